@@ -1,0 +1,214 @@
+#pragma once
+// A dataset over a Qt SQL connection: the program's windows re-point, filter
+// and reopen the shared datasets of formBanco and edit their current row.
+// Values always travel as bound parameters, never inside the SQL text.
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+class QSqlQuery;
+
+// A database failure, with the engine's own text and code (SQLCODE for Firebird).
+class EBancoErro : public std::runtime_error
+{
+public:
+    explicit EBancoErro(const QString &mensagem, int codigo = 0);
+    QString mensagem() const { return m_mensagem; }
+    int codigo() const { return m_codigo; }
+
+private:
+    QString m_mensagem;
+    int m_codigo;
+};
+
+enum class TTipoCampo { Inteiro, InteiroGrande, Texto, TextoFixo, Data, Hora, DataHora, Valor, Real, Memo, Blob };
+
+// What travels with a column: label, mask, display format, required flag.
+struct TCampo {
+    QString nome;
+    TTipoCampo tipo = TTipoCampo::Texto;
+    int tamanho = 0;
+    bool obrigatorio = false;
+    QString rotulo;         // display label
+    QString mascara;        // edit mask "pattern;keep-literals;blank"
+    QString formato;        // display format of integers, e.g. "00000"
+    bool somenteLeitura = false;
+    // Lookup columns: display only, found in another dataset by key.
+    bool lookup = false;
+    class TDataSet *lookupOrigem = nullptr;
+    QString lookupChaveLocal;
+    QString lookupChaveOrigem;
+    QString lookupResultado;
+};
+
+class TDataSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum Estado { Inativo, Navegando, Inserindo, Editando };
+    Q_ENUM(Estado)
+
+    TDataSet(const QString &nomeConexao, const QString &nome, QObject *pai = nullptr);
+    ~TDataSet() override;
+
+    QString nomeConexao() const { return m_conexao; }
+    QSqlDatabase banco() const;
+
+    // Statement and its positional "?" parameters. Changing the statement closes nothing:
+    // callers close, set and reopen as the windows always do.
+    void setSQL(const QString &sql, const QVariantList &parametros = {});
+    QString sql() const { return m_sql; }
+    void setParametros(const QVariantList &p) { m_parametros = p; }
+    QVariantList parametros() const { return m_parametros; }
+
+    // Whole-table dataset (SELECT * FROM tabela).
+    void setTabelaInteira(const QString &tabela);
+    // Table and key column that post/remove write to; inferred from the statement when unset.
+    void setTabela(const QString &tabela, const QString &chave = QString());
+    QString tabela() const;
+    QString chave() const;
+
+    void open();
+    void close();
+    void refresh();   // close and reopen with the same statement, keeping the row when it still exists
+    bool isOpen() const { return m_estado != Inativo; }
+    bool active() const { return isOpen(); }
+    Estado estado() const { return m_estado; }
+    // Runs the statement as a command (no result); returns rows affected.
+    int execSQL();
+
+    // Rows. Rows are fetched from the cursor in pages as they are needed.
+    int recordCount();               // fetches every row
+    int linhasCarregadas() const { return m_linhas.size(); }
+    bool todasCarregadas() const { return !m_cursor; }
+    int carregarMais(int quantidade); // returns rows added
+    bool isEmpty();
+
+    int recNo() const { return m_atual; }    // 0-based; -1 when empty
+    bool setRecNo(int linha);
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+
+    // Finds the first row (from the top) whose columns equal the values; moves to it.
+    bool locate(const QString &campos, const QVariant &valor, bool ignorarCaixa = false, bool parcial = false);
+    bool locate(const QStringList &campos, const QVariantList &valores, bool ignorarCaixa = false, bool parcial = false);
+
+    // Columns.
+    int numCampos() const { return m_campos.size(); }
+    int indiceCampo(const QString &nome) const;
+    bool temCampo(const QString &nome) const { return indiceCampo(nome) >= 0; }
+    const TCampo &campo(int i) const { return m_campos.at(i); }
+    const TCampo &campo(const QString &nome) const;
+    TCampo &campoEditavel(const QString &nome); // to change label/format per window
+    QStringList nomesCampos() const;
+
+    // Lookup columns are declared once and survive reopening.
+    void adicionarLookup(const QString &nome, const QString &rotulo, TDataSet *origem,
+                         const QString &chaveLocal, const QString &chaveOrigem, const QString &resultado,
+                         TTipoCampo tipo = TTipoCampo::Texto, int tamanho = 100, const QString &mascara = QString());
+
+    // Current row values (the edit buffer while inserting or editing).
+    QVariant field(const QString &nome) const;
+    QString fieldTexto(const QString &nome) const;       // plain text ("" for null)
+    QString fieldExibicao(const QString &nome) const;    // display text (formats, money, dates)
+    bool fieldNulo(const QString &nome) const { return field(nome).isNull(); }
+    void setField(const QString &nome, const QVariant &valor);
+
+    // Any row, for grids.
+    QVariant valor(int linha, int coluna) const;
+    QString exibicao(int linha, int coluna) const;
+
+    // Editing. Post writes with INSERT … RETURNING / UPDATE / DELETE by the key column.
+    void append();
+    void insert() { append(); }
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    bool modificado() const { return !m_alterados.isEmpty(); }
+
+    // Text forms shared by grids and bound controls.
+    static QString textoExibicao(const TCampo &c, const QVariant &v);
+    static QString formatarInteiro(qlonglong v, const QString &formato);
+
+signals:
+    void aberto();
+    void fechado();
+    void linhaAtualMudou(int linha);
+    void estadoMudou(TDataSet::Estado estado);
+    void campoMudou(const QString &nome);         // a value of the current row changed
+    void linhasAdicionadas(int primeira, int ultima);
+    void linhaAlterada(int linha);
+    void linhaRemovida(int linha);
+
+private:
+    void montarCampos(const QSqlQuery &q);
+    int buscar(int quantidade);
+    void carregarTudo();
+    void fecharCursor();
+    void exigirAberto() const;
+    void exigirCampo(int i, const QString &nome) const;
+    QVariant converterLido(int coluna, const QVariant &v) const;
+    QVariant converterGravar(int coluna, const QVariant &v) const;
+    void validarObrigatorios() const;
+    QVector<QVariant> executarRetorno(QSqlQuery &q, const QVector<int> &colunas);
+    QVariant valorLookup(int linha, const TCampo &c) const;
+    void prepararLookups() const;
+    QStringList colunasTabela() const;
+    void moverPara(int linha);
+
+    QString m_conexao;
+    QString m_sql;
+    QVariantList m_parametros;
+    QString m_tabela;
+    QString m_chave;
+    bool m_tabelaInteira = false;
+
+    Estado m_estado = Inativo;
+    QVector<TCampo> m_campos;
+    QVector<TCampo> m_lookups;          // declared lookups, appended to m_campos on open
+    QHash<QString, int> m_indice;       // upper-case name -> column
+    int m_colunasBanco = 0;             // columns that come from the statement
+    QVector<int> m_converter;           // columns needing conversion when read
+    QVector<QVector<QVariant>> m_linhas;
+    std::unique_ptr<QSqlQuery> m_cursor;
+    int m_atual = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    // Edit buffer.
+    QVector<QVariant> m_buffer;
+    QSet<int> m_alterados;
+    int m_linhaEditada = -1;
+
+    // Lookup caches: per source dataset, key -> row, rebuilt when the source reopens.
+    struct CacheLookup { TDataSet *origem; QString chave; QHash<QString, int> mapa; bool valido = false; };
+    mutable QVector<CacheLookup> m_caches;
+    void invalidarCaches();
+};
+
+// A transaction on one connection: everything posted or executed while it is
+// alive belongs to it. Rolled back on destruction unless committed.
+class TTransacao
+{
+public:
+    explicit TTransacao(const QString &nomeConexao);
+    ~TTransacao();
+    void commit();
+    void rollback();
+    static bool ativa(const QString &nomeConexao);
+
+private:
+    QString m_conexao;
+    bool m_aberta = false;
+};

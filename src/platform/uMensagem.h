@@ -1,0 +1,28 @@
+#pragma once
+// Every message box of the program goes through here, so that a test can
+// read what would be shown and answer the questions.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace mensagem {
+
+enum class Tipo { Informacao, Aviso, Erro, Simples, Pergunta };
+
+// Answer of a question: true for "Sim". For other kinds the answer is ignored.
+using Respondedor = std::function<bool(Tipo tipo, const QString &titulo, const QString &texto)>;
+
+void informacao(const QString &titulo, const QString &texto);
+void aviso(const QString &titulo, const QString &texto);
+void erro(const QString &titulo, const QString &texto);
+void simples(const QString &titulo, const QString &texto);
+bool pergunta(const QString &titulo, const QString &texto);
+
+// Installs a responder in place of the real boxes; an empty one restores them.
+void instalarRespondedor(Respondedor r);
+
+// Loads Qt's pt_BR translations so standard buttons read "Sim"/"Não".
+void carregarTraducoes();
+
+} // namespace mensagem
