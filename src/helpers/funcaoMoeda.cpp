@@ -1,0 +1,118 @@
+#include "helpers/funcaoMoeda.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace funcaoMoeda {
+namespace {
+
+// Amount rounded to 15 significant digits and then to centavos, a half going
+// away from zero. Works on the decimal digits, so 2,675 stays 2,675 and is not
+// taken for the binary 2,67499999...
+QString formatar(double valor, bool agrupar)
+{
+    if (std::isnan(valor))
+        return QStringLiteral("NAN");
+    if (std::isinf(valor))
+        return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+
+    const QString cientifico = QString::number(valor, 'e', 14); // [-]d.dddddddddddddde±XX
+    bool negativo = cientifico.startsWith(QLatin1Char('-'));
+    const QString corpo = negativo ? cientifico.mid(1) : cientifico;
+    const int posE = corpo.indexOf(QLatin1Char('e'));
+    QString digitos = corpo.left(posE);
+    digitos.remove(QLatin1Char('.'));
+    const int antesDoPonto = corpo.mid(posE + 1).toInt() + 1;
+
+    QString inteiro;
+    QString fracao;
+    if (antesDoPonto <= 0) {
+        inteiro = QStringLiteral("0");
+        fracao = QString(-antesDoPonto, QLatin1Char('0')) + digitos;
+    } else if (antesDoPonto >= digitos.size()) {
+        inteiro = digitos + QString(antesDoPonto - digitos.size(), QLatin1Char('0'));
+    } else {
+        inteiro = digitos.left(antesDoPonto);
+        fracao = digitos.mid(antesDoPonto);
+    }
+    fracao = fracao.leftJustified(3, QLatin1Char('0'));
+
+    // Centavos as one digit string; round on the third decimal.
+    QString centavos = inteiro + fracao.left(2);
+    if (fracao.at(2) >= QLatin1Char('5')) {
+        int i = centavos.size() - 1;
+        while (i >= 0 && centavos.at(i) == QLatin1Char('9'))
+            centavos[i--] = QLatin1Char('0');
+        if (i < 0)
+            centavos.prepend(QLatin1Char('1'));
+        else
+            centavos[i] = QChar(centavos.at(i).unicode() + 1);
+    }
+    inteiro = centavos.left(centavos.size() - 2);
+    fracao = centavos.right(2);
+    int zeros = 0;
+    while (zeros < inteiro.size() - 1 && inteiro.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    inteiro.remove(0, zeros);
+    if (inteiro == QLatin1String("0") && fracao == QLatin1String("00"))
+        negativo = false; // no "-0,00"
+
+    if (agrupar)
+        for (int p = inteiro.size() - 3; p > 0; p -= 3)
+            inteiro.insert(p, QLatin1Char('.'));
+
+    return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',') + fracao;
+}
+
+} // namespace
+
+double lerNumero(const QString &texto, bool *ok)
+{
+    static const QRegularExpression numero(
+        QStringLiteral("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?[0-9]+)?$"));
+    bool lido = numero.match(texto).hasMatch();
+    double valor = 0;
+    if (lido) {
+        QString c = texto;
+        c.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (c.startsWith(QLatin1Char('.')) || c.startsWith(QLatin1String("+.")) || c.startsWith(QLatin1String("-.")))
+            c.insert(c.indexOf(QLatin1Char('.')), QLatin1Char('0'));
+        valor = c.toDouble(&lido);
+        lido = lido && std::isfinite(valor);
+    }
+    if (ok)
+        *ok = lido;
+    return lido ? valor : 0.0;
+}
+
+double moedaParaValor(const QString &texto, bool *ok)
+{
+    QString t = texto.isEmpty() ? QStringLiteral("0") : texto;
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    t.remove(QLatin1Char('R'));
+    t.remove(QLatin1Char('r'));
+    t.remove(QLatin1Char('$'));
+    return lerNumero(t.trimmed(), ok);
+}
+
+QString valorParaMoeda(double valor)
+{
+    return QStringLiteral("R$ ") + formatar(valor, false);
+}
+
+QString valorParaMoedaExibicao(double valor)
+{
+    return QStringLiteral("R$ ") + formatar(valor, true);
+}
+
+QString valorParaTexto(double valor)
+{
+    return formatar(valor, false);
+}
+
+QString valorParaTextoAgrupado(double valor)
+{
+    return formatar(valor, true);
+}
+
+} // namespace funcaoMoeda
