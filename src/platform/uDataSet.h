@@ -137,6 +137,14 @@ public:
     void remove();
     bool modificado() const { return !m_alterados.isEmpty(); }
 
+    // Column descriptions of the tables, registered once by the data module; a
+    // dataset takes labels, masks, formats and required flags from here on open.
+    static void registrarTabela(const QString &tabela, const QString &chave, const QVector<TCampo> &campos);
+    static const TCampo *campoRegistrado(const QString &tabela, const QString &nome);
+    static QString chaveRegistrada(const QString &tabela);
+    // A label that survives reopening (aggregates name their own columns).
+    void definirRotulo(const QString &nome, const QString &rotulo) { m_rotulos.insert(nome.toUpper(), rotulo); }
+
     // Text forms shared by grids and bound controls.
     static QString textoExibicao(const TCampo &c, const QVariant &v);
     static QString formatarInteiro(qlonglong v, const QString &formato);
@@ -173,6 +181,8 @@ private:
     QString m_tabela;
     QString m_chave;
     bool m_tabelaInteira = false;
+    QHash<QString, QString> m_rotulos;
+    QVector<bool> m_gravavel;           // column belongs to the table that post writes
 
     Estado m_estado = Inativo;
     QVector<TCampo> m_campos;

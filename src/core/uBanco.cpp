@@ -1,0 +1,219 @@
+#include "core/uBanco.h"
+
+#include "core/uEsquema.h"
+#include "core/uIni.h"
+#include "platform/uAmbiente.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+TformBanco *formBanco = nullptr;
+
+const QString TformBanco::sqlCaixaStatus = QStringLiteral(
+    "SELECT SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, "
+    "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS, SUM(CAIXA_PJUROS) AS CAIXA_PJUROS, "
+    "SUM((CAIXA_ENTRADA+CAIXA_RJUROS)-(CAIXA_VCUSTO+CAIXA_PJUROS)) AS CAIXA_LUCRO FROM CAIXA");
+
+namespace {
+int contadorInstancias = 0;
+}
+
+TformBanco::TformBanco(QObject *pai) : QObject(pai)
+{
+    setObjectName(QStringLiteral("formBanco"));
+    uEsquema::registrar();
+    const int n = ++contadorInstancias;
+    m_banco = QStringLiteral("Banco_%1").arg(n);
+    m_temp = QStringLiteral("ConexaoTemp_%1").arg(n);
+
+    const uIni::ConfigBanco cfg = uIni::lerConfigBanco();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_banco);
+    db.setDatabaseName(cfg.database);
+    db.setUserName(cfg.user);
+    db.setPassword(cfg.password);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    bool ok = false;
+    const int porta = cfg.port.trimmed().toInt(&ok);
+    if (!ok || porta < 0 || porta > 65535)
+        m_portaInvalida = cfg.port;
+    if (!cfg.hostName.isEmpty()) {
+        db.setHostName(cfg.hostName);
+        // 0 is the server's standard port.
+        db.setPort(ok && porta > 0 ? porta : -1);
+    }
+
+    QSqlDatabase t = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_temp);
+    t.setDatabaseName(ambiente::pastaPrograma() + QStringLiteral("temp.db"));
+    abrirTemp();
+    criarDataSets();
+}
+
+TformBanco::~TformBanco()
+{
+    // Datasets hold queries on the connections: they go first.
+    const auto filhos = findChildren<TDataSet *>();
+    for (TDataSet *d : filhos)
+        d->close();
+    qDeleteAll(findChildren<TDataSource *>());
+    qDeleteAll(filhos);
+    {
+        QSqlDatabase b = QSqlDatabase::database(m_banco, false);
+        if (b.isOpen())
+            b.close();
+        QSqlDatabase t = QSqlDatabase::database(m_temp, false);
+        if (t.isOpen())
+            t.close();
+    }
+    QSqlDatabase::removeDatabase(m_banco);
+    QSqlDatabase::removeDatabase(m_temp);
+    if (formBanco == this)
+        formBanco = nullptr;
+}
+
+void TformBanco::abrirTemp()
+{
+    QSqlDatabase t = temp();
+    if (!t.open())
+        return;
+    // The file is shipped with both tables; a missing one is made again here.
+    QSqlQuery q(t);
+    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='RECEBER_TEMP'"));
+    const bool temTabelas = q.next();
+    q.finish();
+    if (temTabelas)
+        return;
+    QFile f(QStringLiteral(":/db/temp.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QString sql = QString::fromUtf8(f.readAll());
+    for (const QString &cmd : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString limpo;
+        for (const QString &l : cmd.split(QLatin1Char('\n')))
+            if (!l.trimmed().startsWith(QLatin1String("--")))
+                limpo += l + QLatin1Char('\n');
+        if (!limpo.trimmed().isEmpty())
+            q.exec(limpo);
+    }
+}
+
+QString TformBanco::descricaoConexao() const
+{
+    const QSqlDatabase db = banco();
+    if (db.hostName().isEmpty())
+        return db.databaseName();
+    return db.hostName() + QLatin1Char(':') + db.databaseName();
+}
+
+void TformBanco::criarDataSets()
+{
+    auto q = [this](const char *nome, const QString &sql, const char *tabela) {
+        auto *d = new TDataSet(m_banco, QString::fromLatin1(nome), this);
+        d->setSQL(sql);
+        if (tabela)
+            d->setTabela(QString::fromLatin1(tabela));
+        return d;
+    };
+    qConfiguracoes = q("qConfiguracoes", QStringLiteral("SELECT * FROM CONFIGURACOES ORDER BY CHAVE"), "CONFIGURACOES");
+    qPermissoes = q("qPermissoes", QStringLiteral("SELECT * FROM PERMISSOES ORDER BY PER_ACAO"), "PERMISSOES");
+    qFuncionarios = q("qFuncionarios", QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"), "FUNCIONARIOS");
+    qClientes = q("qClientes", QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"), "CLIENTES");
+    qClientesGrupo = q("qClientesGrupo", QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID"), "CLIENTES_GRUPO");
+    qFornecedores = q("qFornecedores", QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO"), "FORNECEDORES");
+    qEmpresa = q("qEmpresa", QStringLiteral("SELECT * FROM EMPRESA ORDER BY EMP_NOME"), "EMPRESA");
+    qReceber = q("qReceber", QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC"), "RECEBER");
+    qPagar = q("qPagar", QStringLiteral("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC"), "PAGAR");
+    qCaixa = q("qCaixa", QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"), "CAIXA");
+    qFuncionariosPagamentos = q("qFuncionariosPagamentos",
+                                QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
+                                "FUNCIONARIOS_PAGAMENTOS");
+    qCaixaStatus = q("qCaixaStatus", sqlCaixaStatus, nullptr);
+    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("Valor de Custo"));
+    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("Entrada"));
+    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_SAIDA"), QStringLiteral("Saída"));
+    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_RJUROS"), QStringLiteral("Juros Recebidos"));
+    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_PJUROS"), QStringLiteral("Juros Pagos"));
+    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_LUCRO"), QStringLiteral("Lucro"));
+    qExecuta = new TDataSet(m_banco, QStringLiteral("qExecuta"), this);
+    qExecuta2 = new TDataSet(m_banco, QStringLiteral("qExecuta2"), this);
+
+    qTempReceber = new TDataSet(m_temp, QStringLiteral("qTempReceber"), this);
+    qTempReceber->setTabelaInteira(QStringLiteral("RECEBER_TEMP"));
+    qTempPagar = new TDataSet(m_temp, QStringLiteral("qTempPagar"), this);
+    qTempPagar->setTabelaInteira(QStringLiteral("PAGAR_TEMP"));
+    TempoQuery = new TDataSet(m_temp, QStringLiteral("TempoQuery"), this);
+
+    const QString nome = QStringLiteral("Nome do Funcionario");
+    qCaixa->adicionarLookup(QStringLiteral("FuncionarioNome"), nome, qFuncionarios, QStringLiteral("CAIXA_FUNCIONARIO"),
+                            QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
+    qReceber->adicionarLookup(QStringLiteral("ClienteNome"), QStringLiteral("Nome do Cliente"), qClientes,
+                              QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_CODIGO"), QStringLiteral("CLI_NOME"));
+    qReceber->adicionarLookup(QStringLiteral("FuncionarioNome"), nome, qFuncionarios, QStringLiteral("REC_FUNCIONARIO"),
+                              QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
+    struct L { const char *campo; const char *rotulo; int tam; const char *mascara; };
+    const L clientes[] = {{"CLI_DOC_FIN", "CPF/CNPJ", 20, ""}, {"CLI_LOGADOURO", "Logadouro", 100, ""},
+                          {"CLI_NUMERO", "Número", 20, ""},    {"CLI_COMPLEMENTO", "Complemento", 50, ""},
+                          {"CLI_BAIRRO", "Bairro", 50, ""},    {"CLI_CEP", "CEP", 15, "99.999-999;0;_"},
+                          {"CLI_CIDADE", "Cidade", 100, ""},   {"CLI_ESTADO", "Estado", 2, ""}};
+    for (const L &l : clientes)
+        qReceber->adicionarLookup(QString::fromLatin1(l.campo), QString::fromUtf8(l.rotulo), qClientes,
+                                  QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_CODIGO"), QString::fromLatin1(l.campo),
+                                  TTipoCampo::Texto, l.tam, QString::fromLatin1(l.mascara));
+    qPagar->adicionarLookup(QStringLiteral("FornecedorNome"), QStringLiteral("Nome do Fornecedor"), qFornecedores,
+                            QStringLiteral("PAG_FORNECEDOR"), QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME"));
+    struct F { const char *nome; const char *rotulo; const char *origem; TTipoCampo tipo; int tam; };
+    const F func[] = {{"FUNCIONARIO_NOME", "Nome do Funcionario", "FUN_NOME", TTipoCampo::Texto, 100},
+                      {"FUNCIONARIO_CPF", "CPF", "FUN_DOC_FIN", TTipoCampo::Texto, 19},
+                      {"FUNCIONARIO_SALARIO", "Salário", "FUN_SALARIO", TTipoCampo::Valor, 0},
+                      {"FUNCIONARIO_ADMISSAO", "Dt. Admissão", "FUN_ADMISSAO", TTipoCampo::Data, 0},
+                      {"FUNCIONARIO_CARTEIRA", "Carteira de Trabalho", "FUN_CARTEIRA", TTipoCampo::Texto, 20},
+                      {"FUNCIONARIO_PIS", "Número do PIS", "FUN_PIS", TTipoCampo::Texto, 20}};
+    for (const F &f : func)
+        qFuncionariosPagamentos->adicionarLookup(QString::fromLatin1(f.nome), QString::fromUtf8(f.rotulo), qFuncionarios,
+                                                 QStringLiteral("FPAG_FUNCIONARIO"), QStringLiteral("FUN_CODIGO"),
+                                                 QString::fromLatin1(f.origem), f.tipo, f.tam);
+
+    auto ds = [this](TDataSet *d, const char *nome) { return new TDataSource(d, QString::fromLatin1(nome), this); };
+    dsClientes = ds(qClientes, "dsClientes");
+    dsFornecedores = ds(qFornecedores, "dsFornecedores");
+    dsClientesGrupo = ds(qClientesGrupo, "dsClientesGrupo");
+    dsCaixa = ds(qCaixa, "dsCaixa");
+    dsFuncionarios = ds(qFuncionarios, "dsFuncionarios");
+    dsReceber = ds(qReceber, "dsReceber");
+    dsPagar = ds(qPagar, "dsPagar");
+    dsFuncionariosPagamentos = ds(qFuncionariosPagamentos, "dsFuncionariosPagamentos");
+    dsEmpresa = ds(qEmpresa, "dsEmpresa");
+    dsConfiguracoes = ds(qConfiguracoes, "dsConfiguracoes");
+    dsCaixaStatus = ds(qCaixaStatus, "dsCaixaStatus");
+    dsPermissoes = ds(qPermissoes, "dsPermissoes");
+    dsTempReceber = ds(qTempReceber, "dsTempReceber");
+    dsTempPagar = ds(qTempPagar, "dsTempPagar");
+}
+
+void TformBanco::conectar()
+{
+    desconectar();
+    if (!m_portaInvalida.isEmpty())
+        throw EBancoErro(QStringLiteral("O valor de \"Port\" em config-local.ini não é um número de porta válido: \"%1\".")
+                             .arg(m_portaInvalida));
+    QSqlDatabase db = banco();
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        QString texto = e.databaseText().trimmed();
+        if (texto.isEmpty())
+            texto = e.text().trimmed();
+        throw EBancoErro(texto, e.nativeErrorCode().toInt());
+    }
+}
+
+void TformBanco::desconectar()
+{
+    for (TDataSet *d : findChildren<TDataSet *>())
+        if (d->nomeConexao() == m_banco)
+            d->close();
+    QSqlDatabase db = banco();
+    if (db.isOpen())
+        db.close();
+}
+
+bool TformBanco::conectado() const { return banco().isOpen(); }

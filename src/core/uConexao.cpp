@@ -1,0 +1,104 @@
+#include "core/uConexao.h"
+
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uIni.h"
+#include "core/uScriptComando.h"
+#include "platform/uAmbiente.h"
+#include "platform/uDebugLog.h"
+#include "platform/uMensagem.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace uConexao {
+
+const char *const emailSuporte = "suporte@zidevore.com.br";
+
+std::function<void()> &janelaConfiguracaoConexao()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+namespace {
+
+const QString kAtencao = QStringLiteral(
+    "ATENÇÃO: Não foi possível conectar-se ao seu banco de dados, verifique suas configurações!\n\nDados técnicos do erro: \" ");
+
+void mostrarConfiguracao()
+{
+    if (janelaConfiguracaoConexao())
+        janelaConfiguracaoConexao()();
+}
+
+Resultado falhaGenerica(const QString &erro)
+{
+    debugLog(QStringLiteral("## Erro ao conectar no banco.. chamar procedimentos de espace e configuração!\r"));
+    mensagem::erro(globais::tituloMensagem(), kAtencao + erro + QLatin1Char('"'));
+    mostrarConfiguracao();
+    ambiente::encerrarPrograma();
+    return Resultado::Encerrar;
+}
+
+} // namespace
+
+Resultado conectarBanco()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (!formBanco)
+        formBanco = new TformBanco();
+    try {
+        formBanco->conectar();
+    } catch (const EBancoErro &e) {
+        const QString erro = e.mensagem();
+        // A port that is not a number cannot mean a server or a missing file.
+        if (!formBanco->portaInvalida().isEmpty())
+            return falhaGenerica(erro);
+        const QString host = uIni::ler(QStringLiteral("Banco_Dados"), QStringLiteral("HostName"));
+        if (!host.isEmpty() && host != QLatin1String("localhost")) {
+            mensagem::erro(globais::tituloMensagem(),
+                           QStringLiteral("Seu servidor não é \"localhost\", se o banco de dados estiver neste computador, "
+                                          "coloque \"localhost\" como servidor.\nCaso o servidor esteja em outro computador, "
+                                          "verifique a conexão com este outro computador.\n\n")
+                               + kAtencao + erro + QLatin1Char('"'));
+            return falhaGenerica(erro);
+        }
+        const QString database = uIni::ler(QStringLiteral("Banco_Dados"), QStringLiteral("Database"));
+        if ((!database.isEmpty() && QFileInfo::exists(database)) || QFileInfo::exists(globais::caminhoBancoPadrao())) {
+            mensagem::erro(globais::tituloMensagem(),
+                           QStringLiteral("Seu banco de dados existe no caminho informado. Mas não obtivemos sucesso na "
+                                          "conexão, verifique o Firebird está instalado e iniciado.\n\n")
+                               + kAtencao + erro + QLatin1Char('"'));
+            return falhaGenerica(erro);
+        }
+        const QStringList script = uScriptComando::scriptPrimeiraExecucao();
+        const bool sim = mensagem::pergunta(
+            globais::tituloMensagem(),
+            QStringLiteral("Não foi localizado o Banco de Dados. É a primeira vez que você vai utilizar o programa?\n"
+                           "Caso seja a primeira vez que está executando o programa clique em sim para que seu Banco de "
+                           "Dados seja criado.\nSe estiver tendo alguma dificuldade entre em contato conosco pelo e-mail: ")
+                + QString::fromLatin1(emailSuporte));
+        if (sim) {
+            if (!uScriptComando::gravarEExecutar(script)) {
+                mensagem::erro(globais::tituloMensagem(),
+                               QStringLiteral("Não foi possível gravar ou executar o arquivo \"%1\".")
+                                   .arg(uScriptComando::caminho()));
+                ambiente::encerrarPrograma();
+                return Resultado::Encerrar;
+            }
+            return Resultado::Abortado;
+        }
+        mostrarConfiguracao();
+        ambiente::encerrarPrograma();
+        return falhaGenerica(erro);
+    }
+
+    if (uIni::ler(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomConexao")) != QLatin1String("nao"))
+        ambiente::tocarSom(ambiente::pastaPrograma() + QStringLiteral("conectado.wav"));
+    uIni::gravar(QStringLiteral("Banco_Dados"), QStringLiteral("Criar_Banco"), QStringLiteral("nao"));
+    debugLog(QStringLiteral("Banco de Dados Conectado.\r"));
+    return Resultado::Conectado;
+}
+
+} // namespace uConexao

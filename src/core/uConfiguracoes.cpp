@@ -1,0 +1,92 @@
+#include "core/uConfiguracoes.h"
+
+#include "core/uBanco.h"
+#include "platform/uDebugLog.h"
+
+namespace uConfiguracoes {
+namespace {
+
+const QString kPrefixo = QStringLiteral("Configuracoes da Chave: ");
+
+// Finds the key in the open snapshot, ignoring case; false when absent.
+bool localizar(TDataSet *q, const QString &chave)
+{
+    return q->locate(QStringLiteral("CHAVE"), chave, true, false);
+}
+
+void criar(TDataSet *q, const QString &chave, const QString &valor, const QString &descricao)
+{
+    q->append();
+    try {
+        q->setField(QStringLiteral("CHAVE"), chave);
+        q->setField(QStringLiteral("VALOR"), valor);
+        q->setField(QStringLiteral("DESCRICAO"), descricao);
+        q->post();
+    } catch (...) {
+        q->cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+QString consultar(const QString &chave)
+{
+    try {
+        if (!formBanco)
+            throw EBancoErro(QStringLiteral("sem módulo de dados"));
+        TDataSet *q = formBanco->qConfiguracoes;
+        if (!q->isOpen())
+            q->open();
+        if (localizar(q, chave))
+            return q->fieldTexto(QStringLiteral("VALOR"));
+        criar(q, chave, QString(), kPrefixo + chave);
+        return QString();
+    } catch (const EBancoErro &e) {
+        debugLog(QStringLiteral("ATENÇÃO: Não foi possível checar esta configurações!\r\rDados técnicos do erro: \" ")
+                 + e.mensagem() + QLatin1Char('"'));
+        return QString();
+    }
+}
+
+bool gravar(const QString &valor, const QString &chave)
+{
+    try {
+        if (!formBanco)
+            return false;
+        TDataSet *q = formBanco->qConfiguracoes;
+        if (localizar(q, chave)) {
+            if (q->fieldTexto(QStringLiteral("VALOR")) != valor) {
+                q->edit();
+                try {
+                    q->setField(QStringLiteral("VALOR"), valor);
+                    q->post();
+                } catch (...) {
+                    q->cancel();
+                    throw;
+                }
+            }
+        } else {
+            criar(q, chave, valor, kPrefixo + chave);
+        }
+        return true;
+    } catch (const EBancoErro &) {
+        return false;
+    }
+}
+
+QString consultarInline(const QString &chave)
+{
+    try {
+        if (!formBanco)
+            return QString();
+        TDataSet *q = formBanco->qConfiguracoes;
+        if (localizar(q, chave))
+            return q->fieldTexto(QStringLiteral("VALOR"));
+        criar(q, chave, QString(), QStringLiteral("DESCRICAO-FACILITA-PESQUISA"));
+    } catch (const EBancoErro &) {
+    }
+    return QString();
+}
+
+} // namespace uConfiguracoes

@@ -1,0 +1,43 @@
+#include "core/uIni.h"
+
+#include "core/uGlobais.h"
+#include "platform/uAmbiente.h"
+
+#include <QSettings>
+
+namespace uIni {
+
+const QString senhaPadrao = QStringLiteral("pinecrown");
+const QString protocoloPadrao = QStringLiteral("firebird-2.5");
+
+QString caminho() { return ambiente::pastaPrograma() + QStringLiteral("config-local.ini"); }
+
+QString ler(const QString &secao, const QString &chave, const QString &padrao)
+{
+    QSettings s(caminho(), QSettings::IniFormat);
+    const QString v = s.value(secao + QLatin1Char('/') + chave).toString();
+    return v.isEmpty() ? padrao : v;
+}
+
+bool gravar(const QString &secao, const QString &chave, const QString &valor)
+{
+    QSettings s(caminho(), QSettings::IniFormat);
+    s.setValue(secao + QLatin1Char('/') + chave, valor);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+ConfigBanco lerConfigBanco()
+{
+    // An empty host means the embedded engine on this machine: one machine needs no server.
+    ConfigBanco c;
+    c.database = ler(QStringLiteral("Banco_Dados"), QStringLiteral("Database"), globais::caminhoBancoPadrao());
+    c.hostName = ler(QStringLiteral("Banco_Dados"), QStringLiteral("HostName"));
+    c.port = ler(QStringLiteral("Banco_Dados"), QStringLiteral("Port"), QStringLiteral("0"));
+    c.user = ler(QStringLiteral("Banco_Dados"), QStringLiteral("User"), QStringLiteral("SYSDBA"));
+    c.password = ler(QStringLiteral("Banco_Dados"), QStringLiteral("Password"), senhaPadrao);
+    c.protocol = ler(QStringLiteral("Banco_Dados"), QStringLiteral("Protocol"), protocoloPadrao);
+    return c;
+}
+
+} // namespace uIni

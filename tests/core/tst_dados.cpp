@@ -1,0 +1,414 @@
+// The dataset layer against a real (embedded) database: states, required
+// columns, codes, parameters, lookups, transactions and the paged grid model.
+#include "core/uBanco.h"
+#include "platform/uGridModel.h"
+#include "support/uBancoTeste.h"
+
+#include <QDate>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTime>
+
+using namespace tqteste;
+
+class TstDados : public QObject
+{
+    Q_OBJECT
+
+    void novoCliente(TDataSet *q, const QString &nome)
+    {
+        q->append();
+        q->setField(QStringLiteral("CLI_NOME"), nome);
+        q->post();
+    }
+
+private slots:
+    void codigosCrescentesDoBanco_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QVariantList>("valores");
+        const QDate hoje = QDate::currentDate();
+        const QTime agora = QTime(10, 0);
+        QTest::newRow("RECEBER") << "RECEBER" << "REC_CODIGO"
+                                 << QStringList{"REC_DT_EMISSAO", "REC_HR_EMISSAO", "REC_VR_TOTAL"}
+                                 << QVariantList{hoje, agora, 10.0};
+        QTest::newRow("PAGAR") << "PAGAR" << "PAG_CODIGO"
+                               << QStringList{"PAG_CONTA", "PAG_DT_EMISSAO", "PAG_HR_EMISSAO"}
+                               << QVariantList{"LUZ", hoje, agora};
+        QTest::newRow("CAIXA") << "CAIXA" << "CAIXA_CODIGO" << QStringList{"CAIXA_CONTA"} << QVariantList{"VENDA"};
+        QTest::newRow("FUNCIONARIOS_PAGAMENTOS")
+            << "FUNCIONARIOS_PAGAMENTOS" << "FPAG_CODIGO"
+            << QStringList{"FPAG_FUNCIONARIO", "FPAG_DATA_PAG", "FPAG_HORA_PAG", "FPAG_DT_INICIAL", "FPAG_DT_FINAL",
+                           "FPAG_SALARIO", "FPAG_COMISSAO", "FPAG_CUSTO"}
+            << QVariantList{1, hoje, agora, hoje, hoje, 1000.0, 0.0, 0.0};
+        QTest::newRow("PERMISSOES") << "PERMISSOES" << "PER_CODIGO" << QStringList{"PER_FUNCIONARIO", "PER_ACAO"}
+                                    << QVariantList{1, "ConsultarContasReceber"};
+        QTest::newRow("FUNCIONARIOS") << "FUNCIONARIOS" << "FUN_CODIGO" << QStringList{"FUN_NOME"} << QVariantList{"ANA"};
+        QTest::newRow("CLIENTES_GRUPO") << "CLIENTES_GRUPO" << "CLI_GRUPO_ID" << QStringList{"CLI_GRUPO_NOME"} << QVariantList{"VIP"};
+    }
+    void codigosCrescentesDoBanco()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, chave);
+        QFETCH(QStringList, campos);
+        QFETCH(QVariantList, valores);
+        BancoTeste b;
+        TDataSet q(formBanco->Banco(), QStringLiteral("q"));
+        q.setSQL(QStringLiteral("SELECT * FROM ") + tabela);
+        q.open();
+        QVector<int> codigos;
+        for (int n = 0; n < 2; ++n) {
+            q.append();
+            for (int i = 0; i < campos.size(); ++i)
+                q.setField(campos[i], valores[i]);
+            q.post();
+            QVERIFY(!q.field(chave).isNull());
+            codigos << q.field(chave).toInt();
+        }
+        QVERIFY(codigos[0] > 0);
+        QVERIFY(codigos[1] > codigos[0]);
+        QCOMPARE(b.escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, tabela)).toInt(), codigos[1]);
+    }
+
+    void contaFixaSoEmReceber()
+    {
+        BancoTeste b;
+        auto *r = formBanco->qReceber;
+        r->open();
+        r->append();
+        r->setField("REC_CONTA", "VENDA");
+        r->setField("REC_DT_EMISSAO", QDate(2026, 1, 2));
+        r->setField("REC_HR_EMISSAO", QTime(8, 0));
+        r->setField("REC_VR_TOTAL", 100.0);
+        r->post();
+        r->refresh();
+        QCOMPARE(r->fieldTexto("REC_CONTA"), QString("VENDA").leftJustified(30, ' '));
+
+        auto *p = formBanco->qPagar;
+        p->open();
+        p->append();
+        p->setField("PAG_CONTA", "VENDA");
+        p->setField("PAG_DT_EMISSAO", QDate(2026, 1, 2));
+        p->setField("PAG_HR_EMISSAO", QTime(8, 0));
+        p->post();
+        auto *c = formBanco->qCaixa;
+        c->open();
+        c->append();
+        c->setField("CAIXA_CONTA", "VENDA");
+        c->post();
+        p->refresh();
+        c->refresh();
+        QCOMPARE(p->fieldTexto("PAG_CONTA"), QString("VENDA"));
+        QCOMPARE(c->fieldTexto("CAIXA_CONTA"), QString("VENDA"));
+        // Money left out of a cash row is stored as 0, not as empty.
+        QCOMPARE(c->field("CAIXA_ENTRADA").toDouble(), 0.0);
+        QVERIFY(!c->field("CAIXA_PJUROS").isNull());
+    }
+
+    void obrigatorioRecusadoAntesDeEnviar()
+    {
+        BancoTeste b;
+        auto *q = formBanco->qClientesGrupo;
+        q->open();
+        q->append();
+        try {
+            q->post();
+            QFAIL("post sem o nome do grupo deveria falhar");
+        } catch (const EBancoErro &e) {
+            QVERIFY2(e.mensagem().contains("Nome do Grupo"), qPrintable(e.mensagem()));
+        }
+        QCOMPARE(q->estado(), TDataSet::Inserindo);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 0);
+        q->setField("CLI_GRUPO_NOME", "   ");
+        QVERIFY_THROWS_EXCEPTION(EBancoErro, q->post());
+        q->setField("CLI_GRUPO_NOME", "VIP");
+        q->post();
+        QCOMPARE(q->estado(), TDataSet::Navegando);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 1);
+    }
+
+    void postRecusadoPeloBancoMantemEdicao()
+    {
+        BancoTeste b;
+        auto *q = formBanco->qClientesGrupo;
+        q->open();
+        q->append();
+        q->setField("CLI_GRUPO_NOME", "VIP");
+        q->post();
+        q->edit();
+        // Longer than the column: the engine refuses it.
+        q->setField("CLI_GRUPO_NOME", QString(40, 'X'));
+        QVERIFY_THROWS_EXCEPTION(EBancoErro, q->post());
+        QCOMPARE(q->estado(), TDataSet::Editando);
+        QCOMPARE(q->fieldTexto("CLI_GRUPO_NOME"), QString(40, 'X'));
+        QCOMPARE(b.escalar("SELECT CLI_GRUPO_NOME FROM CLIENTES_GRUPO").toString(), QString("VIP"));
+        q->cancel();
+        QCOMPARE(q->fieldTexto("CLI_GRUPO_NOME"), QString("VIP"));
+    }
+
+    void editarECancelarEExcluir()
+    {
+        BancoTeste b;
+        auto *q = formBanco->qClientes;
+        q->open();
+        novoCliente(q, "ANA");
+        novoCliente(q, "BIA");
+        QVERIFY(q->locate("CLI_NOME", "ANA"));
+        q->edit();
+        q->setField("CLI_CIDADE", "RECIFE");
+        q->cancel();
+        QVERIFY(q->field("CLI_CIDADE").isNull());
+        q->edit();
+        q->setField("CLI_CIDADE", "RECIFE");
+        q->post();
+        QCOMPARE(b.escalar("SELECT CLI_CIDADE FROM CLIENTES WHERE CLI_NOME = 'ANA'").toString(), QString("RECIFE"));
+        QVERIFY(q->locate("CLI_NOME", "BIA"));
+        q->remove();
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 1);
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->fieldTexto("CLI_NOME"), QString("ANA"));
+    }
+
+    void valoresNaoEntramNoTextoSQL_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("injeção") << "X' OR '1'='1";
+        QTest::newRow("apóstrofo") << "O'BRIEN";
+        QTest::newRow("acentos e aspas") << "JOÃO D'ÁVILA \"ZÉ\" ÇÃ";
+    }
+    void valoresNaoEntramNoTextoSQL()
+    {
+        QFETCH(QString, nome);
+        BancoTeste b;
+        auto *q = formBanco->qClientes;
+        q->open();
+        novoCliente(q, nome);
+        novoCliente(q, "OUTRO");
+        novoCliente(q, "X");
+        auto *e = formBanco->qExecuta;
+        e->close();
+        e->setSQL("SELECT * FROM CLIENTES WHERE CLI_NOME = ?", {nome});
+        e->open();
+        QCOMPARE(e->recordCount(), 1);
+        QCOMPARE(e->fieldTexto("CLI_NOME"), nome);
+        e->close();
+        e->setSQL("SELECT * FROM CLIENTES WHERE CLI_NOME LIKE ?", {"%" + nome + "%"});
+        e->open();
+        QCOMPARE(e->recordCount(), 1);
+        QCOMPARE(e->fieldTexto("CLI_NOME"), nome);
+    }
+
+    void memoETextoComAcentosIdaEVolta()
+    {
+        BancoTeste b;
+        auto *q = formBanco->qClientes;
+        q->open();
+        q->append();
+        q->setField("CLI_NOME", "JOSÉ");
+        q->setField("CLI_OBS", "Linha 1\nAção é ótima; 'aspas' e \"duplas\"");
+        q->setField("CLI_SALARIO", 1234.565);
+        q->setField("CLI_NASCIMENTO", QDate(1980, 7, 14));
+        q->post();
+        q->refresh();
+        QCOMPARE(q->field("CLI_OBS").toString(), QString("Linha 1\nAção é ótima; 'aspas' e \"duplas\""));
+        QCOMPARE(q->field("CLI_SALARIO").toDouble(), 1234.57);
+        QCOMPARE(q->fieldExibicao("CLI_SALARIO"), QString("R$ 1.234,57"));
+        QCOMPARE(q->fieldExibicao("CLI_CODIGO"), QString("00001"));
+        QCOMPARE(q->fieldExibicao("CLI_NASCIMENTO"), QString("14/07/1980"));
+        QCOMPARE(q->campo("CLI_NOME").rotulo, QString("Nome / Razão Social"));
+        QCOMPARE(q->campo("CLI_TELEFONE").mascara, QString("(99) 999999999;0;_"));
+    }
+
+    void valorNegativoArredondaLongeDoZero()
+    {
+        BancoTeste b;
+        auto *c = formBanco->qCaixa;
+        c->open();
+        c->append();
+        c->setField("CAIXA_CONTA", "AJUSTE");
+        c->setField("CAIXA_VATUAL", -0.125);
+        c->setField("CAIXA_ENTRADA", 0.125);
+        c->post();
+        QCOMPARE(b.escalar("SELECT CAST(CAIXA_VATUAL * 100 AS INTEGER) FROM CAIXA").toInt(), -13);
+        QCOMPARE(b.escalar("SELECT CAST(CAIXA_ENTRADA * 100 AS INTEGER) FROM CAIXA").toInt(), 13);
+    }
+
+    void padraoDeMesAchaQualquerAno()
+    {
+        BancoTeste b;
+        for (const QDate &d : {QDate(1990, 7, 3), QDate(2025, 7, 31), QDate(2026, 8, 1), QDate(2026, 6, 30)})
+            b.executar("INSERT INTO CLIENTES (CLI_NOME, CLI_NASCIMENTO) VALUES (?, ?)", {d.toString(Qt::ISODate), d});
+        auto *e = formBanco->qExecuta;
+        e->setSQL("SELECT * FROM CLIENTES WHERE CLI_NASCIMENTO LIKE ? ORDER BY CLI_NOME", {"%-07-%"});
+        e->open();
+        QCOMPARE(e->recordCount(), 2);
+        QCOMPARE(e->fieldTexto("CLI_NOME"), QString("1990-07-03"));
+        e->setSQL("SELECT * FROM CLIENTES WHERE CLI_NASCIMENTO LIKE ?", {"%07-31%"});
+        e->open();
+        QCOMPARE(e->recordCount(), 1);
+    }
+
+    void locateENavegacao()
+    {
+        BancoTeste b;
+        auto *q = formBanco->qClientes;
+        q->open();
+        for (const char *n : {"Ana", "bia", "Carla"})
+            novoCliente(q, n);
+        q->close();
+        q->open();
+        QVERIFY(!q->locate("CLI_NOME", "BIA"));
+        QVERIFY(q->locate("CLI_NOME", "BIA", true));
+        QCOMPARE(q->recNo(), 1);
+        QVERIFY(q->locate("CLI_NOME", "car", true, true));
+        QVERIFY(q->locate("CLI_CODIGO", 1));
+        QCOMPARE(q->fieldTexto("CLI_NOME"), QString("Ana"));
+        QStringList nomes;
+        for (q->first(); !q->eof(); q->next())
+            nomes << q->fieldTexto("CLI_NOME");
+        QCOMPARE(nomes, (QStringList{"Ana", "bia", "Carla"}));
+        QVERIFY_THROWS_EXCEPTION(EBancoErro, q->field("NAO_EXISTE"));
+    }
+
+    void lookupsSeguemOFiltroDaOrigem()
+    {
+        BancoTeste b;
+        b.executar("INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE) VALUES ('ANA', 'RECIFE')");
+        b.executar("INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE) VALUES ('BIA', 'NATAL')");
+        b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL) VALUES (1, '2026-01-01', '10:00', 5)");
+        b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL) VALUES (2, '2026-01-02', '10:00', 5)");
+        formBanco->qClientes->open();
+        auto *r = formBanco->qReceber;
+        r->open();
+        QVERIFY(r->locate("REC_CLIENTE", 1));
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString("ANA"));
+        QCOMPARE(r->fieldTexto("CLI_CIDADE"), QString("RECIFE"));
+        QVERIFY(r->locate("REC_CLIENTE", 2));
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString("BIA"));
+        // Narrowing the clients narrows the names shown.
+        formBanco->qClientes->setSQL("SELECT * FROM CLIENTES WHERE CLI_NOME = ?", {"ANA"});
+        formBanco->qClientes->open();
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString());
+        QVERIFY_THROWS_EXCEPTION(EBancoErro, r->setField("ClienteNome", "X"));
+        // Lookup columns are never sent: posting an edit works.
+        r->edit();
+        r->setField("REC_VR_TOTAL", 7.5);
+        r->post();
+        QCOMPARE(b.escalar("SELECT REC_VR_TOTAL FROM RECEBER WHERE REC_CLIENTE = 2").toDouble(), 7.5);
+    }
+
+    void transacaoTudoOuNada()
+    {
+        BancoTeste b;
+        auto *q = formBanco->qCaixa;
+        q->open();
+        try {
+            TTransacao t(formBanco->Banco());
+            for (int i = 0; i < 3; ++i) {
+                q->append();
+                q->setField("CAIXA_CONTA", QString("PARCELA %1").arg(i));
+                q->post();
+            }
+            q->append();
+            q->setField("CAIXA_CONTA", QString(50, 'Z')); // too long: fails inside the transaction
+            q->post();
+            t.commit();
+            QFAIL("a quarta linha deveria falhar");
+        } catch (const EBancoErro &) {
+            q->cancel();
+        }
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
+        {
+            TTransacao t(formBanco->Banco());
+            for (int i = 0; i < 3; ++i) {
+                q->append();
+                q->setField("CAIXA_CONTA", QString("PARCELA %1").arg(i));
+                q->post();
+            }
+            t.commit();
+        }
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 3);
+    }
+
+    void tabelasTemporarias()
+    {
+        BancoTeste b;
+        auto *t = formBanco->qTempReceber;
+        t->open();
+        t->append();
+        t->setField("T_REC_CONTA", "VENDA");
+        t->setField("T_REC_DT_EMISSAO", QDate(2026, 3, 31));
+        t->setField("T_REC_HR_EMISSAO", QTime(9, 30));
+        t->setField("T_REC_VR_TOTAL", 33.35);
+        t->post();
+        t->refresh();
+        QCOMPARE(t->recordCount(), 1);
+        QCOMPARE(t->field("T_REC_DT_EMISSAO").toDate(), QDate(2026, 3, 31));
+        QCOMPARE(t->field("T_REC_VR_TOTAL").toDouble(), 33.35);
+        auto *tq = formBanco->TempoQuery;
+        tq->setSQL("DELETE FROM RECEBER_TEMP;");
+        tq->execSQL();
+        t->refresh();
+        QCOMPARE(t->recordCount(), 0);
+    }
+
+    void modeloBuscaEmPaginas()
+    {
+        BancoTeste b;
+        b.executar("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+                   "INSERT INTO CLIENTES (CLI_NOME) VALUES ('C' || :I); I = I + 1; END END");
+        auto *q = formBanco->qClientes;
+        TGridModel *m = formBanco->dsClientes->modelo();
+        q->open();
+        QVERIFY(m->rowCount() < 100);
+        QVERIFY(m->canFetchMore(QModelIndex()));
+        m->fetchMore(QModelIndex());
+        QCOMPARE(m->rowCount(), q->linhasCarregadas());
+        QVERIFY(m->rowCount() <= 101);
+        QCOMPARE(m->headerData(m->colunaDoCampo("CLI_NOME"), Qt::Horizontal).toString(), QString("Nome / Razão Social"));
+        QCOMPARE(m->data(m->index(0, m->colunaDoCampo("CLI_CODIGO"))).toString(), QString("00001"));
+        QCOMPARE(q->recordCount(), 1000);
+        QCOMPARE(m->rowCount(), 1000);
+        QVERIFY(!m->canFetchMore(QModelIndex()));
+        q->setRecNo(10);
+        q->remove();
+        QCOMPARE(m->rowCount(), 999);
+    }
+
+    void empresaSemChave()
+    {
+        BancoTeste b;
+        auto *e = formBanco->qEmpresa;
+        e->open();
+        e->append();
+        const QStringList req{"EMP_NOME", "EMP_APELIDO", "EMP_DOC_FIN", "EMP_TELEFONE", "EMP_LOGADOURO", "EMP_NUMERO",
+                              "EMP_BAIRRO", "EMP_CEP", "EMP_CIDADE", "EMP_ESTADO", "EMP_PAIS"};
+        for (const QString &c : req)
+            e->setField(c, c == "EMP_ESTADO" ? "PE" : "X");
+        e->post();
+        e->edit();
+        e->setField("EMP_APELIDO", "LOJA");
+        e->post();
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM EMPRESA").toInt(), 1);
+        QCOMPARE(b.escalar("SELECT EMP_APELIDO FROM EMPRESA").toString(), QString("LOJA"));
+    }
+
+    void caixaStatusSomaVaziaEhNula()
+    {
+        BancoTeste b;
+        auto *s = formBanco->qCaixaStatus;
+        s->open();
+        QCOMPARE(s->recordCount(), 1);
+        QVERIFY(s->field("CAIXA_LUCRO").isNull());
+        QCOMPARE(s->campo("CAIXA_LUCRO").rotulo, QString("Lucro"));
+        QCOMPARE(s->campo("CAIXA_VCUSTO").rotulo, QString("Valor de Custo"));
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA) VALUES ('V', 10)");
+        s->refresh();
+        QCOMPARE(s->field("CAIXA_LUCRO").toDouble(), 10.0);
+    }
+};
+
+QTEST_MAIN(TstDados)
+#include "tst_dados.moc"

@@ -1,0 +1,89 @@
+#pragma once
+// Test fixtures: a fresh database in a temporary program folder, captured
+// message boxes, and the Firebird server on 127.0.0.1 when test.sh started one.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+#include "platform/uMensagem.h"
+
+class TformBanco;
+
+namespace tqteste {
+
+// Folder with the built template backup and temp.db.
+QString pastaModelo();
+
+// A program folder in a temporary directory; the program's folder hook points at it.
+class PastaPrograma
+{
+public:
+    PastaPrograma();
+    ~PastaPrograma();
+    QString caminho() const;   // with trailing "/"
+    void escreverIni(const QString &conteudo);
+    void copiarTemp();         // temp.db beside the program
+    void copiarModelo();       // FINANCEIRO_DADOS_VAZIO.fbk beside the program
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A fresh business database (embedded engine, or the server with servidor=true),
+// a config-local.ini pointing at it, and formBanco created and connected.
+class BancoTeste
+{
+public:
+    explicit BancoTeste(bool servidor = false);
+    ~BancoTeste();
+    PastaPrograma &pasta() { return *m_pasta; }
+    QString arquivoBanco() const { return m_arquivo; }
+    TformBanco *banco() const;
+    // Direct statements for arranging and checking (own transaction).
+    void executar(const QString &sql, const QVariantList &params = {});
+    QVariant escalar(const QString &sql, const QVariantList &params = {});
+    QVector<QVariantList> linhas(const QString &sql, const QVariantList &params = {});
+
+private:
+    std::unique_ptr<PastaPrograma> m_pasta;
+    QString m_arquivo;
+    QString m_pastaServidor;
+};
+
+// Copies a restored empty database to a path (restored once per process).
+void criarBancoVazio(const QString &destino);
+
+// The server test.sh starts; host empty when there is none. With TQ_EXIGIR_SERVIDOR=1
+// a missing server is a failure, not a skip.
+QString hostServidor();
+QString senhaServidor();
+bool servidorExigido();
+
+struct MensagemVista {
+    mensagem::Tipo tipo;
+    QString titulo;
+    QString texto;
+};
+
+// Records every message box while alive; questions get the queued answers (default: yes).
+class Mensagens
+{
+public:
+    Mensagens();
+    ~Mensagens();
+    void responder(std::initializer_list<bool> respostas);
+    const QVector<MensagemVista> &vistas() const { return m_vistas; }
+    QStringList textos() const;
+    int contar(mensagem::Tipo tipo) const;
+    void limpar() { m_vistas.clear(); }
+
+private:
+    QVector<MensagemVista> m_vistas;
+    QVector<bool> m_respostas;
+};
+
+} // namespace tqteste
