@@ -1,6 +1,20 @@
 // Shared helpers: money text, amount in words, documents, field behaviour.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include "core/uBanco.h"
+#include "helpers/comportamentoCampo.h"
+#include "helpers/funcaoAjustaStatusBar.h"
 
 #include "helpers/funcaoCNPJCPF.h"
 #include "helpers/funcaoFormatarTelefone.h"
@@ -10,6 +24,11 @@
 #include "helpers/funcaoSoNumeros.h"
 #include "helpers/funcaoVerificarEmail.h"
 #include "helpers/funcaoVersaoExe.h"
+#include "support/uBancoTeste.h"
+
+using namespace comportamentoCampo;
+using tqteste::BancoTeste;
+using tqteste::Mensagens;
 
 class TesteHelpers : public QObject
 {
@@ -33,6 +52,26 @@ private slots:
     void email();
     void acentosENumeros();
     void versao();
+    void painelDaBarraDeStatus();
+
+    // Field behaviour with real controls.
+    void coresEEnterPercorremAJanela();
+    void enterPesquisaNaoMoveOFoco();
+    void filtroDeValor_data();
+    void filtroDeValor();
+    void campoValorEntradaESaida_data();
+    void campoValorEntradaESaida();
+    void documento_data();
+    void documento();
+    void documentoMascaradoVoltaADigitos();
+    void documentoColunaPrimeiroEGravacao();
+    void nomeFantasia_data();
+    void nomeFantasia();
+    void limiteCredito_data();
+    void limiteCredito();
+    void padraoPaisCriaChaveEDepoisPreenche();
+    void padroesSimplesPorColunaEInline();
+    void padroesCalculadoEDerivado();
 };
 
 void TesteHelpers::moedaParaValor_data()
@@ -328,6 +367,582 @@ void TesteHelpers::versao()
 {
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(funcaoVersaoExe::versaoExe()).hasMatch());
     QCOMPARE(funcaoVersaoExe::versaoExe(), QStringLiteral(TQ_VERSAO));
+}
+
+void TesteHelpers::painelDaBarraDeStatus()
+{
+    QStatusBar barra;
+    QList<QLabel *> paineis;
+    for (const char *t : {"Banco: localhost:/dados/FINANCEIRO_DADOS.FDB", "EMPRESA.", "Usuário: ANA", "12:00:00"}) {
+        auto *l = new QLabel(QString::fromUtf8(t), &barra);
+        barra.addWidget(l);
+        paineis << l;
+    }
+    for (int i = -1; i <= 4; ++i)
+        funcaoAjustaStatusBar::ajustarPainel(&barra, i);
+    funcaoAjustaStatusBar::ajustarPainel(nullptr, 0);
+
+    const QFont fonte = barra.font();
+    const int folga = paineis[0]->minimumWidth() - funcaoAjustaStatusBar::larguraTexto(fonte, paineis[0]->text());
+    QVERIFY(folga >= 20);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(paineis[i]->minimumWidth(), funcaoAjustaStatusBar::larguraTexto(fonte, paineis[i]->text()) + folga);
+        QCOMPARE(paineis[i]->maximumWidth(), paineis[i]->minimumWidth());
+    }
+    QVERIFY(paineis[0]->minimumWidth() > paineis[1]->minimumWidth());
+    QCOMPARE(paineis[3]->minimumWidth(), 0); // the last panel takes the rest of the bar
+    QCOMPARE(paineis[3]->maximumWidth(), QWIDGETSIZE_MAX);
+
+    QStatusBar simples;
+    auto *unico = new QLabel(QStringLiteral("texto"), &simples);
+    simples.addWidget(unico);
+    funcaoAjustaStatusBar::ajustarPainel(&simples, 0);
+    QCOMPARE(unico->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+namespace {
+
+// A dialog with a default button: a field that let Enter through would press it.
+struct Janela : QDialog {
+    QVBoxLayout *caixa = new QVBoxLayout(this);
+    QPushButton *padrao = nullptr;
+    int cliquesPadrao = 0;
+
+    Janela()
+    {
+        padrao = new QPushButton(QStringLiteral("OK"));
+        padrao->setDefault(true);
+        padrao->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(padrao, &QPushButton::clicked, [this] { ++cliquesPadrao; });
+    }
+    template <typename W>
+    W *add(W *w)
+    {
+        caixa->addWidget(w);
+        return w;
+    }
+    bool mostrar()
+    {
+        caixa->addWidget(padrao);
+        show();
+        activateWindow();
+        return QTest::qWaitForWindowActive(this);
+    }
+};
+
+QWidget *foco() { return QApplication::focusWidget(); }
+
+// Shows the column as a data-bound edit does, following every change of it.
+void ligar(QLineEdit *e, TDataSet *ds, const QString &coluna)
+{
+    e->setText(ds->fieldTexto(coluna));
+    QObject::connect(ds, &TDataSet::campoMudou, e, [e, ds, coluna](const QString &nome) {
+        if (nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            e->setText(ds->fieldTexto(coluna));
+    });
+}
+
+void ligar(QComboBox *c, TDataSet *ds, const QString &coluna)
+{
+    QObject::connect(ds, &TDataSet::campoMudou, c, [c, ds, coluna](const QString &nome) {
+        if (nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            c->setCurrentText(ds->fieldTexto(coluna));
+    });
+}
+
+} // namespace
+
+void TesteHelpers::coresEEnterPercorremAJanela()
+{
+    Janela j;
+    auto *nome = j.add(new QLineEdit);
+    auto *obs = j.add(new QPlainTextEdit);
+    auto *lista = j.add(new QComboBox);
+    lista->addItems({QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
+    auto *desabilitado = j.add(new QLineEdit);
+    desabilitado->setEnabled(false);
+    auto *semTab = j.add(new QLineEdit);
+    semTab->setFocusPolicy(Qt::ClickFocus);
+    j.add(new QLabel(QStringLiteral("Rótulo")));
+    auto *botao = j.add(new QPushButton(QStringLiteral("Salvar")));
+    auto *data = j.add(new QDateEdit);
+    campos({nome, obs, lista, desabilitado, semTab, data});
+    const QList<QWidget *> pintados{nome, obs, lista, data};
+    for (QWidget *w : pintados)
+        QCOMPARE(corAtual(w), corNormal());
+
+    // The window opens with the focus in its first field.
+    QVERIFY(j.mostrar());
+    QCOMPARE(foco(), nome);
+    for (QWidget *w : pintados)
+        QCOMPARE(corAtual(w), w == nome ? corFoco() : corNormal());
+    QTest::keyClicks(nome, QStringLiteral("ANA"));
+    QTest::keyClick(nome, Qt::Key_Return);
+    QCOMPARE(foco(), obs);
+    QCOMPARE(corAtual(nome), corNormal());
+    QCOMPARE(corAtual(obs), corFoco());
+
+    // The memo takes no new line from Enter.
+    QTest::keyClicks(obs, QStringLiteral("linha"));
+    QTest::keyClick(obs, Qt::Key_Return);
+    QCOMPARE(obs->toPlainText(), QStringLiteral("linha"));
+    QCOMPARE(foco(), lista);
+
+    // Disabled fields, fields out of the tab order and labels are passed over; a button is a stop.
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCOMPARE(foco(), botao);
+    QCOMPARE(corAtual(lista), corNormal());
+
+    // From the last stop back to the first; the keypad Enter counts too.
+    data->setFocus();
+    QCOMPARE(corAtual(data), corFoco());
+    QTest::keyClick(data, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(foco(), nome);
+    QCOMPARE(corAtual(data), corNormal());
+
+    QCOMPARE(j.cliquesPadrao, 0);
+}
+
+void TesteHelpers::enterPesquisaNaoMoveOFoco()
+{
+    Janela j;
+    auto *busca = j.add(new QLineEdit);
+    j.add(new QLineEdit);
+    int pesquisas = 0;
+    campo(busca);
+    enterPesquisa(busca, [&] { ++pesquisas; });
+    QVERIFY(j.mostrar());
+    busca->setFocus();
+    QTest::keyClick(busca, Qt::Key_Return);
+    QCOMPARE(pesquisas, 1);
+    QCOMPARE(foco(), busca);
+    QCOMPARE(j.cliquesPadrao, 0);
+}
+
+void TesteHelpers::filtroDeValor_data()
+{
+    QTest::addColumn<bool>("pontoViraVirgula");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("inicio");
+    QTest::addColumn<int>("fim"); // selection [inicio, fim); the caret alone when equal
+    QTest::addColumn<char>("tecla");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("digito") << false << "12" << 2 << 2 << '3' << "123";
+    QTest::newRow("primeira virgula") << false << "12" << 2 << 2 << ',' << "12,";
+    QTest::newRow("segunda virgula") << false << "12,5" << 4 << 4 << ',' << "12,5";
+    QTest::newRow("virgula na selecao") << false << "0,00" << 0 << 4 << ',' << "0,00";
+    QTest::newRow("digito na selecao") << false << "0,00" << 0 << 4 << '5' << "5";
+    QTest::newRow("menos apos digito") << false << "12" << 2 << 2 << '-' << "12";
+    QTest::newRow("menos no inicio") << false << "12" << 0 << 0 << '-' << "-12";
+    QTest::newRow("mais no inicio") << false << "12" << 0 << 0 << '+' << "+12";
+    QTest::newRow("menos com tudo selecionado") << false << "12" << 0 << 2 << '-' << "-";
+    QTest::newRow("menos com selecao no meio") << false << "123" << 1 << 2 << '-' << "123";
+    QTest::newRow("letra") << false << "12" << 2 << 2 << 'a' << "12";
+    QTest::newRow("R") << false << "12" << 2 << 2 << 'R' << "12";
+    QTest::newRow("cifrao") << false << "12" << 2 << 2 << '$' << "12";
+    QTest::newRow("ponto sem troca") << false << "12" << 2 << 2 << '.' << "12";
+    QTest::newRow("espaco") << false << "12" << 2 << 2 << ' ' << "12";
+    QTest::newRow("ponto vira virgula") << true << "12" << 2 << 2 << '.' << "12,";
+    QTest::newRow("ponto com virgula ja") << true << "1,2" << 3 << 3 << '.' << "1,2";
+    QTest::newRow("ponto na selecao") << true << "123" << 1 << 3 << '.' << "1,";
+    QTest::newRow("backspace") << false << "12" << 2 << 2 << '\b' << "1";
+}
+
+void TesteHelpers::filtroDeValor()
+{
+    QFETCH(bool, pontoViraVirgula);
+    QFETCH(QString, texto);
+    QFETCH(int, inicio);
+    QFETCH(int, fim);
+    QFETCH(char, tecla);
+    QFETCH(QString, esperado);
+    QLineEdit e;
+    filtroValor(&e, pontoViraVirgula);
+    e.show();
+    e.setText(texto);
+    if (inicio == fim)
+        e.setCursorPosition(inicio);
+    else
+        e.setSelection(inicio, fim - inicio);
+    if (tecla == '\b')
+        QTest::keyClick(&e, Qt::Key_Backspace);
+    else
+        QTest::keyClick(&e, tecla);
+    QCOMPARE(e.text(), esperado);
+}
+
+void TesteHelpers::campoValorEntradaESaida_data()
+{
+    QTest::addColumn<int>("estilo");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("aoEntrar");
+    QTest::addColumn<QString>("digitado"); // null: left as it was after entry
+    QTest::addColumn<QString>("aoSair");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<bool>("focoVolta");
+    const int b = int(EstiloValor::Prefixado);
+    const int c = int(EstiloValor::Simples);
+    const int t = int(EstiloValor::Troco);
+    const QString invalido = QStringLiteral("ATENÇÃO: Valor parece inválido.");
+    QTest::newRow("B mantido") << b << "R$ 12,50" << "12,50" << QString() << "R$ 12,50" << "" << false;
+    QTest::newRow("B vazio") << b << "R$ 0,00" << "0,00" << "" << "R$ 0,00" << "" << false;
+    QTest::newRow("B um decimal") << b << "R$ 0,00" << "0,00" << "4321,5" << "R$ 4321,50" << "" << false;
+    QTest::newRow("B com R$ colado") << b << "" << "" << " R$4321 " << "R$ 4321,00" << "" << false;
+    QTest::newRow("B invalido fica sem R$") << b << "" << "" << "R$ 1-2 " << "1-2" << invalido << false;
+    QTest::newRow("C um decimal") << c << "0,00" << "0,00" << "4321,5" << "4321,50" << "" << false;
+    QTest::newRow("C negativo") << c << "0,00" << "0,00" << "-5" << "-5,00" << "" << false;
+    QTest::newRow("C invalido") << c << "0,00" << "0,00" << "1-2" << "1-2" << "\"1-2\" não é um valor válido." << true;
+    QTest::newRow("C vazio") << c << "0,00" << "0,00" << "" << "" << "\"\" não é um valor válido." << true;
+    QTest::newRow("troco") << t << "R$ 2.456,50" << "2456,50" << QString() << "R$ 2456,50" << "" << false;
+    QTest::newRow("troco vazio") << t << "R$ 2,00" << "2,00" << "" << "" << invalido << false;
+}
+
+void TesteHelpers::campoValorEntradaESaida()
+{
+    QFETCH(int, estilo);
+    QFETCH(QString, antes);
+    QFETCH(QString, aoEntrar);
+    QFETCH(QString, digitado);
+    QFETCH(QString, aoSair);
+    QFETCH(QString, mensagem);
+    QFETCH(bool, focoVolta);
+    const auto e = EstiloValor(estilo);
+    Mensagens m;
+    Janela j;
+    auto *valor = j.add(new QLineEdit);
+    auto *outro = j.add(new QLineEdit);
+    const bool mudaCor = e != EstiloValor::Troco;
+    campoValor(valor, e, mudaCor);
+    valor->setText(antes);
+    QVERIFY(j.mostrar());
+    const QColor corInicial = corAtual(valor);
+
+    valor->setFocus();
+    QCOMPARE(valor->text(), aoEntrar);
+    QCOMPARE(corAtual(valor), mudaCor ? corFoco() : corInicial);
+    if (!aoEntrar.isEmpty())
+        QTRY_COMPARE(valor->selectedText(), aoEntrar);
+    if (!digitado.isNull())
+        valor->setText(digitado);
+
+    outro->setFocus();
+    QCOMPARE(valor->text(), aoSair);
+    QCOMPARE(m.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(foco(), focoVolta ? static_cast<QWidget *>(valor) : static_cast<QWidget *>(outro));
+    if (!focoVolta)
+        QCOMPARE(corAtual(valor), mudaCor ? corNormal() : corInicial);
+}
+
+void TesteHelpers::documento_data()
+{
+    QTest::addColumn<int>("variante");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QString>("rotulo");
+    QTest::addColumn<QString>("mensagem");
+    const int cad = int(VarianteDocumento::Cadastro);
+    const int emp = int(VarianteDocumento::Empresa);
+    const int cpf = int(VarianteDocumento::SomenteCPF);
+    const QString cpfInvalido = QStringLiteral("CPF inválido. Favor verificar...");
+    const QString cnpjInvalido = QStringLiteral("CNPJ inválido. Favor verificar...");
+    const QString tamanho = QStringLiteral("Se for CPF tem que ter 11 digitos e se for CNPJ tem que ter 14 digitos.\n"
+                                           "Preencha todos os digitos usando apenas números ou deixe em branco!");
+    QTest::newRow("cpf valido") << cad << "98765432100" << "987.654.321-00" << "CPF" << "";
+    QTest::newRow("cpf ultimo trocado") << cad << "98765432101" << "98765432101" << "." << cpfInvalido;
+    QTest::newRow("cnpj valido") << cad << "11222333000181" << "11.222.333/0001-81" << "CNPJ" << "";
+    QTest::newRow("cnpj invalido") << cad << "11222333000180" << "11222333000180" << "." << cnpjInvalido;
+    QTest::newRow("dez digitos") << cad << "9876543210" << "9876543210" << "." << tamanho;
+    QTest::newRow("vazio") << cad << "" << "" << "." << "";
+    QTest::newRow("empresa cnpj") << emp << "11222333000181" << "11.222.333/0001-81" << "CNPJ" << "";
+    QTest::newRow("empresa com letra") << emp << "1122233300018X" << "1122233300018X" << "." << cnpjInvalido;
+    QTest::newRow("empresa cpf com sinal") << emp << "-8765432100" << "-8765432100" << "." << cpfInvalido;
+    QTest::newRow("so cpf valido sem mascara") << cpf << "98765432100" << "98765432100" << "." << "";
+    QTest::newRow("so cpf invalido") << cpf << "987.654.321-01" << "987.654.321-01" << "." << cpfInvalido;
+    QTest::newRow("so cpf incompleto passa") << cpf << "987.654.3" << "987.654.3" << "." << "";
+    QTest::newRow("so cpf cnpj passa") << cpf << "11222333000180" << "11222333000180" << "." << "";
+}
+
+void TesteHelpers::documento()
+{
+    QFETCH(int, variante);
+    QFETCH(QString, digitado);
+    QFETCH(QString, esperado);
+    QFETCH(QString, rotulo);
+    QFETCH(QString, mensagem);
+    const auto v = VarianteDocumento(variante);
+    Mensagens m;
+    Janela j;
+    auto *rot = j.add(new QLabel(QStringLiteral(".")));
+    auto *doc = j.add(new QLineEdit);
+    auto *outro = j.add(new QLineEdit);
+    campoDocumento(doc, v, v == VarianteDocumento::SomenteCPF ? nullptr : rot);
+    QVERIFY(j.mostrar());
+    const QColor corInicial = corAtual(doc);
+
+    doc->setFocus();
+    QCOMPARE(corAtual(doc), v == VarianteDocumento::Empresa ? corInicial : corFoco());
+    doc->setText(digitado);
+    outro->setFocus();
+
+    QCOMPARE(doc->text(), esperado);
+    QCOMPARE(rot->text(), rotulo);
+    QCOMPARE(m.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    for (const auto &vista : m.vistas()) {
+        QCOMPARE(vista.tipo, mensagem::Tipo::Aviso);
+        QCOMPARE(vista.titulo, QStringLiteral("Mensagem"));
+    }
+    // A refused number takes the focus back; the user may still go on.
+    QCOMPARE(foco(), mensagem.isEmpty() ? static_cast<QWidget *>(outro) : static_cast<QWidget *>(doc));
+    if (mensagem.startsWith(QLatin1String("Se for CPF")))
+        QTRY_COMPARE(doc->selectedText(), digitado);
+}
+
+void TesteHelpers::documentoMascaradoVoltaADigitos()
+{
+    Mensagens m;
+    Janela j;
+    auto *rot = j.add(new QLabel(QStringLiteral(".")));
+    auto *cadastro = j.add(new QLineEdit);
+    auto *empresa = j.add(new QLineEdit);
+    auto *outro = j.add(new QLineEdit);
+    TCampoDocumento *docCadastro = campoDocumento(cadastro, VarianteDocumento::Cadastro, rot);
+    campoDocumento(empresa, VarianteDocumento::Empresa);
+    QVERIFY(j.mostrar());
+    outro->setFocus();
+
+    // A stored number is shown masked when the window opens, without the focus.
+    cadastro->setText(QStringLiteral("11222333000181"));
+    docCadastro->mostrar();
+    QCOMPARE(cadastro->text(), QStringLiteral("11.222.333/0001-81"));
+    QCOMPARE(rot->text(), QStringLiteral("CNPJ"));
+
+    cadastro->setFocus();
+    QCOMPARE(cadastro->text(), QStringLiteral("11222333000181"));
+    outro->setFocus();
+    QCOMPARE(cadastro->text(), QStringLiteral("11.222.333/0001-81"));
+
+    // The company field keeps what it shows on entry; leaving it again accepts its own mask.
+    empresa->setText(QStringLiteral("98765432100"));
+    empresa->setFocus();
+    outro->setFocus();
+    QCOMPARE(empresa->text(), QStringLiteral("987.654.321-00"));
+    empresa->setFocus();
+    QCOMPARE(empresa->text(), QStringLiteral("987.654.321-00"));
+    outro->setFocus();
+    QCOMPARE(empresa->text(), QStringLiteral("987.654.321-00"));
+    QCOMPARE(foco(), outro);
+    QVERIFY(m.vistas().isEmpty());
+}
+
+void TesteHelpers::documentoColunaPrimeiroEGravacao()
+{
+    BancoTeste b;
+    Mensagens m;
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    q->append();
+    q->setField(QStringLiteral("CLI_DOC_FIN"), QStringLiteral("987.654.321-00"));
+
+    Janela j;
+    auto *rot = j.add(new QLabel(QStringLiteral(".")));
+    auto *doc = j.add(new QLineEdit);
+    auto *outro = j.add(new QLineEdit);
+    ligar(doc, q, QStringLiteral("CLI_DOC_FIN"));
+    TCampoDocumento *d = campoDocumento(doc, VarianteDocumento::ColunaPrimeiro, rot, q, QStringLiteral("CLI_DOC_FIN"));
+    QVERIFY(j.mostrar());
+    doc->setFocus();
+    QCOMPARE(doc->text(), QStringLiteral("987.654.321-00")); // nothing reduced on entry
+    outro->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_DOC_FIN")), QStringLiteral("98765432100"));
+    QCOMPARE(doc->text(), QStringLiteral("987.654.321-00"));
+    QCOMPARE(rot->text(), QStringLiteral("CPF"));
+    QVERIFY(m.vistas().isEmpty());
+
+    // Whatever the field shows, the column is stored as digits.
+    q->setField(QStringLiteral("CLI_DOC_FIN"), QStringLiteral("11.222.333/0001-81"));
+    d->antesDeGravar();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_DOC_FIN")), QStringLiteral("11222333000181"));
+    q->cancel();
+}
+
+void TesteHelpers::nomeFantasia_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("fantasia");
+    QTest::newRow("ltda-me.") << "COMERCIAL SILVA LTDA-ME." << "COMERCIAL SILVA";
+    QTest::newRow("s/a sem mutilar palavra") << "CASA NOVA S/A" << "CASA NOVA";
+    QTest::newRow("minusculas") << "padaria pão quente ltda." << "padaria pão quente";
+    QTest::newRow("ltda me") << "BAR DO ZE LTDA ME" << "BAR DO ZE";
+    QTest::newRow("s-a.") << "ACME S-A." << "ACME";
+    QTest::newRow("sa no fim") << "MERCADO SANTOS SA" << "MERCADO SANTOS";
+    QTest::newRow("ldta") << "OFICINA LDTA" << "OFICINA";
+    QTest::newRow("no meio") << "SILVA LTDA FILIAL NORTE" << "SILVA FILIAL NORTE";
+    QTest::newRow("pessoa") << "MARIA DA SILVA" << "MARIA DA SILVA";
+    QTest::newRow("vazio") << "" << "";
+}
+
+void TesteHelpers::nomeFantasia()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, fantasia);
+    QCOMPARE(comportamentoCampo::nomeFantasia(nome), fantasia);
+}
+
+void TesteHelpers::limiteCredito_data()
+{
+    QTest::addColumn<QVariant>("salario");
+    QTest::addColumn<QString>("percentual");
+    QTest::addColumn<QVariant>("limite");
+    QTest::newRow("30% de 2000") << QVariant(2000.0) << "30" << QVariant(600.0);
+    QTest::newRow("percentual com virgula") << QVariant(1000.0) << "2,5" << QVariant(25.0);
+    QTest::newRow("salario em texto") << QVariant(QStringLiteral("1500,00")) << "10" << QVariant(150.0);
+    QTest::newRow("centavos") << QVariant(1234.56) << "33" << QVariant(407.40);
+    QTest::newRow("config vazia") << QVariant(2000.0) << "" << QVariant();
+    QTest::newRow("config nao numerica") << QVariant(2000.0) << "trinta" << QVariant();
+    QTest::newRow("sem salario") << QVariant() << "30" << QVariant();
+    QTest::newRow("salario ilegivel") << QVariant(QStringLiteral("muito")) << "30" << QVariant();
+}
+
+void TesteHelpers::limiteCredito()
+{
+    QFETCH(QVariant, salario);
+    QFETCH(QString, percentual);
+    QFETCH(QVariant, limite);
+    const QVariant r = comportamentoCampo::limiteCredito(salario, percentual);
+    QCOMPARE(r.isValid(), limite.isValid());
+    if (limite.isValid())
+        QCOMPARE(r.toDouble(), limite.toDouble());
+}
+
+void TesteHelpers::padraoPaisCriaChaveEDepoisPreenche()
+{
+    BancoTeste b;
+    formBanco->qConfiguracoes->open();
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    q->append();
+
+    Janela j;
+    auto *pais = j.add(new QLineEdit);
+    auto *outro = j.add(new QLineEdit);
+    ligar(pais, q, QStringLiteral("CLI_PAIS"));
+    campo(pais);
+    padraoComReserva(pais, q, QStringLiteral("CLI_PAIS"), QStringLiteral("formClientesCadastro_PAIS"));
+    QVERIFY(j.mostrar());
+
+    pais->setFocus();
+    QCOMPARE(b.linhas("SELECT CHAVE, VALOR FROM CONFIGURACOES"),
+             (QVector<QVariantList>{{QStringLiteral("formClientesCadastro_PAIS"), QStringLiteral("")}}));
+    QVERIFY(q->fieldTexto(QStringLiteral("CLI_PAIS")).isEmpty());
+    QVERIFY(pais->text().isEmpty());
+    outro->setFocus();
+
+    b.executar("UPDATE CONFIGURACOES SET VALOR = 'BRASIL'");
+    formBanco->qConfiguracoes->refresh();
+    pais->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_PAIS")), QStringLiteral("BRASIL"));
+    QTRY_COMPARE(pais->selectedText(), QStringLiteral("BRASIL"));
+    outro->setFocus();
+
+    // A field that holds text changes nothing but its colour.
+    b.executar("UPDATE CONFIGURACOES SET VALOR = 'PORTUGAL'");
+    formBanco->qConfiguracoes->refresh();
+    pais->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_PAIS")), QStringLiteral("BRASIL"));
+    QCOMPARE(corAtual(pais), corFoco());
+    QCOMPARE(b.escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 0); // defaults never post
+    q->cancel();
+}
+
+void TesteHelpers::padroesSimplesPorColunaEInline()
+{
+    BancoTeste b;
+    b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('formClientesCadastro_CEP', '65000000')");
+    b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('formClientesCadastro_ESTADO', 'SP')");
+    formBanco->qConfiguracoes->open();
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    q->append();
+
+    Janela j;
+    auto *cep = j.add(new QLineEdit);
+    auto *estado = j.add(new QComboBox);
+    estado->addItems({QStringLiteral("AC"), QStringLiteral("MA"), QStringLiteral("SP")});
+    auto *casa = j.add(new QComboBox);
+    casa->setEditable(true);
+    auto *outro = j.add(new QLineEdit);
+    ligar(cep, q, QStringLiteral("CLI_CEP"));
+    ligar(estado, q, QStringLiteral("CLI_ESTADO"));
+    ligar(casa, q, QStringLiteral("CLI_CASA"));
+    campos({cep, estado, casa});
+    padraoSimples(cep, q, QStringLiteral("CLI_CEP"), QStringLiteral("formClientesCadastro_CEP"));
+    padraoPorColuna(estado, q, QStringLiteral("CLI_ESTADO"), QStringLiteral("formClientesCadastro_ESTADO"));
+    padraoInline(casa, q, QStringLiteral("CLI_CASA"), QStringLiteral("formClientesCadastro_CASA"));
+    QVERIFY(j.mostrar());
+
+    cep->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_CEP")), QStringLiteral("65000000"));
+    QTRY_COMPARE(cep->selectedText(), QStringLiteral("65000000"));
+
+    // The list shows "AC" but the column is empty: the column decides.
+    QCOMPARE(estado->currentText(), QStringLiteral("AC"));
+    estado->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_ESTADO")), QStringLiteral("SP"));
+    QCOMPARE(estado->currentText(), QStringLiteral("SP"));
+    outro->setFocus();
+    q->setField(QStringLiteral("CLI_ESTADO"), QStringLiteral("MA"));
+    estado->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_ESTADO")), QStringLiteral("MA"));
+
+    // A missing inline key is created for the settings window, the column stays empty.
+    casa->setFocus();
+    QVERIFY(q->fieldTexto(QStringLiteral("CLI_CASA")).isEmpty());
+    QCOMPARE(b.escalar("SELECT DESCRICAO FROM CONFIGURACOES WHERE CHAVE = 'formClientesCadastro_CASA'").toString(),
+             QStringLiteral("DESCRICAO-FACILITA-PESQUISA"));
+    outro->setFocus();
+    b.executar("UPDATE CONFIGURACOES SET VALOR = 'ALUGADA' WHERE CHAVE = 'formClientesCadastro_CASA'");
+    formBanco->qConfiguracoes->refresh();
+    casa->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_CASA")), QStringLiteral("ALUGADA"));
+    q->cancel();
+}
+
+void TesteHelpers::padroesCalculadoEDerivado()
+{
+    BancoTeste b;
+    b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('formClientesCadastro_LIMITE', '30')");
+    formBanco->qConfiguracoes->open();
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    q->append();
+    q->setField(QStringLiteral("CLI_NOME"), QStringLiteral("COMERCIAL SILVA LTDA-ME."));
+    q->setField(QStringLiteral("CLI_SALARIO"), 2000.0);
+
+    Janela j;
+    auto *fantasia = j.add(new QLineEdit);
+    auto *limite = j.add(new QLineEdit);
+    auto *outro = j.add(new QLineEdit);
+    ligar(fantasia, q, QStringLiteral("CLI_APELIDO"));
+    ligar(limite, q, QStringLiteral("CLI_LIMITE"));
+    padraoNomeFantasia(fantasia, q, QStringLiteral("CLI_APELIDO"), QStringLiteral("CLI_NOME"));
+    padraoLimiteCredito(limite, q, QStringLiteral("CLI_LIMITE"), QStringLiteral("CLI_SALARIO"),
+                        QStringLiteral("formClientesCadastro_LIMITE"));
+    QVERIFY(j.mostrar());
+
+    fantasia->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_APELIDO")), QStringLiteral("COMERCIAL SILVA"));
+    QTRY_COMPARE(fantasia->selectedText(), QStringLiteral("COMERCIAL SILVA"));
+    limite->setFocus();
+    QCOMPARE(q->field(QStringLiteral("CLI_LIMITE")).toDouble(), 600.0);
+    QTRY_COMPARE(limite->selectedText(), limite->text());
+
+    // Typed text is never replaced.
+    outro->setFocus();
+    fantasia->setText(QStringLiteral("SILVINHA"));
+    q->setField(QStringLiteral("CLI_APELIDO"), QStringLiteral("SILVINHA"));
+    fantasia->setFocus();
+    QCOMPARE(q->fieldTexto(QStringLiteral("CLI_APELIDO")), QStringLiteral("SILVINHA"));
+    q->cancel();
 }
 
 QTEST_MAIN(TesteHelpers)
