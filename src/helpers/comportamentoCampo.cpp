@@ -31,7 +31,10 @@ const QString kTitulo = QStringLiteral("Mensagem");
 class TComportamento : public QObject
 {
 public:
-    explicit TComportamento(QWidget *w) : QObject(w), m_w(w) { w->installEventFilter(this); }
+    explicit TComportamento(QWidget *w) : QObject(w), m_w(w), m_classe(w->metaObject())
+    {
+        w->installEventFilter(this);
+    }
 
     static TComportamento *de(QWidget *w)
     {
@@ -51,31 +54,21 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (o != m_w)
+        // A focused control that is being deleted still gets its focus-out,
+        // when it is no longer the edit or list our steps were written for.
+        if (o != m_w || o->metaObject() != m_classe)
             return false;
         switch (e->type()) {
-        case QEvent::FocusIn: {
+        case QEvent::FocusIn:
             // Coming back from another window or from a list's popup is not
             // entering the field again; the window's first activation is.
-            if (m_dentro && trocaDeJanela(e))
-                return false;
-            m_dentro = true;
-            if (mudarCor)
-                pintar(m_w, corFoco());
-            for (const auto &a : entrada)
-                a();
+            if (!(m_dentro && trocaDeJanela(e)))
+                passar(true);
             return false;
-        }
-        case QEvent::FocusOut: {
-            if (!m_dentro || trocaDeJanela(e))
-                return false;
-            m_dentro = false;
-            if (mudarCor)
-                pintar(m_w, corNormal());
-            for (const auto &a : saida)
-                a();
+        case QEvent::FocusOut:
+            if (m_dentro && !trocaDeJanela(e))
+                passar(false);
             return false;
-        }
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(e);
             const bool ehEnter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
@@ -99,6 +92,15 @@ protected:
     }
 
 private:
+    void passar(bool entrando)
+    {
+        m_dentro = entrando;
+        if (mudarCor)
+            pintar(m_w, entrando ? corFoco() : corNormal());
+        for (const auto &a : entrando ? entrada : saida)
+            a();
+    }
+
     static bool trocaDeJanela(QEvent *e)
     {
         const auto razao = static_cast<QFocusEvent *>(e)->reason();
@@ -106,6 +108,7 @@ private:
     }
 
     QWidget *m_w;
+    const QMetaObject *m_classe;
     bool m_dentro = false;
 };
 

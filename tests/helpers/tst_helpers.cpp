@@ -64,6 +64,7 @@ private slots:
     void documento_data();
     void documento();
     void documentoMascaradoVoltaADigitos();
+    void campoApagadoComFocoNaoVerifica();
     void documentoColunaPrimeiroEGravacao();
     void nomeFantasia_data();
     void nomeFantasia();
@@ -731,6 +732,20 @@ void TesteHelpers::documentoMascaradoVoltaADigitos()
     outro->setFocus();
     QCOMPARE(empresa->text(), QStringLiteral("987.654.321-00"));
     QCOMPARE(foco(), outro);
+    QVERIFY(m.vistas().isEmpty());
+}
+
+void TesteHelpers::campoApagadoComFocoNaoVerifica()
+{
+    Mensagens m;
+    Janela j;
+    auto *doc = j.add(new QLineEdit);
+    j.add(new QLineEdit);
+    campoDocumento(doc, VarianteDocumento::Cadastro, nullptr);
+    QVERIFY(j.mostrar());
+    QCOMPARE(foco(), doc);
+    doc->setText(QStringLiteral("123"));
+    delete doc;
     QVERIFY(m.vistas().isEmpty());
 }
 
