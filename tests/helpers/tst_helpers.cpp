@@ -57,6 +57,7 @@ private slots:
     // Field behaviour with real controls.
     void coresEEnterPercorremAJanela();
     void enterPesquisaNaoMoveOFoco();
+    void cliqueSelecionaTudo();
     void filtroDeValor_data();
     void filtroDeValor();
     void campoValorEntradaESaida_data();
@@ -518,6 +519,26 @@ void TesteHelpers::enterPesquisaNaoMoveOFoco()
     QCOMPARE(pesquisas, 1);
     QCOMPARE(foco(), busca);
     QCOMPARE(j.cliquesPadrao, 0);
+}
+
+void TesteHelpers::cliqueSelecionaTudo()
+{
+    Janela j;
+    auto *valor = j.add(new QLineEdit(QStringLiteral("R$ 12,50")));
+    auto *outro = j.add(new QLineEdit);
+    campoValor(valor, EstiloValor::Prefixado);
+    selecionarAoClicar(valor);
+    QVERIFY(j.mostrar());
+    outro->setFocus();
+
+    // Clicking in enters the field; clicking again inside it selects all once more.
+    QTest::mouseClick(valor, Qt::LeftButton, {}, QPoint(3, valor->height() / 2));
+    QCOMPARE(foco(), valor);
+    QTRY_COMPARE(valor->selectedText(), QStringLiteral("12,50"));
+    valor->setCursorPosition(1);
+    QVERIFY(valor->selectedText().isEmpty());
+    QTest::mouseClick(valor, Qt::LeftButton, {}, QPoint(3, valor->height() / 2));
+    QTRY_COMPARE(valor->selectedText(), QStringLiteral("12,50"));
 }
 
 void TesteHelpers::filtroDeValor_data()
