@@ -258,7 +258,6 @@ void TDataSet::open()
     montarCampos(*q);
     m_cursor = std::move(q);
     m_linhas.clear();
-    invalidarCaches();
     m_estado = Navegando;
     buscar(kPaginaInicial);
     m_atual = m_linhas.isEmpty() ? -1 : 0;
@@ -474,7 +473,6 @@ void TDataSet::close()
     m_atual = -1;
     m_eof = m_bof = true;
     m_estado = Inativo;
-    invalidarCaches();
     emit fechado();
     emit estadoMudou(m_estado);
 }

@@ -1,10 +1,13 @@
 // The dataset layer against a real (embedded) database: states, required
 // columns, codes, parameters, lookups, transactions and the paged grid model.
 #include "core/uBanco.h"
+#include "platform/uDbControles.h"
 #include "platform/uGridModel.h"
 #include "support/uBancoTeste.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTime>
@@ -393,6 +396,41 @@ private slots:
         e->post();
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM EMPRESA").toInt(), 1);
         QCOMPARE(b.escalar("SELECT EMP_APELIDO FROM EMPRESA").toString(), QString("LOJA"));
+    }
+
+    void camposComMascaraGuardamOQueAColunaPede()
+    {
+        BancoTeste b;
+        auto *q = formBanco->qClientes;
+        q->open();
+        QLineEdit nome, fone, nascimento;
+        TVinculo::vincular(&nome, q, "CLI_NOME");
+        TVinculo::vincular(&fone, q, "CLI_TELEFONE");
+        TVinculo::vincular(&nascimento, q, "CLI_NASCIMENTO");
+        QComboBox grupo;
+        b.executar("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('ATACADO')");
+        b.executar("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('VAREJO')");
+        formBanco->qClientesGrupo->open();
+        TVinculo::vincularLookup(&grupo, q, "CLI_GRUPO", formBanco->qClientesGrupo, "CLI_GRUPO_ID", "CLI_GRUPO_NOME");
+        QCOMPARE(grupo.count(), 2);
+        q->append();
+        QTest::keyClicks(&nome, "MARIA");
+        fone.setFocus();
+        fone.setCursorPosition(0);
+        QTest::keyClicks(&fone, "81987654321");
+        nascimento.setCursorPosition(0);
+        QTest::keyClicks(&nascimento, "14071980");
+        grupo.setCurrentIndex(1);
+        QCOMPARE(fone.displayText(), QString("(81) 987654321"));
+        q->post();
+        QCOMPARE(b.linhas("SELECT CLI_NOME, CLI_TELEFONE, CLI_NASCIMENTO, CLI_GRUPO FROM CLIENTES"),
+                 (QVector<QVariantList>{{"MARIA", "81987654321", QDate(1980, 7, 14), 2}}));
+        // Moving to the row shows it again, with the mask's literals.
+        q->refresh();
+        QCOMPARE(fone.displayText(), QString("(81) 987654321"));
+        QCOMPARE(nascimento.text(), QString("14/07/1980"));
+        QCOMPARE(grupo.currentText(), QString("VAREJO"));
+        QCOMPARE(q->fieldExibicao("CLI_TELEFONE"), QString("(81) 987654321"));
     }
 
     void caixaStatusSomaVaziaEhNula()

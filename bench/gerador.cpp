@@ -1,0 +1,85 @@
+#include "gerador.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace gerador {
+
+QString pastaDados()
+{
+    QString p = qEnvironmentVariable("TQ_BENCH_DADOS");
+    if (p.isEmpty())
+        p = QStringLiteral("/tmp/tq-bench");
+    QDir().mkpath(p);
+    return p;
+}
+
+QString bancoComReceber(int linhas)
+{
+    const QString arquivo = pastaDados() + QStringLiteral("/receber_%1.fdb").arg(linhas);
+    if (QFile::exists(arquivo))
+        return arquivo;
+    const QString parcial = arquivo + QStringLiteral(".gerando");
+    QFile::remove(parcial);
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {"-r", "-o", "-user", "SYSDBA", "-password", "pinecrown",
+                                        QStringLiteral(TQ_PASTA_MODELO "/FINANCEIRO_DADOS_VAZIO.fbk"), parcial});
+    gbak.waitForFinished(-1);
+    if (gbak.exitCode() != 0)
+        qFatal("gbak: %s", gbak.readAllStandardError().constData());
+    std::fprintf(stderr, "gerando %d linhas de RECEBER em %s ...\n", linhas, qPrintable(arquivo));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador"));
+        db.setDatabaseName(parcial);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            qFatal("abrir: %s", qPrintable(db.lastError().text()));
+        const char *blocos[] = {
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+            "INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE, CLI_DOC_FIN) VALUES ('CLIENTE ' || :I, 'RECIFE', '123.456.789-09'); "
+            "I = I + 1; END END",
+            // Installments spread over ten years, a third received, a few with notes.
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER = %1; DECLARE D DATE; BEGIN "
+            "WHILE (I < N) DO BEGIN D = DATE '2026-12-01' - MOD(I, 3650); "
+            "INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+            "REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO, REC_OBS) VALUES "
+            "('VENDA ' || :I, CAST(MOD(:I, 12) + 1 AS VARCHAR(2)) || '/12', 'DOC' || :I, MOD(:I, 1000) + 1, :D, '10:30:00', "
+            ":D + 30, 50.25, 100.50, IIF(MOD(:I, 3) = 0, 100.50, 0), 1, 5.03, "
+            "IIF(MOD(:I, 10) = 0, 'Observação da parcela ' || :I, NULL)); I = I + 1; END END"};
+        for (const char *sql : blocos) {
+            db.transaction();
+            {
+                QSqlQuery q(db);
+                // The count is ours, not user input; the driver binds no parameters into EXECUTE BLOCK.
+                QString texto = QString::fromUtf8(sql);
+                if (texto.contains(QLatin1String("%1")))
+                    texto = texto.arg(linhas);
+                q.prepare(texto);
+                if (!q.exec())
+                    qFatal("gerar: %s", qPrintable(q.lastError().text()));
+            }
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("gerador"));
+    QFile::rename(parcial, arquivo);
+    return arquivo;
+}
+
+void prepararPastaPrograma(const QString &pasta, const QString &banco)
+{
+    QFile f(pasta + QStringLiteral("/config-local.ini"));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QStringLiteral("[Banco_Dados]\nDatabase=%1\n").arg(banco).toUtf8());
+    f.close();
+    QFile::copy(QStringLiteral(TQ_PASTA_MODELO "/temp.db"), pasta + QStringLiteral("/temp.db"));
+}
+
+} // namespace gerador

@@ -1,0 +1,14 @@
+#pragma once
+// Data generators for the benchmarks: databases are built once and kept in
+// a cache folder, since a million rows take a while to insert.
+#include <QString>
+
+namespace gerador {
+// A database with `linhas` receivables (and 1,000 clients), restored from the
+// built template; returns its path. Reused when already there.
+QString bancoComReceber(int linhas);
+// Folder where generated databases are kept (TQ_BENCH_DADOS or /tmp/tq-bench).
+QString pastaDados();
+// Points config-local.ini of a temporary program folder at the database.
+void prepararPastaPrograma(const QString &pasta, const QString &banco);
+}

@@ -1,0 +1,317 @@
+#include "platform/uDbControles.h"
+
+#include "platform/uDataSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+const QString kMetaQt = QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\");
+
+bool posicaoDeEntrada(QChar c)
+{
+    return c == QLatin1Char('9') || c == QLatin1Char('0') || c == QLatin1Char('L') || c == QLatin1Char('l')
+        || c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('C') || c == QLatin1Char('c')
+        || c == QLatin1Char('#');
+}
+} // namespace
+
+QString TVinculo::mascaraQt(const QString &mascaraColuna)
+{
+    if (mascaraColuna.isEmpty())
+        return QString();
+    const QStringList partes = mascaraColuna.split(QLatin1Char(';'));
+    const QString padrao = partes.value(0);
+    const QString branco = partes.value(2, QStringLiteral("_"));
+    QString r;
+    for (QChar c : padrao) {
+        // The column masks use 0 for a required digit and 9 for an optional one: Qt the other way round.
+        if (c == QLatin1Char('0'))
+            r += QLatin1Char('9');
+        else if (c == QLatin1Char('9'))
+            r += QLatin1Char('0');
+        else if (c == QLatin1Char('L'))
+            r += QLatin1Char('A');
+        else if (c == QLatin1Char('l'))
+            r += QLatin1Char('a');
+        else if (c == QLatin1Char('A'))
+            r += QLatin1Char('N');
+        else if (c == QLatin1Char('a'))
+            r += QLatin1Char('n');
+        else if (c == QLatin1Char('C'))
+            r += QLatin1Char('X');
+        else if (c == QLatin1Char('c'))
+            r += QLatin1Char('x');
+        else if (kMetaQt.contains(c))
+            r += QLatin1Char('\\') + QString(c);
+        else
+            r += c;
+    }
+    return r + QLatin1Char(';') + (branco.isEmpty() ? QStringLiteral(" ") : branco.left(1));
+}
+
+QString TVinculo::valorMascarado(const QString &texto, const QString &mascaraColuna)
+{
+    const QStringList partes = mascaraColuna.split(QLatin1Char(';'));
+    const QString padrao = partes.value(0);
+    const bool guardaLiterais = partes.value(1) == QLatin1String("1");
+    const QChar branco = partes.value(2, QStringLiteral("_")).isEmpty() ? QLatin1Char(' ') : partes.value(2).at(0);
+    if (guardaLiterais) {
+        // Nothing typed: an empty value, not the bare literals.
+        bool algum = false;
+        for (int i = 0; i < texto.size() && i < padrao.size(); ++i)
+            algum = algum || (posicaoDeEntrada(padrao.at(i)) && texto.at(i) != branco && texto.at(i) != QLatin1Char(' '));
+        return algum ? texto : QString();
+    }
+    QString r;
+    for (int i = 0; i < texto.size() && i < padrao.size(); ++i) {
+        if (posicaoDeEntrada(padrao.at(i)) && texto.at(i) != branco && texto.at(i) != QLatin1Char(' '))
+            r += texto.at(i);
+    }
+    return r;
+}
+
+TVinculo::TVinculo(QWidget *w, Tipo tipo, TDataSet *ds, const QString &campo)
+    : QObject(w), m_widget(w), m_tipo(tipo), m_ds(ds), m_campo(campo.toUpper())
+{
+    connect(ds, &TDataSet::aberto, this, &TVinculo::carregar);
+    connect(ds, &TDataSet::fechado, this, &TVinculo::carregar);
+    connect(ds, &TDataSet::linhaAtualMudou, this, &TVinculo::carregar);
+    connect(ds, &TDataSet::estadoMudou, this, &TVinculo::carregar);
+    connect(ds, &TDataSet::campoMudou, this, [this](const QString &nome) {
+        if (nome.compare(m_campo, Qt::CaseInsensitive) == 0)
+            carregar();
+    });
+}
+
+void TVinculo::gravar(const QVariant &valor)
+{
+    if (m_carregando || !m_ds->isOpen())
+        return;
+    try {
+        if (m_ds->estado() == TDataSet::Navegando) {
+            if (m_ds->recNo() < 0)
+                return;
+            m_ds->edit();
+        }
+        m_carregando = true;
+        m_ds->setField(m_campo, valor);
+        m_carregando = false;
+    } catch (const EBancoErro &) {
+        m_carregando = false;
+    }
+}
+
+void TVinculo::carregar()
+{
+    if (!m_widget || m_carregando)
+        return;
+    m_carregando = true;
+    QVariant v;
+    QString exibicao;
+    const bool tem = m_ds->isOpen() && m_ds->temCampo(m_campo);
+    if (tem) {
+        v = m_ds->field(m_campo);
+        exibicao = m_ds->fieldExibicao(m_campo);
+    }
+    switch (m_tipo) {
+    case Tipo::Linha: {
+        auto *e = static_cast<QLineEdit *>(m_widget.data());
+        if (tem) {
+            const TCampo &c = m_ds->campo(m_campo);
+            if (!c.mascara.isEmpty() && e->inputMask().isEmpty())
+                e->setInputMask(mascaraQt(c.mascara));
+            if (c.tamanho > 0 && (c.tipo == TTipoCampo::Texto || c.tipo == TTipoCampo::TextoFixo) && c.mascara.isEmpty())
+                e->setMaxLength(c.tamanho);
+            QString t;
+            if (v.isNull())
+                t.clear();
+            else if (c.tipo == TTipoCampo::Data)
+                t = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            else if (c.tipo == TTipoCampo::Valor || c.tipo == TTipoCampo::Real || c.tipo == TTipoCampo::Hora)
+                t = m_ds->fieldTexto(m_campo);
+            else if (c.tipo == TTipoCampo::TextoFixo)
+                t = v.toString().trimmed();
+            else if (!c.formato.isEmpty())
+                t = exibicao;
+            else
+                t = v.toString();
+            e->setText(t);
+            e->setReadOnly(c.somenteLeitura || c.lookup);
+        } else {
+            e->clear();
+        }
+        break;
+    }
+    case Tipo::Memo: {
+        auto *e = static_cast<QPlainTextEdit *>(m_widget.data());
+        if (e->toPlainText() != v.toString())
+            e->setPlainText(v.toString());
+        break;
+    }
+    case Tipo::Combo: {
+        auto *c = static_cast<QComboBox *>(m_widget.data());
+        const QString t = v.toString();
+        const int i = c->findText(t, Qt::MatchFixedString);
+        if (i >= 0 && !c->isEditable())
+            c->setCurrentIndex(i);
+        else if (c->isEditable())
+            c->setEditText(t);
+        else
+            c->setCurrentIndex(-1);
+        break;
+    }
+    case Tipo::Data: {
+        auto *d = static_cast<QDateEdit *>(m_widget.data());
+        d->setDate(v.toDate().isValid() ? v.toDate() : d->minimumDate());
+        break;
+    }
+    case Tipo::Marca: {
+        auto *c = static_cast<QCheckBox *>(m_widget.data());
+        c->setChecked(!v.isNull() && v.toString() == m_marcado.toString());
+        break;
+    }
+    case Tipo::Rotulo:
+        static_cast<QLabel *>(m_widget.data())->setText(exibicao);
+        break;
+    case Tipo::Lookup: {
+        auto *c = static_cast<QComboBox *>(m_widget.data());
+        int achado = -1;
+        for (int i = 0; i < c->count() && !v.isNull(); ++i)
+            if (c->itemData(i).toString() == v.toString())
+                achado = i;
+        c->setCurrentIndex(achado);
+        break;
+    }
+    }
+    m_carregando = false;
+}
+
+TVinculo *TVinculo::vincular(QLineEdit *e, TDataSet *ds, const QString &campo)
+{
+    auto *v = new TVinculo(e, Tipo::Linha, ds, campo);
+    connect(e, &QLineEdit::textEdited, v, [v, e](const QString &) {
+        QString t = e->text();
+        if (!v->m_ds->temCampo(v->m_campo))
+            return;
+        const TCampo &c = v->m_ds->campo(v->m_campo);
+        if (!c.mascara.isEmpty())
+            t = valorMascarado(e->displayText(), c.mascara);
+        if (c.tipo == TTipoCampo::Data) {
+            const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+            // Half-typed dates stay in the edit until they read as a date.
+            if (t.isEmpty())
+                v->gravar(QVariant());
+            else if (d.isValid())
+                v->gravar(d);
+            return;
+        }
+        if (c.tipo == TTipoCampo::Valor || c.tipo == TTipoCampo::Real) {
+            QString n = t.trimmed();
+            n.remove(QStringLiteral("R$")).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double d = n.trimmed().toDouble(&ok);
+            if (n.trimmed().isEmpty())
+                v->gravar(QVariant());
+            else if (ok)
+                v->gravar(d);
+            return;
+        }
+        v->gravar(t);
+    });
+    v->carregar();
+    return v;
+}
+
+TVinculo *TVinculo::vincular(QPlainTextEdit *e, TDataSet *ds, const QString &campo)
+{
+    auto *v = new TVinculo(e, Tipo::Memo, ds, campo);
+    connect(e, &QPlainTextEdit::textChanged, v, [v, e] {
+        if (!v->m_carregando && e->hasFocus())
+            v->gravar(e->toPlainText());
+    });
+    v->carregar();
+    return v;
+}
+
+TVinculo *TVinculo::vincular(QComboBox *c, TDataSet *ds, const QString &campo)
+{
+    auto *v = new TVinculo(c, Tipo::Combo, ds, campo);
+    connect(c, &QComboBox::currentTextChanged, v, [v](const QString &t) { v->gravar(t); });
+    v->carregar();
+    return v;
+}
+
+TVinculo *TVinculo::vincular(QDateEdit *d, TDataSet *ds, const QString &campo)
+{
+    auto *v = new TVinculo(d, Tipo::Data, ds, campo);
+    connect(d, &QDateEdit::dateChanged, v, [v, d](const QDate &data) {
+        v->gravar(data == d->minimumDate() ? QVariant() : QVariant(data));
+    });
+    v->carregar();
+    return v;
+}
+
+TVinculo *TVinculo::vincular(QCheckBox *c, TDataSet *ds, const QString &campo, const QVariant &marcado,
+                             const QVariant &desmarcado)
+{
+    auto *v = new TVinculo(c, Tipo::Marca, ds, campo);
+    v->m_marcado = marcado;
+    v->m_desmarcado = desmarcado;
+    connect(c, &QCheckBox::toggled, v, [v](bool b) { v->gravar(b ? v->m_marcado : v->m_desmarcado); });
+    v->carregar();
+    return v;
+}
+
+TVinculo *TVinculo::vincular(QLabel *l, TDataSet *ds, const QString &campo)
+{
+    auto *v = new TVinculo(l, Tipo::Rotulo, ds, campo);
+    v->carregar();
+    return v;
+}
+
+void TVinculo::recarregarLista()
+{
+    auto *c = qobject_cast<QComboBox *>(m_widget.data());
+    if (!c || !m_lista || m_recarregandoLista)
+        return;
+    // Counting the list fetches its rows, which signals back here.
+    m_recarregandoLista = true;
+    m_carregando = true;
+    c->clear();
+    if (m_lista->isOpen()) {
+        const int ic = m_lista->indiceCampo(m_chaveLista);
+        const int ie = m_lista->indiceCampo(m_exibirLista);
+        const int n = m_lista->recordCount();
+        for (int i = 0; i < n && ic >= 0 && ie >= 0; ++i)
+            c->addItem(m_lista->exibicao(i, ie), m_lista->valor(i, ic));
+    }
+    m_carregando = false;
+    m_recarregandoLista = false;
+    carregar();
+}
+
+TVinculo *TVinculo::vincularLookup(QComboBox *c, TDataSet *ds, const QString &campo, TDataSet *lista,
+                                   const QString &chave, const QString &exibir)
+{
+    auto *v = new TVinculo(c, Tipo::Lookup, ds, campo);
+    v->m_lista = lista;
+    v->m_chaveLista = chave;
+    v->m_exibirLista = exibir;
+    connect(lista, &TDataSet::aberto, v, &TVinculo::recarregarLista);
+    connect(lista, &TDataSet::fechado, v, &TVinculo::recarregarLista);
+    connect(lista, &TDataSet::linhasAdicionadas, v, &TVinculo::recarregarLista);
+    connect(lista, &TDataSet::linhaAlterada, v, &TVinculo::recarregarLista);
+    connect(lista, &TDataSet::linhaRemovida, v, &TVinculo::recarregarLista);
+    connect(c, &QComboBox::currentIndexChanged, v, [v, c](int i) {
+        if (i >= 0)
+            v->gravar(c->itemData(i));
+    });
+    v->recarregarLista();
+    return v;
+}
