@@ -1,0 +1,67 @@
+#pragma once
+// The login window: who is using the program. Shown at start-up (with the
+// automatic login) and for "Troca de Usuário...". Completes a database that has
+// no employee table or no employee, and restarts the program when it did.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class TformModuloLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloLogin(QWidget *pai = nullptr);
+
+    // Start-up: log line, create, show modally, destroy. True when someone logged in.
+    static bool mostrarInicio(QWidget *pai);
+    // "Troca de Usuário...": automatic login off, INI file untouched by failures.
+    static bool trocarUsuario(QWidget *pai);
+
+    // Upper-case input, also for text set by the program.
+    static void forcarMaiusculas(QLineEdit *campo);
+
+    // The default employee, inserted whenever there is none.
+    static QString sqlFuncionarioPadrao();
+    // The statements that create the employee table and its trigger.
+    static QString sqlCriarTabela();
+    static QString sqlCriarGatilho();
+
+    bool login = false;
+    bool Desabilitar_AutoLogin = false;
+    // Set when the window gave up before any login (start-up ends without a user).
+    bool abandonada = false;
+    // Set when the window asked for a restart (self-repair).
+    bool reiniciando = false;
+
+    QComboBox *ed_funcionario;
+    QLineEdit *ed_senha;
+    QPushButton *bntEntrar;
+    QPushButton *bntCancelar;
+    QLabel *Label1, *Label2, *Label3;
+    QTimer *TimerAutoLogin;
+
+    // Steps run when the window is shown (once); public so openers may run them first.
+    void preparar();
+
+public slots:
+    void bntEntrarClick();
+    void bntCancelarClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool carregarFuncionarios();
+    void repararTabela(const QString &erroLeitura);
+    void contarAcesso();
+    void TimerAutoLoginTimer();
+
+    bool m_preparada = false;
+};

@@ -1,0 +1,94 @@
+#include "core/uPermissoes.h"
+
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "platform/uMensagem.h"
+
+#include <QCryptographicHash>
+#include <QVector>
+
+namespace uPermissoes {
+
+QString token(int codigoFuncionario, const QString &acao)
+{
+    const QByteArray texto = QByteArray::number(codigoFuncionario) + acao.toLatin1();
+    return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+QString permissaoGravada(int codigoFuncionario, const QString &acao)
+{
+    if (!formBanco)
+        throw EBancoErro(QStringLiteral("O banco de dados não está conectado."));
+    TDataSet *q = formBanco->qExecuta;
+    q->close();
+    q->setSQL(QStringLiteral("SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = ? AND PER_ACAO = ?"),
+              {codigoFuncionario, acao});
+    q->open();
+    const QString gravada = q->isEmpty() ? QString() : q->fieldTexto(QStringLiteral("PER_PERMISSAO"));
+    q->close();
+    return gravada;
+}
+
+bool temPermissao(const QString &acao)
+{
+    const int codigo = globais::usuarioCodigo;
+    const QString gravada = permissaoGravada(codigo, acao);
+    return gravada == token(codigo, acao) || codigo == 1;
+}
+
+QString mensagemSemPermissao() { return QStringLiteral("Você não tem permissão para executar esta ação."); }
+
+bool verificar(const QString &acao, const QString &titulo)
+{
+    if (temPermissao(acao))
+        return true;
+    mensagem::aviso(titulo.isEmpty() ? globais::tituloMensagem() : titulo, mensagemSemPermissao());
+    return false;
+}
+
+const QVector<Acao> &acoes()
+{
+    static const QVector<Acao> lista = {
+        {"PesquisarClientes", "Pesquisar Clientes", 2},
+        {"PesquisarFornecedores", "Pesquisar Fornecedores", 2},
+        {"PesquisarFuncionarios", "Pesquisar Funcionarios", 2},
+        {"PesquisarGruposDeClientes", "Pesquisar Grupo de Clientes", 2},
+        {"ConsultarLivroDoCaixa", "Consultar Livro do Caixa", 2},
+        {"ConsultarContasReceber", "Consultar Contas À Receber", 2},
+        {"ConsultarContasPagar", "Consultar Contas À Pagar", 2},
+        {"ConsultarPagamentosDeFuncionarios", "Consultar Pagamentos de Funcionarios", 2},
+        {"CadastrarClientes", "Cadastrar Clientes", 1},
+        {"CadastrarFonecedores", "Cadastrar Fornecedores", 1},
+        {"CadastrarFuncionarios", "Cadastrar Funcionarios", 1},
+        {"CadastrarGruposDeClientes", "Cadastrar Grupos de Clientes", 1},
+        {"ModificarDadosDaEmpresa", "Modificar Dados da Empresa", 1},
+        {"AdicionarEditarValoresNoCaixa", "Adicionar/Editar  Valores no Caixa", 1},
+        {"AdicionarEditarValoresDoContasReceber", "Adicionar/Editar Valores do Contas À Receber", 1},
+        {"AdicionarEditarValoresDoContasPagar", "Adicionar/Editar Valores das Contas À Pagar", 1},
+        {"RealizarRecebimentoEmContasReceber", "Realizar Recebimento em Contas À Receber", 1},
+        {"RealizarPagamentoDasContasPagar", "Realizar Pagamento das Contas À Pagar", 1},
+        {"ExcluirClientes", "Excluir Clientes", 3},
+        {"ExcluirFornecedores", "Excluir Fornecedores", 3},
+        {"ExcluirFuncionarios", "Excluir Funcionarios", 3},
+        {"ExcluirGruposDeClientes", "Excluir Grupos de Clientes", 3},
+        {"ExcluirContasReceber", "Excluir Contas À Receber", 3},
+        {"ExcluirContasPagar", "Excluir Contas À Pagar", 3},
+        {"RealizarPagamentoParaFuncionarios", "Realizar Pagamento para Funcionarios", 3},
+        {"ApagarMovimentacoesDoCaixa", "Apagar Movimentações do Caixa", 3},
+        {"RealizarBackupDoBancoDeDados", "Realizar Backup do Banco de Dados", 3},
+        {"RestaurarBackupDoBancoDeDados", "Restaurar Backup do Banco de Dados", 3},
+        {"AcessarAsConfiguracoesDoSistema", "Acessar as Configurações do Sistema", 3},
+        {"AcessoTotalAoSistema", "Rudaruva Total do Sistema (Inclusive acessar esta janela?)", 0},
+    };
+    return lista;
+}
+
+QStringList chaves()
+{
+    QStringList l;
+    for (const Acao &a : acoes())
+        l << QString::fromLatin1(a.chave);
+    return l;
+}
+
+} // namespace uPermissoes

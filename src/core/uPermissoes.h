@@ -1,0 +1,41 @@
+#pragma once
+// What each employee may do: one named permission per action key, stored in
+// PERMISSOES as a token that only that employee's code and that key produce.
+// Employee 1 always holds every permission. Nothing is cached: every check
+// reads the table.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+
+namespace uPermissoes {
+
+// Does the current user (globais::usuarioCodigo) hold the permission? Employee 1
+// always does. A database error propagates (EBancoErro) to the caller.
+bool temPermissao(const QString &acao);
+
+// MD5 of the employee code in decimal followed by the key, 32 upper-case hex digits.
+QString token(int codigoFuncionario, const QString &acao);
+
+// The stored PER_PERMISSAO of (employee, key); "" when there is no row or it is null.
+QString permissaoGravada(int codigoFuncionario, const QString &acao);
+
+// "Você não tem permissão para executar esta ação."
+QString mensagemSemPermissao();
+
+// The usual guard: true when allowed; otherwise shows the refusal (warning icon,
+// with the caller's title; the standard message title when empty) and returns false.
+bool verificar(const QString &acao, const QString &titulo = QString());
+
+// The thirty action keys in their fixed order, with the caption of their box
+// in the permissions window and the frame that holds it (0 = outside the frames).
+struct Acao {
+    const char *chave;
+    const char *rotulo;
+    int grupo;
+};
+const QVector<Acao> &acoes();
+QStringList chaves();
+
+} // namespace uPermissoes

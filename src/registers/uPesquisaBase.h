@@ -1,0 +1,139 @@
+#pragma once
+// The search window of the registers, built once and configured per kind by
+// a table of search fields and a few texts (TConfigPesquisa). It lists the
+// rows of the kind's shared dataset, filters them by one field (and, for
+// clients, by group), sorts them, fits the grid's columns, and opens the
+// register for new, edit and delete.
+//
+// Modes: with `editar` set (the main window's module) choosing a row opens it
+// for editing; without it (pick mode) choosing a row closes the window with
+// the dataset on that row, `selecionado` set and `codigoSelecionado` holding
+// its code. Callers normally use the kind's static selecionar().
+#include <QDialog>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+#include "registers/uCadastroBase.h"
+
+class QComboBox;
+class QDateEdit;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTableView;
+class TDataSet;
+class TGridModel;
+
+namespace pesquisa {
+
+enum class Condicao {
+    Igual,       // column = text
+    Contem,      // column LIKE %text%
+    Aniversario, // day and month of the date picker, any year
+};
+enum class Teclas {
+    Livre,
+    Digitos, // digits and backspace only
+    Valor,   // digits, one ".", a sign at the start
+};
+
+struct TCampoPesquisa {
+    QString nome;   // as shown in the lists and stored in the settings
+    QString coluna; // condition and sort column
+    Condicao condicao = Condicao::Contem;
+    Teclas teclas = Teclas::Livre;
+    bool data = false;        // the date picker stands in for the text
+    QStringList valores;      // values offered by the search text
+    bool minusculas = false;  // e-mail
+};
+
+// A rule that refuses a delete: a statement with the row's code as its only
+// parameter; any row it returns refuses with the warning.
+struct TBloqueioExclusao {
+    QString sql;
+    QString aviso;
+};
+
+struct TConfigPesquisa {
+    QString objeto, titulo;
+    QString prefixoChave;          // "formClientesPesquisa"
+    TDataSet *ds = nullptr;
+    QString tabela, colunaCodigo, colunaNome;
+    QStringList colunasGrade;
+    QVector<TCampoPesquisa> campos;
+    QString campoInicial, ordenarInicial;
+    bool grupos = false;           // the client groups list
+    bool enterNaData = true;       // Enter in the date picker searches
+    QString permPesquisar, permCadastrar, permExcluir;
+    cadastro::TConfigCadastro cadastro;
+    std::function<TformCadastroBase *(QWidget *)> criarCadastro;
+    // Choosing a row.
+    QString perguntaSelecionar, tituloSelecionar, nenhumAoSelecionar, erroAoSelecionar;
+    // Deleting.
+    std::function<bool(TDataSet *)> antesDeExcluir; // false: refused (it showed why)
+    QVector<TBloqueioExclusao> bloqueios;
+    QString perguntaExcluir, tituloExcluir, excluido, erroExcluir;
+    bool aspaAbrindo = true;
+    QString relatorio;             // list report design
+};
+
+} // namespace pesquisa
+
+class TformPesquisaBase : public QDialog
+{
+    Q_OBJECT
+public:
+    bool editar = false;
+    bool selecionado = false;
+    QVariant codigoSelecionado;
+
+    QComboBox *clientes_grupos = nullptr;
+    QComboBox *ComboCampo, *ComboOrdenar, *ComboFOdernacao;
+    QComboBox *TextoPesquisa;
+    QDateEdit *PesquisaData;
+    QPushButton *bntPesquisar, *bntCadastrar, *bntEditar, *bntApagar, *bntTodos, *bntRelatorios;
+    QTableView *ExibeDados;
+    QMenu *menuEnter;      // Enter in the grid
+    QMenu *menuRelatorios; // "Relatórios"
+    QAction *acaoListaSimplificada;
+
+    const pesquisa::TConfigPesquisa &config() const { return m_config; }
+    TGridModel *modelo() const { return m_modelo; }
+    // The statement and parameters the current choices give (after the "WHERE").
+    QString condicao(QVariantList *parametros) const;
+
+    // Columns fitted on the rows fetched so far; later pages widen them.
+    void ajustarColunas();
+
+    void bntPesquisarClick();
+    void bntTodosClick();
+    void bntCadastrarClick();
+    void bntEditarClick();
+    void bntApagarClick();
+    void ExibeDadosCellClick();
+
+protected:
+    TformPesquisaBase(const pesquisa::TConfigPesquisa &config, QWidget *pai);
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void FormShow();
+    void ComboCampoChange();
+    void preencherGrupos();
+    void aplicarConfiguracoes();
+    const pesquisa::TCampoPesquisa *campoAtual() const;
+    const pesquisa::TCampoPesquisa *campoOrdem() const;
+    QString ordem() const;
+    void abrir(const QString &sql, const QVariantList &parametros);
+    bool filtrarTecla(QKeyEvent *k);
+    void medirLinhas(int primeira, int ultima);
+    void abrirCadastro();
+
+    pesquisa::TConfigPesquisa m_config;
+    TGridModel *m_modelo;
+    QVector<int> m_larguras;
+    bool m_mostrado = false;
+};
