@@ -348,14 +348,19 @@ void TMontador::posicionar(QWidget *w, const QString &rotulo, int largura, bool 
 }
 
 QLineEdit *TMontador::texto(const QString &nome, const QString &rotulo, const QString &coluna, Caixa caixa,
-                            int largura, bool novaLinha)
+                            int largura, bool novaLinha, bool mudarCor)
 {
     auto *e = new QLineEdit(m_pagina);
     e->setObjectName(nome);
     posicionar(e, rotulo, largura, novaLinha);
     aplicarCaixa(e, caixa);
     TVinculo::vincular(e, m_ds, coluna);
-    comportamentoCampo::campo(e);
+    if (mudarCor) {
+        comportamentoCampo::campo(e);
+    } else {
+        comportamentoCampo::pintar(e, comportamentoCampo::corNormal());
+        comportamentoCampo::enterProximo(e);
+    }
     return e;
 }
 

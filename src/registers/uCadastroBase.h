@@ -67,8 +67,9 @@ public:
     void posicionar(QWidget *w, const QString &rotulo, int largura = 1, bool novaLinha = false,
                     QLabel **rotuloCriado = nullptr);
 
+    // `mudarCor` false: the field keeps the normal colour on entry and exit.
     QLineEdit *texto(const QString &nome, const QString &rotulo, const QString &coluna, Caixa caixa = Caixa::Maiusculas,
-                     int largura = 1, bool novaLinha = false);
+                     int largura = 1, bool novaLinha = false, bool mudarCor = true);
     QLineEdit *somenteLeitura(const QString &nome, const QString &rotulo, const QString &coluna, int largura = 1,
                               bool novaLinha = false);
     QComboBox *lista(const QString &nome, const QString &rotulo, const QString &coluna, const QStringList &itens,

@@ -2,6 +2,7 @@
 
 #include "core/uBanco.h"
 #include "core/uLancadores.h"
+#include "core/uPesquisas.h"
 #include "platform/uModal.h"
 #include "registers/uCadastroBase.h"
 #include "registers/uModuloClientesCadastro.h"
@@ -92,3 +93,8 @@ TQ_REGISTRAR_LANCADOR("MenuClientes", [](QWidget *pai) {
     f.editar = true;
     executarModal(&f);
 })
+
+// Other modules pick through uPesquisas without knowing this window.
+namespace {
+const bool kPesquisaInstalada = (uPesquisas::clientes() = [](QWidget *pai) { TformModuloClientesPesquisa::selecionar(pai); }, true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The business's own data: the single row of EMPRESA, on formBanco->qEmpresa.
+// The window is left only through "Salvar Cadastro" or "Cancelar".
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace comportamentoCampo {
+class TCampoDocumento;
+}
+
+class TformModuloEmpresa : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloEmpresa(QWidget *pai = nullptr);
+
+    bool fechar = false;
+
+    QLineEdit *ed_razao_social, *ed_nome_fantasia, *ed_doc_fin, *DBEdit4, *ed_telefone, *DBEdit6, *DBEdit7, *DBEdit8,
+        *ed_logadouro, *ed_numero, *DBEdit11, *ed_bairro, *ed_cep, *ed_cidade, *ed_pais, *ed_slogan;
+    QComboBox *ed_estado;
+    QLabel *lb_doc_fin;
+    QLabel *foto, *lb_foto;
+    QPushButton *bntSalvarCadastro, *bntCancelarEdicao;
+
+    static QColor corObrigatorio(); // light pink of the columns the table requires
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void reject() override;
+
+private:
+    void FormShow();
+    void bntSalvarCadastroClick();
+    void bntCancelarEdicaoClick();
+
+    comportamentoCampo::TCampoDocumento *m_documento;
+    bool m_mostrado = false;
+};

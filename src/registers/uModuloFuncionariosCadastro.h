@@ -1,0 +1,30 @@
+#pragma once
+// The employee register, on the current row of formBanco->qFuncionarios.
+// Employees are the users: the password and e-mail rules live here.
+#include "registers/uCadastroBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+class TformModuloFuncionariosCadastro : public TformCadastroBase
+{
+    Q_OBJECT
+public:
+    explicit TformModuloFuncionariosCadastro(QWidget *pai = nullptr);
+    static cadastro::TConfigCadastro configuracao();
+    // The password of employee 1 when the database is created; keeping it needs no e-mail.
+    static const QString senhaPadrao;
+
+    QLineEdit *ed_doc_fin, *ed_doc_id, *ed_nascimento, *telefone, *ed_fax, *ed_celular, *ed_email, *ed_dt_cadastro,
+        *ed_dt_alteracao, *ed_logadouro, *ed_numero, *ed_complemento, *ed_bairro, *ed_cep, *ed_cidade, *ed_pais,
+        *ed_funcao, *ed_salario, *ed_admissao, *ed_carteira, *ed_pis, *ed_senha;
+    QComboBox *ed_sexo, *ed_civil, *ed_estado;
+    QCheckBox *ChecaBloqueado;
+    QPlainTextEdit *ed_obs;
+
+protected:
+    bool validar(bool salvarNovo) override;
+    void aoMostrar() override;
+};
