@@ -10,6 +10,39 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+namespace controles {
+
+namespace {
+void trocarCaixa(QLineEdit *e, bool alta)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e, alta](const QString &t) {
+        const QString novo = alta ? t.toUpper() : t.toLower();
+        if (novo == t)
+            return;
+        const int pos = e->cursorPosition();
+        e->setText(novo);
+        e->setCursorPosition(pos);
+        // Bound controls listen to textEdited: tell them the final text.
+        emit e->textEdited(novo);
+    });
+}
+} // namespace
+
+void maiusculas(QLineEdit *e) { trocarCaixa(e, true); }
+void minusculas(QLineEdit *e) { trocarCaixa(e, false); }
+void maiusculas(QComboBox *c)
+{
+    if (c->lineEdit())
+        trocarCaixa(c->lineEdit(), true);
+}
+
+QString textoErro(const QString &frase, const QString &erro)
+{
+    return frase + QStringLiteral("\n\nDados técnicos do erro: \" ") + erro + QLatin1Char('"');
+}
+
+} // namespace controles
+
 namespace {
 const QString kMetaQt = QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\");
 
@@ -156,7 +189,9 @@ void TVinculo::carregar()
     }
     case Tipo::Combo: {
         auto *c = static_cast<QComboBox *>(m_widget.data());
-        const QString t = v.toString();
+        QString t = v.toString();
+        if (tem && m_ds->campo(m_campo).tipo == TTipoCampo::TextoFixo)
+            t = t.trimmed();
         const int i = c->findText(t, Qt::MatchFixedString);
         if (i >= 0 && !c->isEditable())
             c->setCurrentIndex(i);

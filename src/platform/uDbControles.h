@@ -16,6 +16,16 @@ class QPlainTextEdit;
 class QWidget;
 class TDataSet;
 
+namespace controles {
+// What is typed turns into capitals (or small letters), cursor kept in place.
+void maiusculas(QLineEdit *e);
+void maiusculas(QComboBox *c);
+void minusculas(QLineEdit *e);
+// The standard error box after a failed database operation:
+// frase + two line breaks + "Dados técnicos do erro: " + the error in double quotes.
+QString textoErro(const QString &frase, const QString &erro);
+} // namespace controles
+
 class TVinculo : public QObject
 {
     Q_OBJECT

@@ -1,12 +1,19 @@
 // The running balance of the cash book: one writer, and four machines at once
 // through the Firebird server.
 #include "cashbook/uCaixa.h"
+#include "cashbook/uModuloCaixaEditar.h"
+#include "core/uGlobais.h"
+#include "platform/uModal.h"
 #include "core/uBanco.h"
 #include "platform/uAmbiente.h"
 #include "support/uBancoTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 #include <QTime>
@@ -54,10 +61,167 @@ int escritor(const QString &pasta, int quantos, int semente)
 
 } // namespace
 
+// Fills a manual entry the way a user would and confirms it.
+void preencher(TformModuloCaixaEditar *f, const QString &entrada, const QString &saida)
+{
+    f->ed_conta->setFocus();
+    QTest::keyClicks(f->ed_conta->lineEdit(), "suprimentos");
+    QTest::keyClicks(f->ed_documento, "nf 10");
+    if (!entrada.isEmpty()) {
+        f->ed_entrada->selectAll();
+        QTest::keyClicks(f->ed_entrada, entrada);
+    }
+    if (!saida.isEmpty()) {
+        f->ed_saida->selectAll();
+        QTest::keyClicks(f->ed_saida, saida);
+    }
+    f->ed_obs->setFocus();
+    QTest::keyClicks(f->ed_obs, "compra de material");
+}
+
 class TstCaixa : public QObject
 {
     Q_OBJECT
+
+    void prepararUsuario(BancoTeste &b)
+    {
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 1)");
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (2, 'ANA', 1)");
+        globais::usuarioCodigo = 1;
+        formBanco->qFuncionarios->setSQL("SELECT * FROM FUNCIONARIOS ORDER BY FUN_NOME");
+        formBanco->qFuncionarios->open();
+        formBanco->qCaixa->open();
+    }
+
 private slots:
+    void cleanup() { instalarManipuladorModal({}); }
+
+    void janelaAdicionaComSaldoDoMomento()
+    {
+        BancoTeste b;
+        prepararUsuario(b);
+        Mensagens m;
+        int itensConta = -1;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            [&] {
+            auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
+            itensConta = f->ed_conta->count();
+            QCOMPARE(f->ed_saldo_caixa->text(), QString("0,00"));
+            preencher(f, "150,50", "");
+            f->ed_juros_recebidos->selectAll();
+            QTest::keyClicks(f->ed_juros_recebidos, "2,5");
+            QCOMPARE(f->ed_saldo_caixa->text(), QString("153,00"));
+            // Another machine posts before this one confirms.
+            b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('OUTRA', 10, 10)");
+            f->bntConfirmarClick();
+            }();
+            return 1;
+        });
+        QVERIFY(TformModuloCaixaEditar::adicionar(nullptr));
+        QCOMPARE(itensConta, 1); // an empty book gives one empty line
+        QCOMPARE(m.textos(), (QStringList{"Confirmar salvamento de dados desta conta?", "Dados salvos com sucesso!"}));
+        QCOMPARE(m.vistas().last().tipo, mensagem::Tipo::Simples);
+        const auto l = b.linhas("SELECT CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_VATUAL, "
+                                "CAIXA_FUNCIONARIO, CAIXA_OBS FROM CAIXA WHERE CAIXA_CONTA <> 'OUTRA'");
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0][0].toString(), QString("SUPRIMENTOS"));
+        QCOMPARE(l[0][1].toString(), QString("NF 10"));
+        QCOMPARE(l[0][2].toDouble(), 150.5);
+        QCOMPARE(l[0][4].toDouble(), 163.0); // 10 + 150,50 + 2,50
+        QCOMPARE(l[0][5].toInt(), 1);
+        QCOMPARE(QString::fromUtf8(l[0][6].toByteArray()), QString("compra de material"));
+        QCOMPARE(formBanco->qCaixa->estado(), TDataSet::Navegando);
+    }
+
+    void custoViraSaidaEZeroERecusado()
+    {
+        BancoTeste b;
+        prepararUsuario(b);
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('A', 500, 500)");
+        Mensagens m;
+        m.responder({false, true}); // keep the window once, then leave
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            [&] {
+            auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
+            preencher(f, "", "");
+            f->ed_Vr_Custo->selectAll();
+            QTest::keyClicks(f->ed_Vr_Custo, "100");
+            QCOMPARE(f->ed_saldo_caixa->text(), QString("500,00")); // the cost alone changes nothing
+            f->ed_saida->setFocus();
+            QCOMPARE(f->ed_saida->text(), QString("100,00"));
+            QCOMPARE(f->ed_saldo_caixa->text(), QString("400,00"));
+            f->ed_saida->selectAll();
+            QTest::keyClicks(f->ed_saida, "0");
+            f->bntConfirmarClick();
+            f->close(); // No: stays
+            f->close(); // Yes: discarded
+            }();
+            return 0;
+        });
+        QVERIFY(!TformModuloCaixaEditar::adicionar(nullptr));
+        QCOMPARE(m.textos(), (QStringList{"ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!",
+                                          "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!",
+                                          "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!"}));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+    }
+
+    void funcionarioInexistenteERecusado()
+    {
+        BancoTeste b;
+        prepararUsuario(b);
+        Mensagens m;
+        m.responder({true});
+        QWidget *foco = nullptr;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            [&] {
+            auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
+            preencher(f, "10", "");
+            QCOMPARE(f->ed_funcionario->currentText(), QString("FUNCIONARIO PADRAO"));
+            f->ed_funcionario_codigo->selectAll();
+            QTest::keyClicks(f->ed_funcionario_codigo, "99");
+            f->bntConfirmarClick();
+            foco = QApplication::focusWidget();
+            f->close();
+            }();
+            return 0;
+        });
+        TformModuloCaixaEditar::adicionar(nullptr);
+        QCOMPARE(m.textos().first(), QString("Informe o funcionário."));
+        QCOMPARE(foco ? foco->objectName() : QString(), QString("ed_funcionario_codigo"));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
+    }
+
+    void edicaoNaoMexeNosSaldos()
+    {
+        BancoTeste b;
+        prepararUsuario(b);
+        b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = 'S1' WHERE FUN_CODIGO = 1");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('A', 'D1', 100, 100, 1, 'DINHEIRO', 'x')");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('B', 'D2', 50, 150, 1, 'DINHEIRO', 'y')");
+        formBanco->qCaixa->refresh();
+        QVERIFY(formBanco->qCaixa->locate("CAIXA_CONTA", "A"));
+        Mensagens m;
+        QString saldoVisto;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            if (d->objectName() == "formModuloPedirSenha") {
+                QTest::keyClicks(d->findChild<QLineEdit *>("ed_senha"), "s1");
+                QMetaObject::invokeMethod(d->findChild<QPushButton *>("bntEntrar"), "click");
+                return 1;
+            }
+            auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
+            f->ed_entrada->selectAll();
+            QTest::keyClicks(f->ed_entrada, "80");
+            saldoVisto = f->ed_saldo_caixa->text();
+            f->bntConfirmarClick();
+            return 1;
+        });
+        const bool salvo = TformModuloCaixaEditar::editar(nullptr);
+        QVERIFY2(salvo, qPrintable(m.textos().join(" | ")));
+        QCOMPARE(saldoVisto, QString("100,00"));
+        QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"),
+                 (QVector<QVariantList>{{80.0, 100.0}, {50.0, 150.0}}));
+    }
+
     void primeiroLancamentoPartirDeZero()
     {
         BancoTeste b;

@@ -1,0 +1,400 @@
+#include "cashbook/uModuloCaixaEditar.h"
+
+#include "cashbook/uCaixa.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uModuloPedirSenha.h"
+#include "core/uPermissoes.h"
+#include "core/uPesquisas.h"
+#include "helpers/comportamentoCampo.h"
+#include "platform/uDbControles.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTime>
+
+namespace {
+const QString kTitulo = QStringLiteral("Mensagem");
+const char *const kAcao = "AdicionarEditarValoresNoCaixa";
+
+QLineEdit *novoEdit(QWidget *pai, const char *nome)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+void negrito(QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+void cinza(QLineEdit *e)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, e->palette().color(QPalette::Button));
+    e->setPalette(p);
+}
+} // namespace
+
+TformModuloCaixaEditar::TformModuloCaixaEditar(QWidget *pai) : TJanelaEdicao(pai)
+{
+    setObjectName(QStringLiteral("formModuloCaixaEditar"));
+    setWindowTitle(QStringLiteral(".:: Livro do Caixa - Adicionar/Editar  ::."));
+    TDataSet *c = formBanco->qCaixa;
+
+    auto *g = new QGridLayout(this);
+    g->setContentsMargins(8, 8, 8, 8);
+    auto rotulo = [this](const QString &t) { return new QLabel(t, this); };
+
+    DBEdit1 = novoEdit(this, "DBEdit1");
+    DBEdit1->setEnabled(false);
+    DBEdit1->setFocusPolicy(Qt::NoFocus);
+    cinza(DBEdit1);
+    ed_conta = new QComboBox(this);
+    ed_conta->setObjectName(QStringLiteral("ed_conta"));
+    ed_conta->setEditable(true);
+    ed_conta->setInsertPolicy(QComboBox::NoInsert);
+    negrito(ed_conta);
+    ed_documento = novoEdit(this, "ed_documento");
+    negrito(ed_documento);
+    ed_dt_emissao = novoEdit(this, "ed_dt_emissao");
+    ed_hr_emissao = novoEdit(this, "ed_hr_emissao");
+    for (QLineEdit *e : {ed_dt_emissao, ed_hr_emissao}) {
+        e->setFocusPolicy(Qt::ClickFocus);
+        cinza(e);
+    }
+    ed_Vr_Custo = novoEdit(this, "ed_Vr_Custo");
+    ed_entrada = novoEdit(this, "ed_entrada");
+    ed_saida = novoEdit(this, "ed_saida");
+    ed_juros_recebidos = novoEdit(this, "ed_juros_recebidos");
+    ed_juros_pagos = novoEdit(this, "ed_juros_pagos");
+    ed_saldo_caixa = novoEdit(this, "ed_saldo_caixa");
+    ed_funcionario_codigo = novoEdit(this, "ed_funcionario_codigo");
+    ed_funcionario = new QComboBox(this);
+    ed_funcionario->setObjectName(QStringLiteral("ed_funcionario"));
+    PesquisarCliente = new QLabel(QStringLiteral("🔍"), this);
+    PesquisarCliente->setObjectName(QStringLiteral("PesquisarCliente"));
+    PesquisarCliente->setCursor(Qt::PointingHandCursor);
+    PesquisarCliente->setToolTip(QStringLiteral("Pesquisar funcionário"));
+    PesquisarCliente->installEventFilter(this);
+    ed_comissao = novoEdit(this, "ed_comissao");
+    for (QLineEdit *e : {ed_Vr_Custo, ed_entrada, ed_saida, ed_comissao})
+        negrito(e);
+    ed_pagamento = new QComboBox(this);
+    ed_pagamento->setObjectName(QStringLiteral("ed_pagamento"));
+    ed_pagamento->setEditable(true);
+    ed_pagamento->setInsertPolicy(QComboBox::NoInsert);
+    ed_pagamento->addItems(uCaixa::formasPagamento());
+    ed_obs = new QPlainTextEdit(this);
+    ed_obs->setObjectName(QStringLiteral("ed_obs"));
+    ed_obs->setTabChangesFocus(true);
+    bntConfirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
+    bntCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
+    negrito(bntConfirmar);
+    negrito(bntCancelar);
+    bntConfirmar->setAutoDefault(false);
+    bntCancelar->setAutoDefault(false);
+
+    int l = 0;
+    g->addWidget(rotulo(QStringLiteral("Código")), l, 0);
+    g->addWidget(rotulo(QStringLiteral("Conta")), l, 1, 1, 2);
+    g->addWidget(rotulo(QStringLiteral("Documento")), l, 3);
+    g->addWidget(rotulo(QStringLiteral("Dt. Emissão")), l, 4);
+    g->addWidget(rotulo(QStringLiteral("Hr. Emissão")), l++, 5);
+    g->addWidget(DBEdit1, l, 0);
+    g->addWidget(ed_conta, l, 1, 1, 2);
+    g->addWidget(ed_documento, l, 3);
+    g->addWidget(ed_dt_emissao, l, 4);
+    g->addWidget(ed_hr_emissao, l++, 5);
+    const QStringList valores{QStringLiteral("Valor Custo"), QStringLiteral("Entrada de Caixa"), QStringLiteral("Saída de Caixa"),
+                              QStringLiteral("Juros Rececidos"), QStringLiteral("Juros Pagos"), QStringLiteral("Saldo em Caixa")};
+    const QList<QLineEdit *> campos{ed_Vr_Custo, ed_entrada, ed_saida, ed_juros_recebidos, ed_juros_pagos, ed_saldo_caixa};
+    for (int i = 0; i < valores.size(); ++i) {
+        g->addWidget(rotulo(valores[i]), l, i);
+        g->addWidget(campos[i], l + 1, i);
+    }
+    l += 2;
+    g->addWidget(rotulo(QStringLiteral("Cod. Fun.")), l, 0);
+    g->addWidget(rotulo(QStringLiteral("Nome do Funcionario")), l, 1, 1, 2);
+    g->addWidget(rotulo(QStringLiteral("Comissão")), l, 4);
+    g->addWidget(rotulo(QStringLiteral("Forma de Pagamento")), l++, 5);
+    g->addWidget(ed_funcionario_codigo, l, 0);
+    g->addWidget(ed_funcionario, l, 1, 1, 2);
+    g->addWidget(PesquisarCliente, l, 3);
+    g->addWidget(ed_comissao, l, 4);
+    g->addWidget(ed_pagamento, l++, 5);
+    g->addWidget(rotulo(QStringLiteral("Observações/Descrição/Motivo")), l++, 0, 1, 6);
+    g->addWidget(ed_obs, l++, 0, 1, 6);
+    g->addWidget(bntConfirmar, l, 4);
+    g->addWidget(bntCancelar, l, 5);
+    setFixedSize(sizeHint().expandedTo(QSize(760, 0)));
+
+    setTabOrder(ed_conta, ed_documento);
+    setTabOrder(ed_documento, ed_Vr_Custo);
+    setTabOrder(ed_Vr_Custo, ed_entrada);
+    setTabOrder(ed_entrada, ed_saida);
+    setTabOrder(ed_saida, ed_juros_recebidos);
+    setTabOrder(ed_juros_recebidos, ed_juros_pagos);
+    setTabOrder(ed_juros_pagos, ed_saldo_caixa);
+    setTabOrder(ed_saldo_caixa, ed_funcionario_codigo);
+    setTabOrder(ed_funcionario_codigo, ed_funcionario);
+    setTabOrder(ed_funcionario, ed_comissao);
+    setTabOrder(ed_comissao, ed_pagamento);
+    setTabOrder(ed_pagamento, ed_obs);
+    setTabOrder(ed_obs, bntConfirmar);
+    setTabOrder(bntConfirmar, bntCancelar);
+
+    TVinculo::vincular(DBEdit1, c, QStringLiteral("CAIXA_CODIGO"));
+    TVinculo::vincular(ed_conta, c, QStringLiteral("CAIXA_CONTA"));
+    TVinculo::vincular(ed_documento, c, QStringLiteral("CAIXA_DOCUMENTO"));
+    TVinculo::vincular(ed_dt_emissao, c, QStringLiteral("CAIXA_DATA"));
+    TVinculo::vincular(ed_hr_emissao, c, QStringLiteral("CAIXA_HORA"));
+    TVinculo::vincular(ed_Vr_Custo, c, QStringLiteral("CAIXA_VCUSTO"));
+    TVinculo::vincular(ed_entrada, c, QStringLiteral("CAIXA_ENTRADA"));
+    TVinculo::vincular(ed_saida, c, QStringLiteral("CAIXA_SAIDA"));
+    TVinculo::vincular(ed_juros_recebidos, c, QStringLiteral("CAIXA_RJUROS"));
+    TVinculo::vincular(ed_juros_pagos, c, QStringLiteral("CAIXA_PJUROS"));
+    TVinculo::vincular(ed_saldo_caixa, c, QStringLiteral("CAIXA_VATUAL"));
+    TVinculo::vincular(ed_funcionario_codigo, c, QStringLiteral("CAIXA_FUNCIONARIO"));
+    TVinculo::vincularLookup(ed_funcionario, c, QStringLiteral("CAIXA_FUNCIONARIO"), formBanco->qFuncionarios,
+                             QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
+    TVinculo::vincular(ed_comissao, c, QStringLiteral("CAIXA_VCOMISSAO"));
+    TVinculo::vincular(ed_pagamento, c, QStringLiteral("CAIXA_FPAGAMENTO"));
+    TVinculo::vincular(ed_obs, c, QStringLiteral("CAIXA_OBS"));
+    controles::maiusculas(ed_conta);
+    controles::maiusculas(ed_documento);
+    controles::maiusculas(ed_pagamento);
+
+    comportamentoCampo::campos({ed_conta, ed_documento, ed_Vr_Custo, ed_entrada, ed_saida, ed_juros_recebidos,
+                                ed_juros_pagos, ed_saldo_caixa, ed_funcionario_codigo, ed_funcionario, ed_comissao,
+                                ed_pagamento, ed_obs});
+    for (QLineEdit *e : {ed_Vr_Custo, ed_entrada, ed_saida, ed_juros_recebidos, ed_juros_pagos, ed_comissao})
+        comportamentoCampo::selecionarAoClicar(e);
+
+    // A typed cost becomes the default amount paid out.
+    comportamentoCampo::aoEntrar(ed_saida, [this] {
+        TDataSet *c = formBanco->qCaixa;
+        if (c->estado() == TDataSet::Navegando || c->estado() == TDataSet::Inativo)
+            return;
+        const QVariant saida = c->field(QStringLiteral("CAIXA_SAIDA"));
+        if (saida.isNull() || saida.toDouble() <= 0)
+            c->setField(QStringLiteral("CAIXA_SAIDA"), c->field(QStringLiteral("CAIXA_VCUSTO")));
+    });
+    connect(c, &TDataSet::campoMudou, this, [this](const QString &nome) {
+        static const QStringList dinheiro{QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("CAIXA_ENTRADA"),
+                                          QStringLiteral("CAIXA_SAIDA"), QStringLiteral("CAIXA_RJUROS"),
+                                          QStringLiteral("CAIXA_PJUROS")};
+        if (dinheiro.contains(nome))
+            recalcularSaldo();
+    });
+    connect(bntConfirmar, &QPushButton::clicked, this, &TformModuloCaixaEditar::bntConfirmarClick);
+    connect(bntCancelar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TformModuloCaixaEditar::recalcularSaldo()
+{
+    TDataSet *c = formBanco->qCaixa;
+    if (!e_adicionar || c->estado() != TDataSet::Inserindo)
+        return;
+    auto v = [c](const char *n) { return c->field(QString::fromLatin1(n)).toDouble(); };
+    c->setField(QStringLiteral("CAIXA_VATUAL"),
+                uCaixa::saldoApos(caixa_valor_atual_antes, v("CAIXA_ENTRADA"), v("CAIXA_RJUROS"), v("CAIXA_SAIDA"),
+                                  v("CAIXA_PJUROS")));
+}
+
+void TformModuloCaixaEditar::showEvent(QShowEvent *e)
+{
+    TJanelaEdicao::showEvent(e);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    ed_conta->setFocus();
+    TDataSet *c = formBanco->qCaixa;
+    if (e_adicionar) {
+        try {
+            caixa_valor_atual_antes = uCaixa::saldoAnterior();
+            c->setField(QStringLiteral("CAIXA_VATUAL"), caixa_valor_atual_antes);
+        } catch (const EBancoErro &) {
+        }
+    }
+    // The account list; whatever fails leaves it partly filled, the user can type any account.
+    const QString texto = ed_conta->currentText();
+    ed_conta->blockSignals(true);
+    ed_conta->clear();
+    try {
+        TDataSet *q = formBanco->qExecuta;
+        q->close();
+        q->setSQL(QStringLiteral("SELECT CAIXA_CONTA FROM CAIXA GROUP BY CAIXA_CONTA"));
+        q->open();
+        for (q->first(); !q->eof(); q->next())
+            ed_conta->addItem(q->fieldTexto(QStringLiteral("CAIXA_CONTA")));
+        if (q->isEmpty())
+            ed_conta->addItem(QString());
+        q->close();
+    } catch (const EBancoErro &) {
+    }
+    ed_conta->setEditText(texto);
+    ed_conta->blockSignals(false);
+}
+
+bool TformModuloCaixaEditar::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == PesquisarCliente && e->type() == QEvent::MouseButtonRelease) {
+        pesquisarFuncionario();
+        return true;
+    }
+    return TJanelaEdicao::eventFilter(o, e);
+}
+
+void TformModuloCaixaEditar::pesquisarFuncionario()
+{
+    if (!uPesquisas::escolherFuncionario(this))
+        return;
+    TDataSet *f = formBanco->qFuncionarios;
+    try {
+        const QVariant codigo = f->field(QStringLiteral("FUN_CODIGO"));
+        f->close();
+        f->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
+        f->open();
+        formBanco->qCaixa->setField(QStringLiteral("CAIXA_FUNCIONARIO"), codigo);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, e.mensagem());
+    }
+}
+
+void TformModuloCaixaEditar::bntConfirmarClick()
+{
+    struct Checagem {
+        QWidget *campo;
+        const char *mensagem;
+    };
+    const Checagem checagens[] = {
+        {ed_conta, "Preencha a conta de lançamento."},
+        {ed_documento, "Preencha o campo \"Documento\"."},
+        {ed_dt_emissao, "Informe da data de emissão."},
+        {ed_hr_emissao, "Informe da hora de emissão."},
+        {ed_Vr_Custo, "Informe o valor de custo, ou deixe zerado!"},
+        {ed_entrada, "Informe o valor de entrada, ou deixe zerado!"},
+        {ed_saida, "Informe o valor de saída, ou deixe zerado!"},
+        {ed_juros_recebidos, "Informe os juros recebidos, ou deixe zerado!"},
+        {ed_juros_pagos, "Informe os juros pagos, ou deixe zerado!"},
+        {ed_funcionario_codigo, "Informe o funcionário."},
+    };
+    for (const Checagem &k : checagens) {
+        if (comportamentoCampo::textoDe(k.campo).trimmed().isEmpty()) {
+            mensagem::aviso(kTitulo, QString::fromUtf8(k.mensagem));
+            k.campo->setFocus();
+            return;
+        }
+    }
+    if (ed_funcionario->currentIndex() < 0) {
+        mensagem::aviso(kTitulo, QStringLiteral("Informe o funcionário."));
+        ed_funcionario_codigo->setFocus();
+        return;
+    }
+    const Checagem fim[] = {
+        {ed_comissao, "Informe se houve valor de comissão, ou deixe zerado!"},
+        {ed_pagamento, "Informe a forma de pagamento"},
+        {ed_obs, "Informe o motivo do lançamento."},
+    };
+    for (const Checagem &k : fim) {
+        if (comportamentoCampo::textoDe(k.campo).trimmed().isEmpty()) {
+            mensagem::aviso(kTitulo, QString::fromUtf8(k.mensagem));
+            k.campo->setFocus();
+            return;
+        }
+    }
+    TDataSet *c = formBanco->qCaixa;
+    if (!(c->field(QStringLiteral("CAIXA_ENTRADA")).toDouble() > 0) && !(c->field(QStringLiteral("CAIXA_SAIDA")).toDouble() > 0)) {
+        mensagem::aviso(kTitulo, QStringLiteral("ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!"));
+        return;
+    }
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar salvamento de dados desta conta?")))
+        return;
+    try {
+        // A new entry's balance is taken at this moment from the latest entry, whatever was shown.
+        if (e_adicionar && c->estado() == TDataSet::Inserindo)
+            uCaixa::postarLancamento(c);
+        else
+            c->post();
+    } catch (const EBancoErro &e) {
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+        return;
+    }
+    fechar = true;
+    mensagem::simples(kTitulo, QStringLiteral("Dados salvos com sucesso!"));
+    close();
+}
+
+void TformModuloCaixaEditar::descartar() { formBanco->qCaixa->cancel(); }
+
+bool TformModuloCaixaEditar::adicionar(QWidget *pai)
+{
+    if (!uPermissoes::verificar(QString::fromLatin1(kAcao), kTitulo))
+        return false;
+    TDataSet *c = formBanco->qCaixa;
+    bool salvo = false;
+    try {
+        if (!c->isOpen())
+            c->open();
+        c->append();
+        const QDateTime agora = QDateTime::currentDateTime();
+        c->setField(QStringLiteral("CAIXA_DATA"), agora.date());
+        c->setField(QStringLiteral("CAIXA_HORA"), agora.time());
+        for (const char *n : {"CAIXA_VCUSTO", "CAIXA_ENTRADA", "CAIXA_SAIDA", "CAIXA_RJUROS", "CAIXA_PJUROS",
+                              "CAIXA_VATUAL", "CAIXA_VCOMISSAO"})
+            c->setField(QString::fromLatin1(n), 0.0);
+        c->setField(QStringLiteral("CAIXA_FUNCIONARIO"), globais::usuarioCodigo);
+        TformModuloCaixaEditar f(pai);
+        f.e_adicionar = true;
+        executarModal(&f);
+        salvo = f.fechar;
+        c->cancel();
+        c->refresh();
+        c->first();
+    } catch (const EBancoErro &e) {
+        c->cancel();
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+    }
+    return salvo;
+}
+
+bool TformModuloCaixaEditar::editar(QWidget *pai)
+{
+    if (!uPermissoes::verificar(QString::fromLatin1(kAcao), kTitulo))
+        return false;
+    TDataSet *c = formBanco->qCaixa;
+    if (!c->isOpen() || c->isEmpty()) {
+        mensagem::informacao(kTitulo, QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+        return false;
+    }
+    if (!TformModuloPedirSenha::confirmar(pai))
+        return false;
+    bool salvo = false;
+    try {
+        c->edit();
+        TformModuloCaixaEditar f(pai);
+        f.e_adicionar = false;
+        executarModal(&f);
+        salvo = f.fechar;
+        if (!salvo)
+            c->cancel();
+    } catch (const EBancoErro &e) {
+        c->cancel();
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+    }
+    return salvo;
+}

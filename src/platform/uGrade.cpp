@@ -1,0 +1,100 @@
+#include "platform/uGrade.h"
+
+#include "platform/uDataSet.h"
+#include "platform/uDataSource.h"
+#include "platform/uGridModel.h"
+
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+
+namespace {
+// Titles centred per column and the program's selection colours.
+class TModeloTitulos : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVector<bool> centralizados;
+    QStringList titulos;
+    QVariant headerData(int s, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::TextAlignmentRole && s < centralizados.size() && centralizados[s])
+            return int(Qt::AlignCenter);
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && s < titulos.size() && !titulos[s].isEmpty())
+            return titulos[s];
+        return QIdentityProxyModel::headerData(s, o, papel);
+    }
+};
+} // namespace
+
+TGrade::TGrade(QWidget *pai) : QTableView(pai)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    QFont f = horizontalHeader()->font();
+    f.setBold(true);
+    horizontalHeader()->setFont(f);
+    horizontalHeader()->setSectionsMovable(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, QColor(0, 128, 255));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 128, 255));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    setPalette(p);
+}
+
+void TGrade::setFonte(TDataSource *ds, const QVector<Coluna> &colunas)
+{
+    m_ds = ds;
+    TGridModel *m = ds->modelo();
+    auto *proxy = new TModeloTitulos(this);
+    if (!colunas.isEmpty()) {
+        QStringList nomes;
+        for (const Coluna &c : colunas) {
+            nomes << QString::fromLatin1(c.campo);
+            proxy->centralizados << c.centralizado;
+            proxy->titulos << (c.titulo ? QString::fromUtf8(c.titulo) : QString());
+        }
+        m->setColunas(nomes);
+    }
+    proxy->setSourceModel(m);
+    setModel(proxy);
+    for (int i = 0; i < colunas.size(); ++i)
+        setColumnWidth(i, colunas[i].largura);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
+        if (m_sincronizando || !atual.isValid() || !m_ds->dataSet()->isOpen())
+            return;
+        m_sincronizando = true;
+        try {
+            m_ds->dataSet()->setRecNo(atual.row());
+        } catch (const EBancoErro &) {
+        }
+        m_sincronizando = false;
+    });
+    TDataSet *d = ds->dataSet();
+    connect(d, &TDataSet::linhaAtualMudou, this, &TGrade::sincronizarSelecao);
+    connect(d, &TDataSet::aberto, this, [this] { sincronizarSelecao(m_ds->dataSet()->recNo()); });
+    sincronizarSelecao(d->recNo());
+}
+
+void TGrade::sincronizarSelecao(int linha)
+{
+    if (m_sincronizando || !model())
+        return;
+    m_sincronizando = true;
+    if (linha >= 0 && linha < model()->rowCount()) {
+        const QModelIndex i = model()->index(linha, 0);
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(i);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    m_sincronizando = false;
+}
+
+void TGrade::ajustarColunas()
+{
+    resizeColumnsToContents();
+}

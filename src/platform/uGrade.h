@@ -1,0 +1,33 @@
+#pragma once
+// A read-only grid on a data source: whole-row selection kept in step with the
+// dataset's current row, column widths and centred titles from a table, row
+// colours from the window, and the selected row painted in the program's blue.
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+
+class TDataSource;
+
+class TGrade : public QTableView
+{
+    Q_OBJECT
+public:
+    struct Coluna {
+        const char *campo;
+        int largura;
+        bool centralizado = false;
+        const char *titulo = nullptr; // replaces the column label when set
+    };
+
+    explicit TGrade(QWidget *pai = nullptr);
+    void setFonte(TDataSource *ds, const QVector<Coluna> &colunas = {});
+    TDataSource *fonte() const { return m_ds; }
+    // Widths that fit the texts of the rows fetched so far.
+    void ajustarColunas();
+
+private:
+    void sincronizarSelecao(int linha);
+
+    TDataSource *m_ds = nullptr;
+    bool m_sincronizando = false;
+};

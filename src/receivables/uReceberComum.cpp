@@ -1,0 +1,50 @@
+#include "receivables/uReceberComum.h"
+
+#include "core/uBanco.h"
+
+#include <QComboBox>
+#include <QDate>
+
+namespace uReceberComum {
+
+const QString kNenhumResultado = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+
+void preencherContas(QComboBox *lista)
+{
+    const QString texto = lista->currentText();
+    lista->blockSignals(true);
+    lista->clear();
+    try {
+        TDataSet *q = formBanco->qExecuta;
+        q->close();
+        q->setSQL(QStringLiteral("SELECT REC_CONTA FROM RECEBER GROUP BY REC_CONTA"));
+        q->open();
+        for (q->first(); !q->eof(); q->next()) {
+            QString conta = q->fieldTexto(QStringLiteral("REC_CONTA"));
+            // The column pads to 30 characters; the list shows the account itself.
+            while (conta.endsWith(QLatin1Char(' ')))
+                conta.chop(1);
+            lista->addItem(conta);
+        }
+        q->close();
+    } catch (const EBancoErro &) {
+    }
+    lista->setEditText(texto);
+    lista->blockSignals(false);
+}
+
+QColor corAtrasada() { return QColor(255, 191, 191); }
+QColor corEmDias() { return QColor(255, 231, 185); }
+QColor corQuitada() { return QColor(213, 255, 213); }
+QColor corSelecionada() { return QColor(0, 128, 255); }
+
+QColor corParcela(double total, double pago, const QVariant &vencimento, const QDate &hoje)
+{
+    if (total > pago) {
+        const QDate v = vencimento.toDate();
+        return v.isValid() && hoje > v ? corAtrasada() : corEmDias();
+    }
+    return corQuitada();
+}
+
+} // namespace uReceberComum

@@ -1,0 +1,26 @@
+#pragma once
+// Pieces the receivables windows share: the account list, the status
+// statements and the row colours of installment grids.
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class TDataSet;
+
+namespace uReceberComum {
+
+// Fills a list with the accounts already used in RECEBER; errors leave it as far as it got.
+void preencherContas(QComboBox *lista);
+
+// Row colours of installment grids: overdue, in time, settled, and the selected row.
+QColor corAtrasada();   // RGB 255,191,191
+QColor corEmDias();     // RGB 255,231,185
+QColor corQuitada();    // RGB 213,255,213
+QColor corSelecionada();// RGB 0,128,255
+// Background of an installment: open and past due, open, or settled.
+QColor corParcela(double total, double pago, const QVariant &vencimento, const QDate &hoje);
+
+extern const QString kNenhumResultado;
+
+} // namespace uReceberComum
