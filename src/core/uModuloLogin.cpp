@@ -29,6 +29,28 @@ const QString kAutoLogin = QStringLiteral("Auto_Login");
 const QString kHabilitado = QStringLiteral("Habilitado");
 const QString kOutras = QStringLiteral("Outras_Config");
 
+// The default employee is inserted with code 1 while the generator may still be
+// at 0: move it past the highest code so the next employee does not get 1 again.
+void ajustarGerador()
+{
+    try {
+        TDataSet *q = formBanco->qExecuta;
+        q->close();
+        q->setSQL(QStringLiteral("SELECT GEN_ID(gen_funcionarios_id, 0) AS ATUAL, "
+                                 "(SELECT MAX(FUN_CODIGO) FROM FUNCIONARIOS) AS MAIOR FROM RDB$DATABASE"));
+        q->open();
+        const qlonglong atual = q->field(QStringLiteral("ATUAL")).toLongLong();
+        const qlonglong maior = q->field(QStringLiteral("MAIOR")).toLongLong();
+        q->close();
+        if (maior <= atual)
+            return;
+        q->setSQL(QStringLiteral("SELECT GEN_ID(gen_funcionarios_id, CAST(? AS BIGINT)) FROM RDB$DATABASE"), {maior - atual});
+        q->open();
+        q->close();
+    } catch (const EBancoErro &) {
+    }
+}
+
 void desabilitarAutoLoginIni()
 {
     uIni::gravar(kAutoLogin, kHabilitado, QStringLiteral("nao"));
@@ -230,6 +252,7 @@ void TformModuloLogin::repararTabela(const QString &erroLeitura)
         abandonada = true;
         return;
     }
+    ajustarGerador();
     try {
         formBanco->qFuncionarios->close();
         formBanco->qFuncionarios->open();
@@ -273,6 +296,7 @@ void TformModuloLogin::preparar()
             q->close();
             q->setSQL(sqlFuncionarioPadrao());
             q->execSQL();
+            ajustarGerador();
             mensagem::simples(globais::tituloMensagemSimples(),
                               QStringLiteral("ATENÇÃO: Não localizamos nenhum tipo de funcionário, vamos tentar resolver, "
                                              "o programa será reiniciado!"));
