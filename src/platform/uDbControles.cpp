@@ -277,7 +277,8 @@ TVinculo *TVinculo::vincular(QPlainTextEdit *e, TDataSet *ds, const QString &cam
 TVinculo *TVinculo::vincular(QComboBox *c, TDataSet *ds, const QString &campo)
 {
     auto *v = new TVinculo(c, Tipo::Combo, ds, campo);
-    connect(c, &QComboBox::currentTextChanged, v, [v](const QString &t) { v->gravar(t); });
+    // The text as it stands now: a signal may arrive after the text was changed again (capitals).
+    connect(c, &QComboBox::currentTextChanged, v, [v, c](const QString &) { v->gravar(c->currentText()); });
     v->carregar();
     return v;
 }

@@ -1,5 +1,6 @@
 #include "platform/uModal.h"
 
+#include <QApplication>
 #include <QDialog>
 
 namespace {
@@ -16,6 +17,10 @@ int executarModal(QDialog *janela)
         // Handlers see the window as a user would: shown, with its show events run.
         janela->setModal(true);
         janela->show();
+        // Active like a real modal window, so that focus (and what runs on entering a field) works.
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela);
+        QCoreApplication::processEvents();
         const int r = manipulador()(janela);
         if (janela->isVisible())
             janela->hide();

@@ -75,6 +75,7 @@ void preencher(TformModuloCaixaEditar *f, const QString &entrada, const QString 
         f->ed_saida->selectAll();
         QTest::keyClicks(f->ed_saida, saida);
     }
+    f->ed_pagamento->setCurrentIndex(0);
     f->ed_obs->setFocus();
     QTest::keyClicks(f->ed_obs, "compra de material");
 }
@@ -117,7 +118,7 @@ private slots:
             }();
             return 1;
         });
-        QVERIFY(TformModuloCaixaEditar::adicionar(nullptr));
+        QVERIFY2(TformModuloCaixaEditar::adicionar(nullptr), qPrintable(m.textos().join(" | ")));
         QCOMPARE(itensConta, 1); // an empty book gives one empty line
         QCOMPARE(m.textos(), (QStringList{"Confirmar salvamento de dados desta conta?", "Dados salvos com sucesso!"}));
         QCOMPARE(m.vistas().last().tipo, mensagem::Tipo::Simples);
@@ -196,8 +197,8 @@ private slots:
         BancoTeste b;
         prepararUsuario(b);
         b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = 'S1' WHERE FUN_CODIGO = 1");
-        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('A', 'D1', 100, 100, 1, 'DINHEIRO', 'x')");
-        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('B', 'D2', 50, 150, 1, 'DINHEIRO', 'y')");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('A', CURRENT_DATE, '10:00', 'D1', 100, 100, 1, 'DINHEIRO', 'x')");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('B', CURRENT_DATE, '10:00', 'D2', 50, 150, 1, 'DINHEIRO', 'y')");
         formBanco->qCaixa->refresh();
         QVERIFY(formBanco->qCaixa->locate("CAIXA_CONTA", "A"));
         Mensagens m;
