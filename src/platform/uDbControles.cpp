@@ -175,7 +175,8 @@ void TVinculo::carregar()
             else
                 t = v.toString();
             e->setText(t);
-            e->setReadOnly(c.somenteLeitura || c.lookup);
+            if (c.somenteLeitura || c.lookup)
+                e->setReadOnly(true);
         } else {
             e->clear();
         }
@@ -259,6 +260,8 @@ TVinculo *TVinculo::vincular(QLineEdit *e, TDataSet *ds, const QString &campo)
         }
         v->gravar(t);
     });
+    // Leaving the field shows the value in the column's own form again (amounts as 40,00).
+    connect(e, &QLineEdit::editingFinished, v, &TVinculo::carregar);
     v->carregar();
     return v;
 }

@@ -91,7 +91,7 @@ QString TformModuloReceber::sqlStatus(const QString &valor)
 {
     if (valor == QLatin1String("TODAS"))
         return kTodas;
-    if (valor == QLatin1String("À RECEBER"))
+    if (valor == QStringLiteral("À RECEBER"))
         return QStringLiteral("SELECT * FROM RECEBER WHERE REC_VR_RECEBIDO < REC_VR_TOTAL ORDER BY REC_DT_EMISSAO DESC");
     if (valor == QLatin1String("RECEBIDAS"))
         return QStringLiteral("SELECT * FROM RECEBER WHERE REC_VR_RECEBIDO >= REC_VR_TOTAL ORDER BY REC_DT_EMISSAO DESC");

@@ -154,8 +154,9 @@ void TformModuloReceberReceber::ConfirmarClick()
         ed_valor_recebido->setFocus();
         return;
     }
-    if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar Recebimento de: R$ ") + ed_valor_recebido->text()
-                                         + QStringLiteral(" e Juros: R$ ") + ed_juros_recebidos->text()
+    // The amounts as the fields show them once left, whether or not the focus moved.
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar Recebimento de: R$ ") + c->fieldTexto(QStringLiteral("CAIXA_ENTRADA"))
+                                         + QStringLiteral(" e Juros: R$ ") + c->fieldTexto(QStringLiteral("CAIXA_RJUROS"))
                                          + QStringLiteral(" do cliente: ") + ed_nome_cliente->text()))
         return;
 

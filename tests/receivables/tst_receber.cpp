@@ -1,0 +1,559 @@
+// Receivables: the plan's money and dates, planning, editing, receiving and the browser.
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uPesquisas.h"
+#include "platform/uDataSource.h"
+#include "platform/uGridModel.h"
+#include "platform/uModal.h"
+#include "receivables/uModuloReceber.h"
+#include "receivables/uModuloReceberEditar.h"
+#include "receivables/uModuloReceberParcelas.h"
+#include "receivables/uModuloReceberReceber.h"
+#include "receivables/uReceberCalculos.h"
+#include "receivables/uReceberComum.h"
+#include "support/uBancoTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+using namespace tqteste;
+using uReceberCalculos::Parcela;
+
+namespace {
+const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+
+void prepararBase(BancoTeste &b)
+{
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 1)");
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (2, 'VENDEDOR', 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (1, 'ANA SOUZA', 'ANINHA', 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (2, 'BRUNO', 'BR', 1)");
+    globais::usuarioCodigo = 1;
+    formBanco->qClientes->open();
+    formBanco->qFuncionarios->open();
+    formBanco->qConfiguracoes->open();
+}
+
+// An installment: total, received, due date, cost, commission.
+void parcela(BancoTeste &b, const char *doc, double total, double recebido, const QDate &venc, double custo = 0,
+             double comissao = 0, int cliente = 1, const char *conta = "VENDAS")
+{
+    b.executar("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+               "REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO, REC_OBS) "
+               "VALUES (?, '1/1', ?, ?, ?, '09:00', ?, ?, ?, ?, 2, ?, 'VENDA A PRAZO')",
+               {conta, doc, cliente, QDate(2024, 1, 10), venc, custo, total, recebido, comissao});
+}
+
+double cent(const QVariant &v) { return std::round(v.toDouble() * 100) / 100; }
+} // namespace
+
+class TstReceber : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        instalarManipuladorModal({});
+        uPesquisas::clientes() = nullptr;
+    }
+
+    void arredondamentoACincoCentavos_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<double>("esperado");
+        QTest::newRow("100/3") << 100.0 / 3 << 33.35;
+        QTest::newRow("99,99") << 99.99 << 100.0;
+        QTest::newRow("62,50") << 62.5 << 62.5;
+        QTest::newRow("10/3") << 10.0 / 3 << 3.35;
+        QTest::newRow("meio vai ao par, abaixo") << 0.025 << 0.0;
+        QTest::newRow("meio vai ao par, acima") << 0.075 << 0.1;
+        QTest::newRow("negativo") << -33.333 << -33.35;
+        QTest::newRow("já múltiplo") << 33.35 << 33.35;
+    }
+    void arredondamentoACincoCentavos()
+    {
+        QFETCH(double, valor);
+        QFETCH(double, esperado);
+        QCOMPARE(uReceberCalculos::arredondar005(valor), esperado);
+    }
+
+    void planoDeParcelas_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<QDate>("primeiro");
+        QTest::addColumn<QStringList>("parcelas");
+        QTest::addColumn<QList<QDate>>("vencimentos");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("100 em 3") << 100.0 << "3" << QDate(2024, 5, 10) << QStringList{"1/3", "2/3", "3/3"}
+                                  << QList<QDate>{{2024, 5, 10}, {2024, 6, 10}, {2024, 7, 10}} << 33.35;
+        QTest::newRow("250 em 4") << 250.0 << "4" << QDate(2024, 1, 15) << QStringList{"1/4", "2/4", "3/4", "4/4"}
+                                  << QList<QDate>{{2024, 1, 15}, {2024, 2, 15}, {2024, 3, 15}, {2024, 4, 15}} << 62.5;
+        QTest::newRow("03") << 90.0 << "03" << QDate(2024, 1, 15) << QStringList{"1/03", "2/03", "3/03"}
+                            << QList<QDate>{{2024, 1, 15}, {2024, 2, 15}, {2024, 3, 15}} << 30.0;
+        QTest::newRow("31/03 volta a 28") << 30.0 << "2" << QDate(2023, 3, 31) << QStringList{"1/2", "2/2"}
+                                          << QList<QDate>{{2023, 3, 28}, {2023, 4, 28}} << 15.0;
+        QTest::newRow("31/01 fim de mês") << 30.0 << "3" << QDate(2024, 1, 31) << QStringList{"1/3", "2/3", "3/3"}
+                                          << QList<QDate>{{2024, 1, 31}, {2024, 2, 29}, {2024, 3, 31}} << 10.0;
+        QTest::newRow("99,99 em 1") << 99.99 << "1" << QDate(2024, 1, 10) << QStringList{"1/1"}
+                                    << QList<QDate>{{2024, 1, 10}} << 100.0;
+    }
+    void planoDeParcelas()
+    {
+        QFETCH(double, total);
+        QFETCH(QString, quantidade);
+        QFETCH(QDate, primeiro);
+        QFETCH(QStringList, parcelas);
+        QFETCH(QList<QDate>, vencimentos);
+        QFETCH(double, valor);
+        const auto plano = uReceberCalculos::planejar(total, 30, 10, quantidade, primeiro);
+        QCOMPARE(plano.size(), parcelas.size());
+        for (int i = 0; i < plano.size(); ++i) {
+            QCOMPARE(plano[i].parcela, parcelas[i]);
+            QCOMPARE(plano[i].vencimento, vencimentos[i]);
+            QCOMPARE(plano[i].total, valor);
+        }
+    }
+
+    void dozeParcelasNoFimDoMes()
+    {
+        const auto plano = uReceberCalculos::planejar(120, 0, 0, "12", QDate(2024, 1, 31));
+        QCOMPARE(plano.size(), 12);
+        for (const Parcela &p : plano)
+            QCOMPARE(p.vencimento.day(), p.vencimento.daysInMonth());
+        QCOMPARE(plano[1].vencimento, QDate(2024, 2, 29));
+        QCOMPARE(plano[3].vencimento, QDate(2024, 4, 30));
+        QVERIFY(uReceberCalculos::planejar(100, 0, 0, "0", QDate(2024, 1, 1)).isEmpty());
+    }
+
+    void jurosEPartes()
+    {
+        QCOMPARE(uReceberCalculos::jurosAtraso(200, 2, QDate(2024, 5, 3), QDate(2024, 5, 13)), 200 / 100.0 * (2 / 30.5) * 10);
+        QCOMPARE(uReceberCalculos::jurosAtraso(200, 2, QDate(2024, 5, 13), QDate(2024, 5, 13)), 0.0);
+        QCOMPARE(uReceberCalculos::parte(60, 100, 40), 24.0);
+        QCOMPARE(uReceberCalculos::parte(5, 100, 40), 2.0);
+        QCOMPARE(uReceberCalculos::parte(5, 0, 40), 0.0);
+        QCOMPARE(uReceberCalculos::taxaDoTexto("2,5"), 2.5);
+        QCOMPARE(uReceberCalculos::taxaDoTexto(""), 0.0);
+        QCOMPARE(uReceberCalculos::taxaDoTexto("abc"), 0.0);
+    }
+
+    void planejamentoPelaJanela()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({true});
+        QStringList vistasNoPlano;
+        QString vencimentoDepois;
+        QString avisoRepetido;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberParcelas *>(d);
+            f->ed_conta->setEditText("VENDAS A PRAZO");
+            QTest::keyClicks(f->ed_documento, "nf123");
+            QTest::keyClicks(f->ed_codigo_cliente, "1");
+            f->ed_valor_custo->setText("30,00");
+            f->ed_valor_total->setText("100,00");
+            f->ed_vr_comissao->setText("10,00");
+            f->ed_obs->setPlainText("GELADEIRA");
+            QTest::keyClicks(f->ed_funcionario_codigo, "2");
+            f->parcelas->setText("0");
+            f->vencimento->setDate(QDate(2024, 5, 10));
+            f->bntAddPagmentoClick(); // a zero count is refused
+            f->parcelas->setText("3");
+            f->bntAddPagmentoClick();
+            TDataSet *t = formBanco->qTempReceber;
+            for (t->first(); !t->eof(); t->next())
+                vistasNoPlano << t->fieldTexto("T_REC_PARCELA") + " " + t->fieldTexto("T_REC_DT_VENCIMENTO") + " "
+                                     + t->fieldTexto("T_REC_VR_TOTAL") + " " + t->fieldTexto("T_REC_VR_CUSTO") + " "
+                                     + t->fieldTexto("T_REC_COMISSAO");
+            vencimentoDepois = f->vencimento->date().toString("dd/MM/yyyy");
+            f->bntAddPagmentoClick();
+            avisoRepetido = m.textos().value(1);
+            f->bntConfirmarClick();
+            return 1;
+        });
+        {
+            TformModuloReceberParcelas f;
+            executarModal(&f);
+        }
+        QCOMPARE(m.textos().value(0), QString("Informe a quantidade de parcelas que queira dividir."));
+        QVERIFY(avisoRepetido.startsWith("ATENÇÃO: As parcelas para esta venda já foram geradas"));
+        QCOMPARE(vistasNoPlano, (QStringList{"1/3 10/05/2024 33,35 10,00 3,35", "2/3 10/06/2024 33,35 10,00 3,35",
+                                             "3/3 10/07/2024 33,35 10,00 3,35"}));
+        QCOMPARE(vencimentoDepois, QString("10/05/2024"));
+        const auto rec = b.linhas("SELECT REC_PARCELA, REC_CONTA, REC_DOCUMENTO, REC_CLIENTE, REC_VR_TOTAL, REC_VR_RECEBIDO, "
+                                  "REC_DT_VENCIMENTO, REC_FUNCIONARIO FROM RECEBER ORDER BY REC_CODIGO");
+        QCOMPARE(rec.size(), 3);
+        QCOMPARE(rec[2][0].toString(), QString("3/3"));
+        QCOMPARE(rec[0][1].toString().trimmed(), QString("VENDAS A PRAZO"));
+        QCOMPARE(rec[0][2].toString(), QString("NF123"));
+        QCOMPARE(rec[1][3].toInt(), 1);
+        QCOMPARE(rec[1][4].toDouble(), 33.35);
+        QCOMPARE(rec[1][5].toDouble(), 0.0);
+        QCOMPARE(rec[2][6].toDate(), QDate(2024, 7, 10));
+        QCOMPARE(rec[0][7].toInt(), 2);
+        QCOMPARE(formBanco->qTempReceber->recordCount(), 0);
+    }
+
+    void falhaAoSalvarNaoGravaNenhumaParcela()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        b.executar("CREATE EXCEPTION E_TESTE 'falha simulada'");
+        b.executar("CREATE TRIGGER T_FALHA FOR RECEBER BEFORE INSERT AS BEGIN IF (NEW.REC_PARCELA = '3/3') THEN EXCEPTION E_TESTE; END");
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({false, true});
+        int linhasNoPlano = -1;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberParcelas *>(d);
+            f->ed_conta->setEditText("VENDAS");
+            QTest::keyClicks(f->ed_documento, "X1");
+            QTest::keyClicks(f->ed_codigo_cliente, "2");
+            f->ed_valor_total->setText("90,00");
+            f->ed_obs->setPlainText("TV");
+            QTest::keyClicks(f->ed_funcionario_codigo, "1");
+            f->parcelas->setText("3");
+            f->bntAddPagmentoClick();
+            f->bntConfirmarClick();
+            linhasNoPlano = formBanco->qTempReceber->recordCount();
+            f->close(); // No: the plan stays
+            f->close(); // Yes
+            return 0;
+        });
+        {
+            TformModuloReceberParcelas f;
+            executarModal(&f);
+        }
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), 0);
+        QVERIFY(m.textos().value(0).startsWith("Erro salvar dados. Nenhuma parcela foi gravada.\n\nDados técnicos do erro: \" "));
+        QCOMPARE(m.vistas().value(0).tipo, mensagem::Tipo::Erro);
+        QCOMPARE(linhasNoPlano, 3);
+        QCOMPARE(formBanco->qTempReceber->recordCount(), 0);
+        QCOMPARE(formBanco->qReceber->recordCount(), 0);
+    }
+
+    void receberTudoEParcial()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', 50, 50)");
+        parcela(b, "D1", 100, 0, QDate::currentDate().addDays(10), 60, 5);
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({true, true});
+        QStringList propostas;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberReceber *>(d);
+            propostas << f->ed_valor_recebido->text() + "+" + f->ed_juros_recebidos->text();
+            f->ed_valor_recebido->selectAll();
+            QTest::keyClicks(f->ed_valor_recebido, propostas.size() == 1 ? "40" : "60");
+            f->fpagamento->setCurrentIndex(0);
+            f->ConfirmarClick();
+            return 1;
+        });
+        TformModuloReceberReceber::receber(nullptr);
+        formBanco->qReceber->refresh();
+        TformModuloReceberReceber::receber(nullptr);
+        QCOMPARE(propostas, (QStringList{"100,00+0,00", "60,00+0,00"}));
+        QCOMPARE(m.textos().value(0), QString("Confirmar Recebimento de: R$ 40,00 e Juros: R$ 0,00 do cliente: ANA SOUZA"));
+        QCOMPARE(m.textos().value(1), QString("Operação concluída com sucesso!"));
+        const auto caixa = b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VCUSTO, CAIXA_VCOMISSAO, CAIXA_VATUAL, CAIXA_CONTA, "
+                                    "CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_DOCUMENTO FROM CAIXA ORDER BY CAIXA_CODIGO");
+        QCOMPARE(caixa.size(), 3);
+        QCOMPARE(caixa[1][0].toDouble(), 40.0);
+        QCOMPARE(caixa[1][1].toDouble(), 24.0);
+        QCOMPARE(caixa[1][2].toDouble(), 2.0);
+        QCOMPARE(caixa[1][3].toDouble(), 90.0);
+        QCOMPARE(caixa[1][4].toString(), QString("VENDAS"));
+        QCOMPARE(caixa[1][5].toInt(), 2);
+        QCOMPARE(caixa[1][6].toString(), QString("DINHEIRO"));
+        QCOMPARE(caixa[1][7].toString(), QString("D1"));
+        QCOMPARE(caixa[2][3].toDouble(), 150.0);
+        QCOMPARE(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER").toDouble(), 100.0);
+        QCOMPARE(b.escalar("SELECT REC_DT_RECEBIMENTO FROM RECEBER").toDate(), QDate::currentDate());
+    }
+
+    void jurosDeAtrasoEAviso()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        parcela(b, "D2", 200, 0, QDate::currentDate().addDays(-10));
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({true});
+        QString juros;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberReceber *>(d);
+            juros = f->ed_juros_recebidos->text();
+            f->ed_valor_recebido->selectAll();
+            QTest::keyClicks(f->ed_valor_recebido, "250");
+            f->fpagamento->setFocus(); // leaving the amount warns and comes back
+            f->fpagamento->setCurrentIndex(1);
+            f->ConfirmarClick();
+            f->ed_valor_recebido->setText("");
+            f->ed_valor_recebido->selectAll();
+            QTest::keyClicks(f->ed_valor_recebido, "200");
+            f->ConfirmarClick();
+            return 1;
+        });
+        // No rate set yet: no interest, and the key appears in the settings table.
+        TformModuloReceberReceber::receber(nullptr);
+        QCOMPARE(juros, QString("0,00"));
+        QCOMPARE(b.escalar("SELECT DESCRICAO FROM CONFIGURACOES WHERE CHAVE = 'formVendasNova_JUROS_ATRASOS'").toString(),
+                 QString("DESCRICAO-FACILITA-PESQUISA"));
+        QVERIFY(m.textos().contains(QString("ATENÇÃO: O valor recebido deve ser igual ou inferior ao valor da dívida! Em caso de juros ou multas use o campo de juros.")));
+        QVERIFY(m.textos().contains(QString("O valor a receber deve ser igual ou menor que o valor da dívida!")));
+        QCOMPARE(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA").toDouble(), 200.0); // the first entry ever
+        // With the rate: 200 / 100 x (2 / 30.5) x 10 = 1,31.
+        b.executar("UPDATE CONFIGURACOES SET VALOR = '2' WHERE CHAVE = 'formVendasNova_JUROS_ATRASOS'");
+        formBanco->qConfiguracoes->refresh();
+        b.executar("UPDATE RECEBER SET REC_VR_RECEBIDO = 0");
+        formBanco->qReceber->refresh();
+        m.limpar();
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberReceber *>(d);
+            juros = f->ed_juros_recebidos->text();
+            f->fpagamento->setCurrentIndex(0);
+            f->ConfirmarClick();
+            return 1;
+        });
+        m.responder({true});
+        TformModuloReceberReceber::receber(nullptr);
+        QCOMPARE(juros, QString("1,31"));
+        QCOMPARE(cent(b.escalar("SELECT MAX(CAIXA_RJUROS) FROM CAIXA")), 1.31);
+        QCOMPARE(cent(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER")), 201.31);
+    }
+
+    void recebimentoTudoOuNada()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        b.executar("CREATE EXCEPTION E_TESTE 'falha simulada'");
+        b.executar("CREATE TRIGGER T_FALHA FOR RECEBER BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE; END");
+        parcela(b, "D3", 100, 0, QDate::currentDate());
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({true, true});
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberReceber *>(d);
+            f->fpagamento->setCurrentIndex(0);
+            f->ConfirmarClick();
+            f->close();
+            return 0;
+        });
+        TformModuloReceberReceber::receber(nullptr);
+        QVERIFY(m.textos().value(1).startsWith("Desculpe-nos! Houve um erro ao tentar receber.\n\nDados técnicos do erro: \" "));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
+        QCOMPARE(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER").toDouble(), 0.0);
+    }
+
+    void editorNovoLancamento()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        Mensagens m;
+        m.responder({true});
+        QString vencimentoProposto, totalProposto;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberEditar *>(d);
+            f->ed_conta->setEditText("SERVICOS");
+            QTest::keyClicks(f->ed_documento, "os-9");
+            f->ed_codigo_cliente->selectAll();
+            QTest::keyClicks(f->ed_codigo_cliente, "2");
+            f->ed_valor_custo->selectAll();
+            QTest::keyClicks(f->ed_valor_custo, "50");
+            f->ed_obs->setFocus();
+            QTest::keyClicks(f->ed_obs, "conserto");
+            f->bntConfirmarClick(); // no due date yet
+            f->ed_dt_vencimento->setFocus();
+            vencimentoProposto = f->ed_dt_vencimento->text();
+            f->ed_valor_total->setFocus();
+            totalProposto = f->ed_valor_total->text();
+            f->bntConfirmarClick();
+            return 1;
+        });
+        TformModuloReceber browser;
+        formBanco->qReceber->open();
+        browser.adicionarUmLancamento();
+        QCOMPARE(m.textos().value(0), QString("Informe da data de vencimento."));
+        QCOMPARE(vencimentoProposto, QDate::currentDate().addMonths(1).toString("dd/MM/yyyy"));
+        QCOMPARE(totalProposto, QString("50,00"));
+        const auto l = b.linhas("SELECT REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_VR_TOTAL, REC_FUNCIONARIO, REC_DT_EMISSAO FROM RECEBER");
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0][0].toString(), QString("1/1"));
+        QCOMPARE(l[0][1].toString(), QString("OS-9"));
+        QCOMPARE(l[0][2].toInt(), 2);
+        QCOMPARE(l[0][3].toDouble(), 50.0);
+        QCOMPARE(l[0][4].toInt(), 1);
+        QCOMPARE(l[0][5].toDate(), QDate::currentDate());
+    }
+
+    void editorRecusaTotalZeroEMostraDica()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        parcela(b, "D4", 0, 0, QDate::currentDate());
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({true});
+        bool datasTravadas = false;
+        QString focoDepoisDaDica;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberEditar *>(d);
+            datasTravadas = f->ed_dt_recebimento->isReadOnly() && f->ed_hr_recimento->isReadOnly();
+            f->bntConfirmarClick();
+            QTest::mouseClick(f->valor_recebido, Qt::LeftButton);
+            focoDepoisDaDica = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            f->close();
+            return 0;
+        });
+        TformModuloReceber browser;
+        browser.bntEditarClick();
+        QVERIFY(datasTravadas);
+        QCOMPARE(m.textos().value(0), QString("ATENÇÃO: O \"Valor Total\" não ser ser igual ou menor a zero!"));
+        QCOMPARE(m.vistas().value(0).tipo, mensagem::Tipo::Informacao);
+        QCOMPARE(m.textos().value(1), QString("ATENÇÃO: Para alterar o valor recebido feche essa janela e clique em \"Receber\""));
+        QCOMPARE(focoDepoisDaDica, QString("ed_vr_comissao"));
+        QCOMPARE(b.escalar("SELECT REC_VR_TOTAL FROM RECEBER").toDouble(), 0.0);
+    }
+
+    void navegadorFiltros()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        const QDate hoje = QDate::currentDate();
+        const int ano = hoje.year() + 1;
+        parcela(b, "MAR1", 100, 0, QDate(ano, 3, 1));
+        parcela(b, "MAR31", 100, 100, QDate(ano, 3, 31));
+        parcela(b, "ABR1", 100, 0, QDate(ano, 4, 1));
+        parcela(b, "ATRASO", 100, 60, hoje.addDays(-1));
+        parcela(b, "HOJE", 100, 0, hoje, 0, 0, 2, "SERVICOS");
+        Mensagens m;
+        TformModuloReceber f;
+        f.show();
+        QCOMPARE(formBanco->qReceber->recordCount(), 5); // no initial-list setting: everything
+        QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas A Receber."));
+        QCOMPARE(f.ed_conta->count(), 2);
+        f.datainicial->setDate(QDate(ano, 3, 1));
+        f.datafinal->setDate(QDate(ano, 3, 31));
+        f.bntFiltrarDatasClick();
+        QCOMPARE(formBanco->qReceber->recordCount(), 2);
+        QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas existentes que vencerá entre: 01/03/%1 e 31/03/%1.").arg(ano));
+        // Overdue only.
+        f.checaTodas->setChecked(false);
+        f.ChecaAtrasadas->setChecked(true);
+        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(formBanco->qReceber->fieldTexto("REC_DOCUMENTO"), QString("ATRASO"));
+        QCOMPARE(f.campo_filtro, QString(" AND REC_VR_RECEBIDO < REC_VR_TOTAL AND REC_DT_VENCIMENTO < CURRENT_DATE ORDER BY REC_DT_EMISSAO DESC"));
+        f.datainicial->setDate(QDate(ano, 3, 1));
+        f.bntFiltrarDatasClick();
+        QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Atrasadas que vencerá entre: 01/03/%1 e 31/03/%1.").arg(ano));
+        QCOMPARE(m.textos().last(), kNenhum);
+        // Due today is dropped by a date search.
+        f.checaVenceHoje->setChecked(true);
+        QVERIFY(!f.ChecaAtrasadas->isChecked());
+        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        f.datainicial->setDate(hoje.addDays(-5));
+        f.datafinal->setDate(QDate(ano, 12, 31));
+        f.bntFiltrarDatasClick();
+        QVERIFY(!f.checaVenceHoje->isChecked());
+        QCOMPARE(formBanco->qReceber->recordCount(), 5);
+        // Document and account searches with the current filter, values bound as typed.
+        f.ed_documento->setText("X' OR '1'='1");
+        f.bntPesquisaNumeroClick();
+        QCOMPARE(formBanco->qReceber->recordCount(), 0);
+        f.ed_documento->setText("MAR31");
+        f.bntPesquisaNumeroClick();
+        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        // Unticking the last status leaves the caption of the previous filter, as the filter routine keeps it.
+        QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Vencendo Hoje com o Documento: MAR31."));
+        f.ed_conta->setEditText("SERVICOS");
+        f.PesquisarContaClick();
+        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        // Client search through the pick-mode search.
+        uPesquisas::clientes() = [](QWidget *) { formBanco->qClientes->locate("CLI_CODIGO", 2); };
+        f.PesquisarClienteClick();
+        QCOMPARE(f.ed_cliente_nome->text(), QString("BRUNO"));
+        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Vencendo Hoje para o cliente: BRUNO."));
+        f.bntTodosClick();
+        QCOMPARE(formBanco->qReceber->recordCount(), 5);
+    }
+
+    void coresDasParcelas()
+    {
+        const QDate hoje(2024, 5, 10);
+        QCOMPARE(uReceberComum::corParcela(100, 100, QDate(2024, 5, 1), hoje), QColor(213, 255, 213));
+        QCOMPARE(uReceberComum::corParcela(100, 60, QDate(2024, 5, 9), hoje), QColor(255, 191, 191));
+        QCOMPARE(uReceberComum::corParcela(100, 60, QDate(2024, 5, 10), hoje), QColor(255, 231, 185));
+        BancoTeste b;
+        prepararBase(b);
+        parcela(b, "V", 100, 60, QDate::currentDate().addDays(-1));
+        TformModuloReceber f;
+        f.show();
+        TGridModel *mod = formBanco->dsReceber->modelo();
+        QCOMPARE(mod->data(mod->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 191, 191));
+    }
+
+    void apagarParcialmenteRecebidaMantemCaixa()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        parcela(b, "P", 100, 40, QDate::currentDate());
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('VENDAS', 40, 40)");
+        Mensagens m;
+        m.responder({true});
+        TformModuloReceber f;
+        f.show();
+        f.bntApagarClick();
+        QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta conta? Dica: para receber clique em \"Receber\"",
+                                          "Conta excluída com sucesso!"}));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+        // An empty list: every action reports the no-results message.
+        m.limpar();
+        f.bntReceberClick();
+        f.bntEditarClick();
+        f.bntApagarClick();
+        QCOMPARE(m.textos(), (QStringList{kNenhum, kNenhum, kNenhum}));
+    }
+
+    void jaRecebidaNaoRecebeDeNovo()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        parcela(b, "Q", 100, 100, QDate::currentDate());
+        Mensagens m;
+        TformModuloReceber f;
+        f.show();
+        f.bntReceberClick();
+        QCOMPARE(m.textos(), QStringList{"Esta conta já foi recebida. Se tiver algum dado errado edite-a!"});
+    }
+
+    void listaInicialDaConfiguracao()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        parcela(b, "A", 100, 100, QDate::currentDate());
+        parcela(b, "B", 100, 0, QDate::currentDate());
+        b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('formReceber_SELECT_INICIAL', 'À RECEBER')");
+        formBanco->qConfiguracoes->refresh();
+        TformModuloReceber f;
+        f.show();
+        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(formBanco->qReceber->fieldTexto("REC_DOCUMENTO"), QString("B"));
+    }
+};
+
+QTEST_MAIN(TstReceber)
+#include "tst_receber.moc"
