@@ -1,0 +1,292 @@
+#include "documents/uModuloRelatorios.h"
+
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "platform/uAmbiente.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+#include "platform/uRelatorioPreview.h"
+
+#include <QRegularExpression>
+
+TformModuloRelatorios *formModuloRelatorios = nullptr;
+
+const QString TformModuloRelatorios::arqClientesLista = QStringLiteral("relatorios/modulo/ClientesLista.xml");
+const QString TformModuloRelatorios::arqFornecedoresLista = QStringLiteral("relatorios/modulo/FornecedoresLista.xml");
+const QString TformModuloRelatorios::arqFuncionariosLista = QStringLiteral("relatorios/modulo/FuncionariosLista.xml");
+const QString TformModuloRelatorios::arqContasReceber = QStringLiteral("relatorios/modulo/ContasReceber.xml");
+const QString TformModuloRelatorios::arqContasPagar = QStringLiteral("relatorios/modulo/ContasPagar.xml");
+const QString TformModuloRelatorios::arqCaixaLista = QStringLiteral("relatorios/modulo/CaixaLista.xml");
+const QString TformModuloRelatorios::arqCaixaConta = QStringLiteral("relatorios/modulo/CaixaConta.xml");
+const QString TformModuloRelatorios::arqCaixaForma = QStringLiteral("relatorios/modulo/CaixaForma.xml");
+const QString TformModuloRelatorios::arqFuncionariosPagamentos = QStringLiteral("relatorios/modulo/FuncionariosPagamentos.xml");
+const QString TformModuloRelatorios::arqCarnes = QStringLiteral("relatorios/modulo/documentos/Carnes.xml");
+const QString TformModuloRelatorios::arqDuplicata = QStringLiteral("relatorios/modulo/documentos/Duplicata.xml");
+const QString TformModuloRelatorios::arqPromissoria = QStringLiteral("relatorios/modulo/documentos/Promissoria.xml");
+const QString TformModuloRelatorios::arqFuncionariosRecibo = QStringLiteral("relatorios/modulo/documentos/FuncionariosRecibo.xml");
+
+namespace {
+
+const QString textoMenu = QStringLiteral(
+    "Será o relatório com todos os dados, caso queira filtrar entre na pesquisa, faça sua busca e clique em "
+    "Relatórios escolhendo a opção desejada.");
+const QString textoSemResultado = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+
+std::shared_ptr<relatorio::Fonte> fonte(TDataSet *TformBanco::*membro)
+{
+    return std::make_shared<relatorio::FonteDataSet>([membro]() -> TDataSet * {
+        return formBanco ? formBanco->*membro : nullptr;
+    });
+}
+
+void erroBanco(const QString &frase, const EBancoErro &e)
+{
+    mensagem::erro(globais::tituloMensagem(), frase + globais::dadosTecnicos(e.mensagem()));
+}
+
+} // namespace
+
+TformModuloRelatorios::TformModuloRelatorios(QWidget *pai) : QWidget(pai, Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("formModuloRelatorios"));
+    setWindowTitle(QStringLiteral(".:: Formulário dos Relatórios ::."));
+    FastProjeto = new relatorio::Relatorio(this);
+    FastProjeto->setObjectName(QStringLiteral("FastProjeto"));
+    FastProjeto->registrarFonte(QStringLiteral("Clientes"), fonte(&TformBanco::qClientes));
+    FastProjeto->registrarFonte(QStringLiteral("Receber"), fonte(&TformBanco::qReceber));
+    FastProjeto->registrarFonte(QStringLiteral("Caixa"), fonte(&TformBanco::qCaixa));
+    FastProjeto->registrarFonte(QStringLiteral("Empresa"), fonte(&TformBanco::qEmpresa));
+    FastProjeto->registrarFonte(QStringLiteral("Fornecedores"), fonte(&TformBanco::qFornecedores));
+    FastProjeto->registrarFonte(QStringLiteral("Funcionarios"), fonte(&TformBanco::qFuncionarios));
+    FastProjeto->registrarFonte(QStringLiteral("Pagar"), fonte(&TformBanco::qPagar));
+    FastProjeto->registrarFonte(QStringLiteral("FuncionariosPagamentos"),
+                                std::make_shared<relatorio::FonteDataSet>([]() -> TDataSet * {
+                                    return formBanco ? formBanco->dsFuncionariosPagamentos->dataSet() : nullptr;
+                                }));
+    if (!formModuloRelatorios)
+        formModuloRelatorios = this;
+}
+
+TformModuloRelatorios::~TformModuloRelatorios()
+{
+    if (formModuloRelatorios == this)
+        formModuloRelatorios = nullptr;
+}
+
+bool TformModuloRelatorios::carregarEPreparar(const QString &arquivoRelativo, relatorio::Documento &doc)
+{
+    FastProjeto->limpar();
+    try {
+        if (!formBanco)
+            throw ERelatorioErro(QStringLiteral("Não há conexão com o banco de dados."));
+        // Every design prints the company frame: the company row must be at hand.
+        if (!formBanco->qEmpresa->isOpen())
+            formBanco->qEmpresa->open();
+        FastProjeto->carregarDoArquivo(ambiente::pastaPrograma() + QString(arquivoRelativo).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        doc = FastProjeto->preparar();
+    } catch (const ERelatorioErro &e) {
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+        return false;
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao ler os dados do relatório."), e);
+        return false;
+    }
+    return true;
+}
+
+bool TformModuloRelatorios::preparar(const QString &arquivoRelativo, relatorio::Documento &doc)
+{
+    return carregarEPreparar(arquivoRelativo, doc);
+}
+
+bool TformModuloRelatorios::imprimir(const QString &arquivoRelativo)
+{
+    relatorio::Documento doc;
+    if (!carregarEPreparar(arquivoRelativo, doc))
+        return false;
+    TRelatorioPreview preview(FastProjeto, std::move(doc), window());
+    executarModal(&preview);
+    return true;
+}
+
+bool TformModuloRelatorios::exportarPDF(const QString &arquivoRelativo, const QString &destino)
+{
+    relatorio::Documento doc;
+    if (!carregarEPreparar(arquivoRelativo, doc))
+        return false;
+    try {
+        relatorio::exportarPDF(doc, destino);
+    } catch (const ERelatorioErro &e) {
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+        return false;
+    }
+    return true;
+}
+
+bool TformModuloRelatorios::reabrir(const QVector<QPair<TDataSet *, QString>> &statements)
+{
+    try {
+        for (const auto &s : statements) {
+            s.first->close();
+            s.first->setSQL(s.second);
+        }
+        for (const auto &s : statements)
+            s.first->open();
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+        return false;
+    }
+    return true;
+}
+
+void TformModuloRelatorios::relatorioMenuClientes()
+{
+    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    if (reabrir({{formBanco->qClientesGrupo, QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID")},
+                 {formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO")}}))
+        imprimir(arqClientesLista);
+}
+
+void TformModuloRelatorios::relatorioMenuFornecedores()
+{
+    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    if (reabrir({{formBanco->qFornecedores, QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO")}}))
+        imprimir(arqFornecedoresLista);
+}
+
+void TformModuloRelatorios::relatorioMenuFuncionarios()
+{
+    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    if (reabrir({{formBanco->qFuncionarios, QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO")}}))
+        imprimir(arqFuncionariosLista);
+}
+
+void TformModuloRelatorios::relatorioMenuCaixa()
+{
+    // Here the message comes once the datasets are open.
+    const bool aberto = reabrir({{formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO")},
+                                 {formBanco->qFuncionarios, QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO")},
+                                 {formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC")}});
+    if (!aberto)
+        return;
+    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    imprimir(arqCaixaLista);
+}
+
+void TformModuloRelatorios::relatorioMenuPagar()
+{
+    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    if (reabrir({{formBanco->qFornecedores, QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO")},
+                 {formBanco->qPagar, QStringLiteral("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC")}}))
+        imprimir(arqContasPagar);
+}
+
+void TformModuloRelatorios::relatorioMenuReceber()
+{
+    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    if (reabrir({{formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO")},
+                 {formBanco->qReceber, QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC")}}))
+        imprimir(arqContasReceber);
+}
+
+bool TformModuloRelatorios::documentosTodos(const QString &arquivoRelativo)
+{
+    mensagem::aviso(globais::tituloMensagemSimples(),
+                    QStringLiteral("ATENÇÃO: Serão gerados documentos para todos os itens que estão sendo exibidos.\n"
+                                   "Para que seja exibido apenas de um cliente, faça a busca por cliente antes!"));
+    TDataSet *q = formBanco->qReceber;
+    if (!q->isOpen() || q->isEmpty()) {
+        mensagem::informacao(globais::tituloMensagemSimples(), textoSemResultado);
+        return false;
+    }
+    return imprimir(arquivoRelativo);
+}
+
+bool TformModuloRelatorios::documentoSelecionado(const QString &arquivoRelativo)
+{
+    TDataSet *q = formBanco->qReceber;
+    if (!q->isOpen() || q->isEmpty() || q->recNo() < 0) {
+        mensagem::informacao(globais::tituloMensagemSimples(), textoSemResultado);
+        return false;
+    }
+    const QVariant codigo = q->field(QStringLiteral("REC_CODIGO"));
+    try {
+        q->close();
+        q->setSQL(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo});
+        q->open();
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+        return false;
+    }
+    return imprimir(arquivoRelativo);
+}
+
+QString TformModuloRelatorios::sqlCaixaAgrupado(const QString &sqlAtual, const QString &colunaGrupo)
+{
+    static const QString porConta = QStringLiteral(
+        "SELECT CAIXA_CONTA,MAX(CAIXA_CODIGO) AS CAIXA_CODIGO,MAX(CAIXA_FPAGAMENTO) AS CAIXA_FPAGAMENTO,"
+        "MAX(CAIXA_DOCUMENTO) AS CAIXA_DOCUMENTO,MAX(CAIXA_DATA) AS CAIXA_DATA,MAX(CAIXA_HORA) AS CAIXA_HORA,"
+        "SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO,SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA,SUM(CAIXA_SAIDA) AS CAIXA_SAIDA,"
+        "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS,SUM(CAIXA_PJUROS) AS CAIXA_PJUROS,MAX(CAIXA_VATUAL) AS CAIXA_VATUAL,"
+        "MAX(CAIXA_FUNCIONARIO) AS CAIXA_FUNCIONARIO,MAX(CAIXA_VCOMISSAO) AS CAIXA_VCOMISSAO,"
+        "MAX(CAIXA_OBS) AS CAIXA_OBS,MAX(CAIXA_VPAGAMENTO) AS CAIXA_VPAGAMENTO FROM CAIXA ");
+    static const QString porForma = QStringLiteral(
+        "SELECT CAIXA_FPAGAMENTO,MAX(CAIXA_CODIGO) AS CAIXA_CODIGO,MAX(CAIXA_CONTA) AS CAIXA_CONTA,"
+        "MAX(CAIXA_DOCUMENTO) AS CAIXA_DOCUMENTO,MAX(CAIXA_DATA) AS CAIXA_DATA,MAX(CAIXA_HORA) AS CAIXA_HORA,"
+        "SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO,SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA,SUM(CAIXA_SAIDA) AS CAIXA_SAIDA,"
+        "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS,SUM(CAIXA_PJUROS) AS CAIXA_PJUROS,MAX(CAIXA_VATUAL) AS CAIXA_VATUAL,"
+        "MAX(CAIXA_FUNCIONARIO) AS CAIXA_FUNCIONARIO,MAX(CAIXA_VCOMISSAO) AS CAIXA_VCOMISSAO,"
+        "MAX(CAIXA_OBS) AS CAIXA_OBS,MAX(CAIXA_VPAGAMENTO) AS CAIXA_VPAGAMENTO FROM CAIXA ");
+    static const QRegularExpression selecao(QStringLiteral("SELECT\\s+\\*\\s+FROM\\s+CAIXA\\b\\s*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ordem(QStringLiteral("ORDER\\s+BY\\s+CAIXA_CODIGO\\s+DESC"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString s = sqlAtual;
+    s.replace(selecao, colunaGrupo == QLatin1String("CAIXA_CONTA") ? porConta : porForma);
+    s.replace(ordem, QString());
+    return s + QStringLiteral("\n GROUP BY ") + colunaGrupo;
+}
+
+bool TformModuloRelatorios::relatorioCaixaAgrupado(const QString &colunaGrupo)
+{
+    TDataSet *q = formBanco->qCaixa;
+    const QString salvo = q->sql();
+    const QVariantList parametros = q->parametros();
+    bool ok = false;
+    try {
+        q->close();
+        q->setSQL(sqlCaixaAgrupado(salvo, colunaGrupo), parametros);
+        q->open();
+        ok = true;
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+    }
+    if (ok)
+        ok = imprimir(colunaGrupo == QLatin1String("CAIXA_CONTA") ? arqCaixaConta : arqCaixaForma);
+    // The browser shows again exactly what it showed before.
+    try {
+        q->close();
+        q->setSQL(salvo, parametros);
+        q->open();
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao abrir os dados do caixa."), e);
+        return false;
+    }
+    return ok;
+}
+
+bool TformModuloRelatorios::relatorioFuncionarioRecibo(qlonglong codigoPagamento)
+{
+    try {
+        if (!formBanco->qFuncionarios->isOpen())
+            formBanco->qFuncionarios->open();
+        TDataSet *q = formBanco->qFuncionariosPagamentos;
+        q->close();
+        q->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"), {codigoPagamento});
+        q->open();
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+        return false;
+    }
+    return imprimir(arqFuncionariosRecibo);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The report form: never shown, it holds the report component with the report
+// datasets over formBanco's datasets, and the printing protocol every window
+// uses (set and open the datasets, load the design, preview it modally).
+#include "platform/uRelatorio.h"
+
+#include <QString>
+#include <QWidget>
+
+class TformModuloRelatorios : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TformModuloRelatorios(QWidget *pai = nullptr);
+    ~TformModuloRelatorios() override;
+
+    // Report designs, relative to the program's folder.
+    static const QString arqClientesLista, arqFornecedoresLista, arqFuncionariosLista, arqContasReceber,
+        arqContasPagar, arqCaixaLista, arqCaixaConta, arqCaixaForma, arqFuncionariosPagamentos, arqCarnes,
+        arqDuplicata, arqPromissoria, arqFuncionariosRecibo;
+
+    relatorio::Relatorio *FastProjeto;
+
+    // Clears the component, loads the design and shows the preview modally over the
+    // datasets as they are now. A missing design or a bad field shows an error box
+    // naming it; returns false then.
+    bool imprimir(const QString &arquivoRelativo);
+    // The same report written to a PDF file instead of the preview.
+    bool exportarPDF(const QString &arquivoRelativo, const QString &destino);
+    // The pages the protocol would show, for callers that paint them elsewhere.
+    bool preparar(const QString &arquivoRelativo, relatorio::Documento &doc);
+
+    // The "Relatórios" menu of the main window: every record, without permission check.
+    void relatorioMenuClientes();
+    void relatorioMenuFornecedores();
+    void relatorioMenuFuncionarios();
+    void relatorioMenuCaixa();
+    void relatorioMenuPagar();
+    void relatorioMenuReceber();
+
+    // Receivables browser documents: for the rows listed now (after a warning), or for
+    // the selected row only (the list is narrowed to it, as the browser shows afterwards).
+    bool documentosTodos(const QString &arquivoRelativo);
+    bool documentoSelecionado(const QString &arquivoRelativo);
+
+    // Cash book grouped lists: the current statement grouped by the column, its filter
+    // kept; the browser's statement is restored afterwards.
+    bool relatorioCaixaAgrupado(const QString &colunaGrupo);
+    bool relatorioCaixaPorConta() { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_CONTA")); }
+    bool relatorioCaixaPorForma() { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_FPAGAMENTO")); }
+    // The grouped statement derived from a cash book statement.
+    static QString sqlCaixaAgrupado(const QString &sqlAtual, const QString &colunaGrupo);
+
+    // Employee payment voucher: the payment list narrowed to that payment, then printed.
+    bool relatorioFuncionarioRecibo(qlonglong codigoPagamento);
+
+private:
+    bool carregarEPreparar(const QString &arquivoRelativo, relatorio::Documento &doc);
+    bool reabrir(const QVector<QPair<TDataSet *, QString>> &statements);
+};
+
+// Created at start-up with the main window; lives for the whole run.
+extern TformModuloRelatorios *formModuloRelatorios;
