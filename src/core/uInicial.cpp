@@ -33,6 +33,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -458,6 +459,7 @@ void TformInicial::showEvent(QShowEvent *e)
     m_mostrada = true;
     carregarFundo();
     m_paineis[2]->setText(dataPorExtenso(QDate::currentDate()));
+    funcaoAjustaStatusBar::ajustarPainel(BarraStatus, 2);
     posicionar();
     TimerComeca->start();
 }
@@ -506,8 +508,14 @@ void TformInicial::atualizarBarraStatus()
         q->close();
         q->setSQL(QStringLiteral("SELECT * FROM EMPRESA"));
         q->open();
-        const QString apelido = q->isEmpty() ? QString() : q->fieldTexto(QStringLiteral("EMP_APELIDO"));
-        const QString telefone = q->isEmpty() ? QString() : q->fieldTexto(QStringLiteral("EMP_TELEFONE"));
+        if (q->isEmpty()) {
+            // No company registered yet: panel 1 and the title keep what they show.
+            q->close();
+            debugLog(QStringLiteral("# PRONTO! STATUS MUDADO!).!"));
+            return;
+        }
+        const QString apelido = q->fieldTexto(QStringLiteral("EMP_APELIDO"));
+        const QString telefone = q->fieldTexto(QStringLiteral("EMP_TELEFONE"));
         q->close();
         m_paineis[1]->setText(apelido + QLatin1Char('.'));
         funcaoAjustaStatusBar::ajustarPainel(BarraStatus, 1);
@@ -608,6 +616,9 @@ int executar(QApplication &app)
     {
         TformInicial janela;
         uLancadores::executarInicializacoes(&janela);
+        // Without a window manager "maximized" means nothing: fill the screen anyway.
+        if (const QScreen *tela = QGuiApplication::primaryScreen())
+            janela.setGeometry(tela->availableGeometry());
         janela.showMaximized();
         r = app.exec();
     }

@@ -140,6 +140,7 @@ TformModuloLogin::TformModuloLogin(QWidget *pai) : QDialog(pai)
     ed_funcionario->setMinimumWidth(280);
     forcarMaiusculas(ed_funcionario->lineEdit());
     comportamentoCampo::cores(ed_funcionario);
+    ed_funcionario->installEventFilter(this);
     ed_funcionario->lineEdit()->installEventFilter(this);
 
     ed_senha = new QLineEdit(this);
@@ -186,7 +187,7 @@ bool TformModuloLogin::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (o == ed_funcionario->lineEdit()) {
+            if (o == ed_funcionario || o == ed_funcionario->lineEdit()) {
                 ed_senha->setFocus();
                 return true;
             }

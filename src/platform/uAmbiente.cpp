@@ -10,6 +10,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#endif
+
 namespace ambiente {
 namespace {
 
@@ -21,8 +27,32 @@ QString pastaPadrao()
     return p;
 }
 
+// Programs started from here must not inherit this process's open files: the
+// embedded database engine holds a lock on the database file through one of
+// them, and a script (or the program it starts again) that kept it would block
+// gbak and the next connection long after this process ended.
+void naoHerdarDescritores()
+{
+#ifdef Q_OS_UNIX
+    DIR *d = ::opendir("/proc/self/fd");
+    if (!d)
+        return;
+    while (const dirent *e = ::readdir(d)) {
+        char *fim = nullptr;
+        const long fd = std::strtol(e->d_name, &fim, 10);
+        if (fim == e->d_name || *fim || fd <= 2)
+            continue;
+        const int flags = ::fcntl(int(fd), F_GETFD);
+        if (flags >= 0)
+            ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
+    }
+    ::closedir(d);
+#endif
+}
+
 bool scriptPadrao(const QString &caminho)
 {
+    naoHerdarDescritores();
     // Detached, in its own session: the script outlives this process, which it ends.
     const QString log = QFileInfo(caminho).absolutePath() + QStringLiteral("/comando.log");
     return QProcess::startDetached(QStringLiteral("/bin/sh"),
@@ -35,8 +65,10 @@ bool calculadoraPadrao()
 {
     for (const QString &c : calculadorasConhecidas()) {
         const QString exe = QStandardPaths::findExecutable(c);
-        if (!exe.isEmpty())
+        if (!exe.isEmpty()) {
+            naoHerdarDescritores();
             return QProcess::startDetached(exe, {});
+        }
     }
     return false;
 }

@@ -24,6 +24,7 @@
 #include "support/uBancoTeste.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -260,6 +261,18 @@ private slots:
         QVERIFY(janela.painel(1)->width() >= larg + 20);
         QCOMPARE(linhasLog(), (QStringList{QStringLiteral("# VAMOS MUDAR A BARRA DE STATUS:).!"),
                                            QStringLiteral("# PRONTO! STATUS MUDADO!).!")}));
+    }
+
+    void barraDeStatusSemEmpresaMantemTextos()
+    {
+        BancoTeste b;
+        TformInicial janela;
+        const QString titulo = janela.windowTitle();
+        const QString painel1 = janela.painel(1)->text();
+        janela.atualizarBarraStatus();
+        QCOMPARE(janela.windowTitle(), titulo);
+        QCOMPARE(janela.painel(1)->text(), painel1);
+        QCOMPARE(janela.painel(0)->text(), globais::tituloPrograma + QLatin1Char(' ') + funcaoVersaoExe::versaoExe());
     }
 
     void avisosComLinhasDeTeste()
@@ -610,6 +623,26 @@ private slots:
         QVERIFY(QFile::exists(pasta + QStringLiteral("comando.sh")));
     }
 
+    void scriptNaoHerdaOArquivoDoBanco()
+    {
+        // The engine locks the database file through an open file; a script that
+        // inherited it would keep the lock after this process ended.
+        BancoTeste b;
+        QVERIFY(formBanco->conectado());
+        const QString saida = b.pasta().caminho() + QStringLiteral("fds.txt");
+        const QString script = b.pasta().caminho() + QStringLiteral("comando.sh");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nls -l /proc/$$/fd > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(saida).toUtf8());
+        f.close();
+        QVERIFY(ambiente::executarScript(script));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saida), 10000);
+        QFile r(saida);
+        QVERIFY(r.open(QIODevice::ReadOnly));
+        const QString fds = QString::fromUtf8(r.readAll());
+        QVERIFY2(!fds.contains(QStringLiteral("FINANCEIRO_DADOS.FDB")), qPrintable(fds));
+    }
+
     // ------------------------------------------------------------ login
 
     void loginRamos_data()
@@ -695,11 +728,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.ed_funcionario->setEditText(QString());
         f.ed_funcionario->setFocus();
-        QTest::keyClicks(f.ed_funcionario->lineEdit(), QStringLiteral("ana"));
-        QTest::keyClick(f.ed_funcionario->lineEdit(), Qt::Key_Return);
+        // Keys go where the user's keys go: to the focus widget.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ana"));
+        QCOMPARE(f.ed_funcionario->currentText(), QStringLiteral("ANA"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(f.ed_senha->hasFocus());
-        QTest::keyClicks(f.ed_senha, QStringLiteral("abc"));
-        QTest::keyClick(f.ed_senha, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(globais::usuarioCodigo, 2);
         QVERIFY(!f.isVisible());
     }
