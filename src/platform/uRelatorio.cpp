@@ -906,7 +906,7 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
         // Text.
         const QString texto = mod.fixo ? (mod.partes.isEmpty() ? QString() : mod.partes.first().texto)
                                        : avaliar(mod, linhaMestre, escopo, numeroLinha);
-        if (b.tipo == TipoBanda::Dados)
+        if (b.tipo == TipoBanda::Dados && !e.somenteTela)
             inst.textos.append(texto);
         const FonteTexto &ft = fonteTexto(e);
         const int indiceFundo = inst.ops.size();
@@ -1178,7 +1178,7 @@ Documento Montador::montar()
     if (!bandasDados.isEmpty()) {
         const Banda &b = m_d.bandas.at(bandasDados.first());
         for (const Elemento &e : b.elementos)
-            if (e.tipo == TipoElemento::Texto)
+            if (e.tipo == TipoElemento::Texto && !e.somenteTela)
                 doc.colunasCsv.append(e.titulo.isEmpty() ? QString(e.texto).remove(QLatin1Char('[')).remove(QLatin1Char(']')) : e.titulo);
     }
 
@@ -1222,9 +1222,13 @@ Documento Montador::montar()
                 }
                 if (t < f.inicio - folga || t >= f.fim - folga)
                     continue;
+                Operacao c = o;   // the block's other pieces still read the original
+                c.r.translate(x0, dy);
+                destino.append(std::move(c));
+                continue;
             }
             o.r.translate(x0, dy);
-            destino.append(inteiro ? std::move(o) : o);
+            destino.append(std::move(o));
         }
         if (inteiro)
             inst.ops.clear();
