@@ -215,6 +215,8 @@ void registrar()
         c("FPAG_CUSTO", T::Valor, 0, true, "Custos Extras"),
         c("FPAG_OBS", T::Memo, 0, false, "Observações"),
     });
+    // The profit column of the cash totals, so that it shows as money like its neighbours.
+    TDataSet::registrarTabela(QStringLiteral("CAIXA_TOTAIS"), QString(), {c("CAIXA_LUCRO", T::Valor, 0, false, "Lucro")});
     TDataSet::registrarTabela(QStringLiteral("RECEBER_TEMP"), QStringLiteral("T_REC_CODIGO"), {
         c("T_REC_CODIGO", T::InteiroGrande, 0, false, ""),
         c("T_REC_CONTA", T::Texto, 30, true, "Conta"),

@@ -16,7 +16,7 @@ bool TJanelaEdicao::podeFechar()
     if (m_aprovado)
         return true;
     if (!fechar) {
-        if (!mensagem::pergunta(QStringLiteral("Mensagem"), perguntaCancelar()))
+        if (!mensagem::pergunta(QStringLiteral("Mensagem"), pergunta()))
             return false;
         descartar();
     }

@@ -14,6 +14,8 @@ public:
     static QString perguntaCancelar(); // "Tem certeza que deseja cancelar? ..."
 
 protected:
+    // The question asked before closing unsaved work.
+    virtual QString pergunta() const { return perguntaCancelar(); }
     // Called when the user confirms leaving without saving.
     virtual void descartar() {}
     // Called on every close that goes ahead (saved or discarded).

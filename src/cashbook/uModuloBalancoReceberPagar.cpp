@@ -1,0 +1,116 @@
+#include "cashbook/uModuloBalancoReceberPagar.h"
+
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uLancadores.h"
+#include "helpers/comportamentoCampo.h"
+#include "helpers/funcaoMoeda.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+double soma(const QString &sql, const QDate &a, const QDate &b)
+{
+    TDataSet *q = formBanco->qExecuta;
+    q->close();
+    q->setSQL(sql, {a, b});
+    q->open();
+    const double v = q->field(QStringLiteral("VR_TOTAL")).toDouble(); // an empty sum is 0
+    q->close();
+    return v;
+}
+} // namespace
+
+TformModuloBalancoReceberPagar::TformModuloBalancoReceberPagar(QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("formModuloBalancoReceberPagar"));
+    setWindowTitle(QStringLiteral(".:: Balanço Contas a Receber e Contas a Pagar ::."));
+    auto *grupo = new QGroupBox(QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), this);
+    datainicial = new QDateEdit(grupo);
+    datainicial->setObjectName(QStringLiteral("datainicial"));
+    datafinal = new QDateEdit(grupo);
+    datafinal->setObjectName(QStringLiteral("datafinal"));
+    for (QDateEdit *d : {datainicial, datafinal}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    bntFiltrar = new QPushButton(QStringLiteral("Filtrar por Data"), grupo);
+    bntFiltrar->setObjectName(QStringLiteral("bntFiltrar"));
+    bntFiltrar->setAutoDefault(false);
+    auto *lg = new QHBoxLayout(grupo);
+    lg->addWidget(datainicial);
+    lg->addWidget(datafinal);
+    lg->addWidget(bntFiltrar);
+    status = new QLabel(QStringLiteral("Por favor selecione o período que deseja ver o Balanço e clique em \"Filtrar por Data\""), this);
+    status->setObjectName(QStringLiteral("status"));
+    status->setWordWrap(true);
+    auto *g = new QGridLayout(this);
+    g->setContentsMargins(8, 8, 8, 8);
+    g->addWidget(grupo, 0, 0, 1, 3);
+    g->addWidget(status, 1, 0, 1, 3);
+    const std::pair<QLineEdit **, std::pair<const char *, const char *>> caixas[] = {
+        {&ed_receber, {"ed_receber", "Valor a Receber"}},
+        {&ed_pagar, {"ed_pagar", "Valor a Pagar"}},
+        {&ed_lucro, {"ed_lucro", "Dinheiro que Sobra"}}};
+    int col = 0;
+    for (const auto &[alvo, n] : caixas) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(n.first));
+        e->setReadOnly(true);
+        *alvo = e;
+        g->addWidget(new QLabel(QString::fromUtf8(n.second), this), 2, col);
+        g->addWidget(e, 3, col++);
+    }
+    setFixedSize(sizeHint());
+    comportamentoCampo::campos({datainicial, datafinal, ed_receber, ed_pagar, ed_lucro});
+    connect(bntFiltrar, &QPushButton::clicked, this, &TformModuloBalancoReceberPagar::bntFiltrarClick);
+}
+
+void TformModuloBalancoReceberPagar::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    datainicial->setFocus();
+    datainicial->setDate(QDate::currentDate());
+    datafinal->setDate(QDate::currentDate().addMonths(1));
+}
+
+void TformModuloBalancoReceberPagar::bntFiltrarClick()
+{
+    const QDate a = datainicial->date(), b = datafinal->date();
+    try {
+        const double r = soma(QStringLiteral("SELECT SUM(REC_VR_TOTAL-REC_VR_RECEBIDO) AS VR_TOTAL FROM RECEBER WHERE "
+                                             "REC_DT_VENCIMENTO >= ? AND REC_DT_VENCIMENTO <= ? AND REC_VR_RECEBIDO < REC_VR_TOTAL"),
+                              a, b);
+        const double p = soma(QStringLiteral("SELECT SUM(PAG_VR_TOTAL-PAG_VR_PAGO) AS VR_TOTAL FROM PAGAR WHERE "
+                                             "PAG_DT_VENCIMENTO >= ? AND PAG_DT_VENCIMENTO <= ? AND PAG_VR_PAGO < PAG_VR_TOTAL"),
+                              a, b);
+        receber = r;
+        pagar = p;
+    } catch (const EBancoErro &e) {
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+        return;
+    }
+    lucro = receber - pagar;
+    ed_receber->setText(funcaoMoeda::valorParaMoedaExibicao(receber));
+    ed_pagar->setText(funcaoMoeda::valorParaMoedaExibicao(pagar));
+    ed_lucro->setText(funcaoMoeda::valorParaMoedaExibicao(lucro));
+    status->setText(QStringLiteral("Exibindo valores com base nos laçamentos entre as datas: ") + a.toString(QStringLiteral("dd/MM/yyyy"))
+                    + QStringLiteral(" e ") + b.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.'));
+}
+
+TQ_REGISTRAR_LANCADOR("MenuBalanco", [](QWidget *pai) {
+    TformModuloBalancoReceberPagar f(pai);
+    executarModal(&f);
+})

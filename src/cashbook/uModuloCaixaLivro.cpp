@@ -1,0 +1,315 @@
+#include "cashbook/uModuloCaixaLivro.h"
+
+#include "cashbook/uModuloCaixaEditar.h"
+#include "cashbook/uModuloCaixaSaldo.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uLancadores.h"
+#include "core/uModuloPedirSenha.h"
+#include "core/uPermissoes.h"
+#include "documents/uModuloRelatorios.h"
+#include "helpers/comportamentoCampo.h"
+#include "platform/uDataSource.h"
+#include "platform/uDbControles.h"
+#include "platform/uGrade.h"
+#include "platform/uGridModel.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+
+#include <QCursor>
+#include <QDate>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitulo = QStringLiteral("Mensagem");
+const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+const QString kTodos = QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC");
+
+QLineEdit *legenda(QWidget *pai, const char *nome, const QString &texto, const QColor &cor)
+{
+    auto *e = new QLineEdit(texto, pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setMaximumWidth(100);
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, cor);
+    e->setPalette(p);
+    return e;
+}
+} // namespace
+
+QColor TformModuloCaixaLivro::corLancamento(double entrada, double saida)
+{
+    if (entrada > saida)
+        return QColor(213, 255, 213);
+    if (entrada < saida)
+        return QColor(255, 191, 191);
+    return QColor(255, 231, 185);
+}
+
+TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("formModuloCaixaLivro"));
+    setWindowTitle(QStringLiteral(".:: Livro do Caixa - Pesquisa ::."));
+    resize(794, 568);
+
+    auto *gDatas = new QGroupBox(QStringLiteral("Filtro entre Datas..."), this);
+    datainicial = new QDateEdit(gDatas);
+    datainicial->setObjectName(QStringLiteral("datainicial"));
+    datafinal = new QDateEdit(gDatas);
+    datafinal->setObjectName(QStringLiteral("datafinal"));
+    for (QDateEdit *d : {datainicial, datafinal}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    bntFiltrarDatas = new QPushButton(QStringLiteral("Filtrar"), gDatas);
+    bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
+    auto *ld = new QHBoxLayout(gDatas);
+    ld->addWidget(datainicial);
+    ld->addWidget(datafinal);
+    ld->addWidget(bntFiltrarDatas);
+
+    auto *gDoc = new QGroupBox(QStringLiteral("Pesquisar por Documento..."), this);
+    ed_documento = new QLineEdit(gDoc);
+    ed_documento->setObjectName(QStringLiteral("ed_documento"));
+    ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
+    ed_documento->setToolTip(QStringLiteral("Documento..."));
+    bntPesquisaNumero = new QPushButton(QStringLiteral("Pesquisar"), gDoc);
+    bntPesquisaNumero->setObjectName(QStringLiteral("bntPesquisaNumero"));
+    auto *lDoc = new QHBoxLayout(gDoc);
+    lDoc->addWidget(ed_documento);
+    lDoc->addWidget(bntPesquisaNumero);
+
+    auto *gObs = new QGroupBox(QStringLiteral("Pesquisar por Observação/Descrição..."), this);
+    obs = new QLineEdit(gObs);
+    obs->setObjectName(QStringLiteral("obs"));
+    obs->setPlaceholderText(QStringLiteral("Pesquisar por Observações..."));
+    obs->setToolTip(QStringLiteral("Pesquisar por Observações..."));
+    bntPesquisarCliente = new QPushButton(QStringLiteral("Pesquisar"), gObs);
+    bntPesquisarCliente->setObjectName(QStringLiteral("bntPesquisarCliente"));
+    auto *lObs = new QHBoxLayout(gObs);
+    lObs->addWidget(obs);
+    lObs->addWidget(bntPesquisarCliente);
+
+    ExibeDados = new TGrade(this);
+    ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
+    ExibeDados->setFonte(formBanco->dsCaixa, {{"CAIXA_CODIGO", 50, true},
+                                              {"CAIXA_CONTA", 200},
+                                              {"CAIXA_DOCUMENTO", 100},
+                                              {"CAIXA_DATA", 80, true},
+                                              {"CAIXA_HORA", 80, true},
+                                              {"CAIXA_VCUSTO", 80, true},
+                                              {"CAIXA_ENTRADA", 80, true},
+                                              {"CAIXA_SAIDA", 80, true},
+                                              {"CAIXA_RJUROS", 80, true},
+                                              {"CAIXA_PJUROS", 80, true},
+                                              {"CAIXA_VATUAL", 80, true},
+                                              {"CAIXA_FPAGAMENTO", 200},
+                                              {"FuncionarioNome", 250, true},
+                                              {"CAIXA_VCOMISSAO", 80}});
+    formBanco->dsCaixa->modelo()->setColorir([](const TDataSet *ds, int linha, int papel) -> QVariant {
+        if (papel != Qt::BackgroundRole)
+            return QVariant();
+        const int ie = ds->indiceCampo(QStringLiteral("CAIXA_ENTRADA"));
+        const int is = ds->indiceCampo(QStringLiteral("CAIXA_SAIDA"));
+        if (ie < 0 || is < 0)
+            return QVariant();
+        return corLancamento(ds->valor(linha, ie).toDouble(), ds->valor(linha, is).toDouble());
+    });
+    Credito = legenda(this, "Credito", QStringLiteral("  Crédito"), corLancamento(1, 0));
+    Debito = legenda(this, "Debito", QStringLiteral("  Débito"), corLancamento(0, 1));
+    Neutro = legenda(this, "Neutro", QStringLiteral("  Neutro"), corLancamento(0, 0));
+
+    auto botao = [this](const char *nome, const char *texto) {
+        auto *b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromUtf8(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    bntNovaEntrada = botao("bntNovaEntrada", "Adicionar");
+    bntEditar = botao("bntEditar", "Editar");
+    bntApagar = botao("bntApagar", "Apagar");
+    bntBalanco = botao("bntBalanço", "Balanço");
+    bntTodos = botao("bntTodos", "Exibir Todos");
+    bntRelatorios = botao("bntRelatórios", "Relatórios");
+
+    PopRelatorios = new QMenu(this);
+    PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
+    const bool relatorios = formModuloRelatorios != nullptr;
+    PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."), this, [] {
+        if (formModuloRelatorios)
+            formModuloRelatorios->imprimir(TformModuloRelatorios::arqCaixaLista);
+    })->setEnabled(relatorios);
+    PopRelatorios->addAction(QStringLiteral("Lista Detalhada..."))->setVisible(false);
+    PopRelatorios->addAction(QStringLiteral("Ficha Completa.."))->setVisible(false);
+    PopRelatorios->addAction(QStringLiteral("Lista por Conta..."), this, [] {
+        if (formModuloRelatorios)
+            formModuloRelatorios->relatorioCaixaPorConta();
+    })->setEnabled(relatorios);
+    PopRelatorios->addAction(QStringLiteral("Lista por Forma de Pagamento..."), this, [] {
+        if (formModuloRelatorios)
+            formModuloRelatorios->relatorioCaixaPorForma();
+    })->setEnabled(relatorios);
+
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(gDatas);
+    topo->addWidget(gDoc);
+    topo->addWidget(gObs);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(Credito);
+    rodape->addWidget(Debito);
+    rodape->addWidget(Neutro);
+    rodape->addStretch();
+    for (QPushButton *b : {bntNovaEntrada, bntEditar, bntApagar, bntBalanco, bntTodos, bntRelatorios})
+        rodape->addWidget(b);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(topo);
+    v->addWidget(ExibeDados, 1);
+    v->addLayout(rodape);
+
+    controles::maiusculas(ed_documento);
+    controles::maiusculas(obs);
+    comportamentoCampo::campo(datainicial);
+    comportamentoCampo::cores(datafinal);
+    comportamentoCampo::enterPesquisa(datafinal, [this] { bntFiltrarDatasClick(); });
+    comportamentoCampo::cores(ed_documento);
+    comportamentoCampo::enterPesquisa(ed_documento, [this] { bntPesquisaNumeroClick(); });
+    comportamentoCampo::cores(obs);
+    comportamentoCampo::enterPesquisa(obs, [this] { bntPesquisarClienteClick(); });
+
+    connect(bntFiltrarDatas, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntFiltrarDatasClick);
+    connect(bntPesquisaNumero, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntPesquisaNumeroClick);
+    connect(bntPesquisarCliente, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntPesquisarClienteClick);
+    connect(bntTodos, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntTodosClick);
+    connect(bntNovaEntrada, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntNovaEntradaClick);
+    connect(bntEditar, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntEditarClick);
+    connect(bntApagar, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntApagarClick);
+    connect(bntBalanco, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntBalancoClick);
+    connect(bntRelatorios, &QPushButton::clicked, this, [this] { PopRelatorios->popup(QCursor::pos()); });
+}
+
+void TformModuloCaixaLivro::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    datainicial->setFocus();
+    const QDate hoje = QDate::currentDate();
+    datainicial->setDate(QDate(hoje.year(), hoje.month(), 1));
+    datafinal->setDate(hoje);
+    try {
+        TDataSet *c = formBanco->qClientes, *f = formBanco->qFuncionarios, *cx = formBanco->qCaixa;
+        c->close();
+        f->close();
+        cx->close();
+        c->setSQL(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_NOME"));
+        f->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_NOME"));
+        cx->setSQL(kTodos);
+        c->open();
+        f->open();
+        cx->open();
+    } catch (const EBancoErro &erro) {
+        mensagem::erro(globais::tituloMensagem(), erro.mensagem());
+    }
+}
+
+bool TformModuloCaixaLivro::abrir(const QString &sql, const QVariantList &params, QWidget *foco, bool errosSimples)
+{
+    TDataSet *c = formBanco->qCaixa;
+    try {
+        c->close();
+        c->setSQL(sql, params);
+        c->open();
+    } catch (const EBancoErro &e) {
+        if (errosSimples)
+            mensagem::simples(kTitulo, controles::textoErro(QStringLiteral("Erro realizar o filtro"), e.mensagem()));
+        else
+            mensagem::erro(globais::tituloMensagem(), e.mensagem());
+        return false;
+    }
+    if (c->isEmpty() && foco) {
+        foco->setFocus();
+        mensagem::informacao(kTitulo, kNenhum);
+        return false;
+    }
+    return true;
+}
+
+void TformModuloCaixaLivro::bntFiltrarDatasClick()
+{
+    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC"),
+          {datainicial->date(), datafinal->date()}, datainicial, false);
+}
+
+void TformModuloCaixaLivro::bntPesquisaNumeroClick()
+{
+    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DOCUMENTO = ? ORDER BY CAIXA_CODIGO DESC"), {ed_documento->text()},
+          ed_documento, true);
+}
+
+void TformModuloCaixaLivro::bntPesquisarClienteClick()
+{
+    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_OBS LIKE ? ORDER BY CAIXA_CODIGO DESC"),
+          {QStringLiteral("%") + obs->text() + QStringLiteral("%")}, obs, true);
+}
+
+void TformModuloCaixaLivro::bntTodosClick() { abrir(kTodos, {}, nullptr, false); }
+
+bool TformModuloCaixaLivro::semLinhas()
+{
+    if (formBanco->qCaixa->isOpen() && !formBanco->qCaixa->isEmpty())
+        return false;
+    datainicial->setFocus();
+    mensagem::informacao(kTitulo, kNenhum);
+    return true;
+}
+
+void TformModuloCaixaLivro::bntNovaEntradaClick() { TformModuloCaixaEditar::adicionar(this); }
+
+void TformModuloCaixaLivro::bntEditarClick()
+{
+    if (!uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo) || semLinhas())
+        return;
+    TformModuloCaixaEditar::editar(this);
+}
+
+void TformModuloCaixaLivro::bntApagarClick()
+{
+    if (!uPermissoes::verificar(QStringLiteral("ApagarMovimentacoesDoCaixa"), kTitulo) || semLinhas())
+        return;
+    if (!TformModuloPedirSenha::confirmar(this))
+        return;
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação? Isso "
+                                                    "poderá causar erros na sua previsão de lucro!")))
+        return;
+    try {
+        formBanco->qCaixa->remove();
+    } catch (const EBancoErro &e) {
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+        return;
+    }
+    mensagem::informacao(kTitulo, QStringLiteral("Movimentação excluída com sucesso!"));
+}
+
+void TformModuloCaixaLivro::bntBalancoClick()
+{
+    TformModuloCaixaSaldo f(this);
+    executarModal(&f);
+}
+
+TQ_REGISTRAR_LANCADOR("MenuCaixa", [](QWidget *pai) {
+    TformModuloCaixaLivro f(pai);
+    executarModal(&f);
+})

@@ -1,0 +1,30 @@
+#pragma once
+// Totals of the cash book over a period, the profit they imply, and the
+// current balance.
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TformModuloCaixaSaldo : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloCaixaSaldo(QWidget *pai = nullptr);
+
+    QDateEdit *datainicial, *datafinal;
+    QPushButton *bntFiltrar;
+    QLabel *status;
+    QLineEdit *ed_custo, *ed_entrada, *ed_saida, *ed_recebidos, *ed_pagos, *ed_lucro, *saldo_atual;
+
+    void bntFiltrarClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool totais();
+    bool m_mostrado = false;
+};

@@ -1,0 +1,267 @@
+// Cash book browser, cash balance, receivable/payable balance and receivables by client.
+#include "cashbook/uModuloBalancoReceberPagar.h"
+#include "cashbook/uModuloCaixaLivro.h"
+#include "cashbook/uModuloCaixaSaldo.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "platform/uDataSource.h"
+#include "platform/uGridModel.h"
+#include "platform/uModal.h"
+#include "receivables/uModuloReceberCliente.h"
+#include "support/uBancoTeste.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tqteste;
+
+namespace {
+const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+
+void base(BancoTeste &b)
+{
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 'S', 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (1, 'ANA', 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (2, 'BIA', 1)");
+    globais::usuarioCodigo = 1;
+    formBanco->qConfiguracoes->open();
+}
+
+void caixa(BancoTeste &b, const QDate &d, double entrada, double saida, double custo, double saldo, const char *obs = "X",
+           const char *conta = "VENDAS", const char *doc = "D")
+{
+    b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
+               "CAIXA_VCUSTO, CAIXA_VATUAL, CAIXA_OBS, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO) VALUES (?, ?, ?, '10:00', ?, ?, ?, ?, ?, 1, 'DINHEIRO')",
+               {conta, doc, d, entrada, saida, custo, saldo, obs});
+}
+} // namespace
+
+class TstLivro : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { instalarManipuladorModal({}); }
+
+    void livroFiltraEApagaSemMexerNosSaldos()
+    {
+        BancoTeste b;
+        base(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, hoje.addDays(-40), 100, 0, 0, 100, "VENDA BALCAO");
+        caixa(b, hoje, 0, 30, 0, 70, "PAGAMENTO ALUGUEL MARÇO", "DESPESAS", "NF'7");
+        caixa(b, hoje, 20, 20, 0, 70, "TROCA");
+        Mensagens m;
+        TformModuloCaixaLivro f;
+        f.show();
+        QCOMPARE(formBanco->qCaixa->recordCount(), 3); // everything, whatever the pickers show
+        QCOMPARE(formBanco->qCaixa->field("CAIXA_CODIGO").toInt(), 3); // newest first
+        TGridModel *mod = formBanco->dsCaixa->modelo();
+        QCOMPARE(mod->data(mod->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 231, 185));
+        QCOMPARE(mod->data(mod->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 191, 191));
+        QCOMPARE(mod->data(mod->index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(213, 255, 213));
+        f.bntFiltrarDatasClick();
+        QCOMPARE(formBanco->qCaixa->recordCount(), 2);
+        f.datainicial->setDate(hoje.addDays(1));
+        f.datafinal->setDate(hoje);
+        f.bntFiltrarDatasClick();
+        QCOMPARE(formBanco->qCaixa->recordCount(), 0);
+        QCOMPARE(m.textos().last(), kNenhum);
+        f.obs->setText("ALUG");
+        f.bntPesquisarClienteClick();
+        QCOMPARE(formBanco->qCaixa->recordCount(), 1);
+        QCOMPARE(formBanco->qCaixa->fieldTexto("CAIXA_CONTA"), QString("DESPESAS"));
+        f.ed_documento->setText("NF'7");
+        f.bntPesquisaNumeroClick();
+        QCOMPARE(formBanco->qCaixa->recordCount(), 1);
+        f.bntTodosClick();
+        QVERIFY(formBanco->qCaixa->locate("CAIXA_CONTA", "DESPESAS"));
+        m.limpar();
+        m.responder({true});
+        instalarManipuladorModal([](QDialog *d) -> int {
+            QTest::keyClicks(d->findChild<QLineEdit *>("ed_senha"), "s");
+            QMetaObject::invokeMethod(d->findChild<QPushButton *>("bntEntrar"), "click");
+            return 1;
+        });
+        f.bntApagarClick();
+        QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta movimentação? Isso poderá causar erros na sua previsão de lucro!",
+                                          "Movimentação excluída com sucesso!"}));
+        QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), (QVector<QVariantList>{{100.0}, {70.0}}));
+    }
+
+    void saldoDoPeriodoELucro()
+    {
+        BancoTeste b;
+        base(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, hoje, 100, 0, 60, 100);       // profit +40
+        caixa(b, hoje, 0, 50, 50, 50);         // profit -50
+        caixa(b, hoje, 0, 50, 0, 0);           // profit unchanged
+        caixa(b, hoje.addDays(-1), 10, 0, 0, 10);
+        TformModuloCaixaSaldo f;
+        f.show();
+        f.datainicial->setDate(hoje);
+        f.datafinal->setDate(hoje);
+        f.bntFiltrarClick();
+        QCOMPARE(f.ed_lucro->text(), QString("R$ -10,00"));
+        QCOMPARE(f.ed_entrada->text(), QString("R$ 100,00"));
+        QCOMPARE(f.ed_saida->text(), QString("R$ 100,00"));
+        QCOMPARE(f.ed_custo->text(), QString("R$ 110,00"));
+        QCOMPARE(f.saldo_atual->text(), QString("R$ 10,00")); // the latest entry's balance, whatever the period
+        QCOMPARE(f.status->text(), QString("Exibindo valores com base nos laçamentos entre as datas: %1 e %1.").arg(hoje.toString("dd/MM/yyyy")));
+    }
+
+    void saldoComLivroVazio()
+    {
+        BancoTeste b;
+        TformModuloCaixaSaldo f;
+        f.show();
+        QCOMPARE(f.ed_lucro->text(), QString());
+        QCOMPARE(f.ed_entrada->text(), QString());
+        QCOMPARE(f.saldo_atual->text(), QString("R$ 0,00"));
+    }
+
+    void balancoReceberPagar()
+    {
+        BancoTeste b;
+        const QDate hoje = QDate::currentDate();
+        auto rec = [&](double total, double recebido, const QDate &v) {
+            b.executar("INSERT INTO RECEBER (REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES (CURRENT_DATE, '10:00', ?, ?, ?)",
+                       {v, total, recebido});
+        };
+        auto pag = [&](double total, double pago, const QDate &v) {
+            b.executar("INSERT INTO PAGAR (PAG_CONTA, PAG_DT_EMISSAO, PAG_HR_EMISSAO, PAG_DT_VENCIMENTO, PAG_VR_TOTAL, PAG_VR_PAGO) VALUES ('LUZ', CURRENT_DATE, '10:00', ?, ?, ?)",
+                       {v, total, pago});
+        };
+        rec(1000, 400, hoje);                  // first day counts
+        rec(500, 500, hoje.addDays(3));        // fully received: out
+        rec(70, 0, hoje.addMonths(1).addDays(1)); // after the period: out
+        pag(300, 0, hoje.addMonths(1));        // last day counts
+        pag(80, 80, hoje);                     // fully paid: out
+        TformModuloBalancoReceberPagar f;
+        f.show();
+        QCOMPARE(f.ed_receber->text(), QString());
+        f.bntFiltrarClick();
+        QCOMPARE(f.ed_receber->text(), QString("R$ 600,00"));
+        QCOMPARE(f.ed_pagar->text(), QString("R$ 300,00"));
+        QCOMPARE(f.ed_lucro->text(), QString("R$ 300,00"));
+        pag(1000, 0, hoje);
+        f.bntFiltrarClick();
+        QCOMPARE(f.ed_lucro->text(), QString("R$ -700,00"));
+        f.datainicial->setDate(hoje.addYears(2));
+        f.datafinal->setDate(hoje.addYears(3));
+        f.bntFiltrarClick();
+        QCOMPARE(f.ed_receber->text(), QString("R$ 0,00"));
+    }
+
+    void receberPorClienteEspalhaDoMaisAntigo()
+    {
+        BancoTeste b;
+        base(b);
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('A', 45, 45)");
+        b.executar("SET GENERATOR GEN_RECEBER_ID TO 9");
+        // Codes 10 and 11 (this client), 12 (another client).
+        b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO) VALUES (1, '2024-02-01', '10:00', 100, 0, 20, 4)");
+        b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO) VALUES (1, '2024-01-01', '10:00', 100, 30, 30, 6)");
+        b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES (2, '2024-01-01', '10:00', 100, 0)");
+        formBanco->qClientes->open();
+        QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 1));
+        Mensagens m;
+        m.responder({true});
+        QString devedorDepois, botao;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberCliente *>(d);
+            f->edReceberAgora->setFocus();
+            QTest::keyClicks(f->edReceberAgora, "1.50");
+            QTest::keyClicks(f->edReceberAgora, "");
+            f->edReceberAgora->setText("150,00");
+            f->edJurosReceber->setText("5,00");
+            botao = f->bntReceber->text();
+            f->ed_pagamento->setCurrentIndex(0);
+            f->edContaLacamento->setEditText("VENDAS");
+            QTest::keyClicks(f->ed_documento, "rec1");
+            f->ed_obs->setPlainText("ACERTO");
+            f->bntReceberClick();
+            devedorDepois = f->edValorDevido->text();
+            f->close(); // after a receipt it closes at once
+            return 1;
+        });
+        {
+            TformModuloReceberCliente f;
+            executarModal(&f);
+        }
+        QCOMPARE(botao, QString("Receber (R$ 155,00)"));
+        QCOMPARE(m.textos().value(0), QString("Confirmar Recebimento de: R$ 150,00 com juros de: R$ 5,00 do cliente: ANA"));
+        QCOMPARE(m.textos().value(1), QString("Operação concluída com sucesso!"));
+        QCOMPARE(m.vistas().size(), 2);
+        QCOMPARE(devedorDepois, QString("R$ 20,00"));
+        QCOMPARE(b.linhas("SELECT REC_CODIGO, REC_VR_RECEBIDO FROM RECEBER ORDER BY REC_CODIGO"),
+                 (QVector<QVariantList>{{10, 100.0}, {11, 80.0}, {12, 0.0}}));
+        const auto cx = b.linhas("SELECT CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_VATUAL, CAIXA_VCUSTO, CAIXA_VCOMISSAO, CAIXA_FUNCIONARIO FROM CAIXA WHERE CAIXA_CONTA = 'VENDAS'");
+        QCOMPARE(cx.size(), 1);
+        QCOMPARE(cx[0][0].toDouble(), 150.0);
+        QCOMPARE(cx[0][1].toDouble(), 5.0);
+        QCOMPARE(cx[0][2].toDouble(), 200.0);
+        QCOMPARE(cx[0][3].toDouble(), 37.5); // 50 / 200 = 25 % of 150
+        QCOMPARE(cx[0][4].toDouble(), 7.5);  // 10 / 200 = 5 %
+        QCOMPARE(cx[0][5].toInt(), 1);
+    }
+
+    void receberPorClienteRecusas()
+    {
+        BancoTeste b;
+        base(b);
+        b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES (1, '2024-02-01', '10:00', 100, 0)");
+        formBanco->qClientes->open();
+        QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 1));
+        Mensagens m;
+        m.responder({false, true});
+        QString digitado;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberCliente *>(d);
+            f->edReceberAgora->setFocus();
+            f->edReceberAgora->selectAll();
+            QTest::keyClicks(f->edReceberAgora, "1.000");
+            digitado = f->edReceberAgora->text();
+            f->edReceberAgora->setText("0,00");
+            f->bntReceberClick();
+            f->edReceberAgora->setText("100,01");
+            f->bntReceberClick();
+            f->close(); // No: stays
+            f->close(); // Yes
+            return 0;
+        });
+        {
+            TformModuloReceberCliente f;
+            executarModal(&f);
+        }
+        QCOMPARE(digitado, QString("1000"));
+        QCOMPARE(m.textos(), (QStringList{"Informe um valor positivo.", "O valor a receber deve ser menor ou igual ao valor da dívida.",
+                                          "Ainda não foi recebido nenhum valor. Deseja realmente fechar?",
+                                          "Ainda não foi recebido nenhum valor. Deseja realmente fechar?"}));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
+        // A client with nothing open.
+        QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 2));
+        m.limpar();
+        bool habilitado = true;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            habilitado = qobject_cast<TformModuloReceberCliente *>(d)->edReceberAgora->isEnabled();
+            qobject_cast<TformModuloReceberCliente *>(d)->fechar = true;
+            d->close();
+            return 0;
+        });
+        {
+            TformModuloReceberCliente f;
+            executarModal(&f);
+        }
+        QVERIFY(!habilitado);
+        QCOMPARE(m.textos(), QStringList{"O cliente \"BIA\" não está em débito."});
+    }
+};
+
+QTEST_MAIN(TstLivro)
+#include "tst_livro.moc"
