@@ -19,6 +19,60 @@ QString pastaDados()
     return p;
 }
 
+namespace {
+// Restores the empty template to a fresh file and runs the blocks that fill it.
+QString gerar(const QString &nome, const QStringList &blocos)
+{
+    const QString arquivo = pastaDados() + QLatin1Char('/') + nome;
+    if (QFile::exists(arquivo))
+        return arquivo;
+    const QString parcial = arquivo + QStringLiteral(".gerando");
+    QFile::remove(parcial);
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {"-r", "-o", "-user", "SYSDBA", "-password", "pinecrown",
+                                        QStringLiteral(TQ_PASTA_MODELO "/FINANCEIRO_DADOS_VAZIO.fbk"), parcial});
+    gbak.waitForFinished(-1);
+    if (gbak.exitCode() != 0)
+        qFatal("gbak: %s", gbak.readAllStandardError().constData());
+    std::fprintf(stderr, "gerando %s ...\n", qPrintable(arquivo));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador"));
+        db.setDatabaseName(parcial);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            qFatal("abrir: %s", qPrintable(db.lastError().text()));
+        for (const QString &sql : blocos) {
+            db.transaction();
+            {
+                QSqlQuery q(db);
+                if (!q.exec(sql))
+                    qFatal("gerar: %s", qPrintable(q.lastError().text()));
+            }
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("gerador"));
+    QFile::rename(parcial, arquivo);
+    return arquivo;
+}
+} // namespace
+
+QString bancoComCaixa(int linhas)
+{
+    // The count is ours, not user input.
+    return gerar(QStringLiteral("caixa_%1.fdb").arg(linhas),
+                 {QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER = %1; DECLARE S DOUBLE PRECISION = 0; "
+                                 "DECLARE D DATE; BEGIN WHILE (I < N) DO BEGIN "
+                                 "D = DATE '2016-12-01' + (I * 3650 / N); S = S + MOD(I, 7) * 10 - MOD(I, 5) * 3; "
+                                 "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_VCUSTO, "
+                                 "CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, CAIXA_OBS) "
+                                 "VALUES ('VENDAS', 'DOC' || :I, :D, '10:00:00', 1, MOD(:I, 7) * 10, MOD(:I, 5) * 3, :S, "
+                                 "'DINHEIRO', 1, IIF(MOD(:I, 20) = 0, 'LANCAMENTO ' || :I, NULL)); I = I + 1; END END")
+                      .arg(linhas)});
+}
+
 QString bancoComReceber(int linhas)
 {
     const QString arquivo = pastaDados() + QStringLiteral("/receber_%1.fdb").arg(linhas);

@@ -7,6 +7,8 @@ namespace gerador {
 // A database with `linhas` receivables (and 1,000 clients), restored from the
 // built template; returns its path. Reused when already there.
 QString bancoComReceber(int linhas);
+// A database with `linhas` cash entries spread over ten years (about 270 a day).
+QString bancoComCaixa(int linhas);
 // Folder where generated databases are kept (TQ_BENCH_DADOS or /tmp/tq-bench).
 QString pastaDados();
 // Points config-local.ini of a temporary program folder at the database.
