@@ -2,10 +2,12 @@
 
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uLancadores.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 #include "platform/uRelatorioPreview.h"
+#include "receivables/uModuloReceber.h"
 
 #include <QRegularExpression>
 
@@ -46,10 +48,11 @@ void erroBanco(const QString &frase, const EBancoErro &e)
 
 } // namespace
 
-TformModuloRelatorios::TformModuloRelatorios(QWidget *pai) : QWidget(pai, Qt::FramelessWindowHint)
+TformModuloRelatorios::TformModuloRelatorios(QWidget *pai) : QWidget(pai, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("formModuloRelatorios"));
     setWindowTitle(QStringLiteral(".:: Formulário dos Relatórios ::."));
+    hide();   // holds the report component; never shown itself
     FastProjeto = new relatorio::Relatorio(this);
     FastProjeto->setObjectName(QStringLiteral("FastProjeto"));
     FastProjeto->registrarFonte(QStringLiteral("Clientes"), fonte(&TformBanco::qClientes));
@@ -290,3 +293,33 @@ bool TformModuloRelatorios::relatorioFuncionarioRecibo(qlonglong codigoPagamento
     }
     return imprimir(arqFuncionariosRecibo);
 }
+
+namespace {
+
+// The form is created with the main window; a launcher run before that creates it.
+TformModuloRelatorios *relatorios(QWidget *pai)
+{
+    if (!formModuloRelatorios)
+        new TformModuloRelatorios(pai ? pai->window() : nullptr);
+    return formModuloRelatorios;
+}
+
+const bool ligado = [] {
+    uLancadores::aoIniciar([](QWidget *formInicial) { relatorios(formInicial); });
+    uLancadores::registrar(QStringLiteral("MenuRelClientes"), [](QWidget *p) { relatorios(p)->relatorioMenuClientes(); });
+    uLancadores::registrar(QStringLiteral("MenuRelFornecedores"), [](QWidget *p) { relatorios(p)->relatorioMenuFornecedores(); });
+    uLancadores::registrar(QStringLiteral("MenuRelFuncionarios"), [](QWidget *p) { relatorios(p)->relatorioMenuFuncionarios(); });
+    uLancadores::registrar(QStringLiteral("MenuRelCaixa"), [](QWidget *p) { relatorios(p)->relatorioMenuCaixa(); });
+    uLancadores::registrar(QStringLiteral("MenuRelPagar"), [](QWidget *p) { relatorios(p)->relatorioMenuPagar(); });
+    uLancadores::registrar(QStringLiteral("MenuRelReceber"), [](QWidget *p) { relatorios(p)->relatorioMenuReceber(); });
+    // The receivables browser shows its warning and narrows its list itself; here it only prints.
+    TformModuloReceber::imprimirDocumento() = [](TformModuloReceber::Documento d, QWidget *p) {
+        relatorios(p)->imprimir(d == TformModuloReceber::Documento::Duplicata ? TformModuloRelatorios::arqDuplicata
+                                : d == TformModuloReceber::Documento::Carne   ? TformModuloRelatorios::arqCarnes
+                                                                              : TformModuloRelatorios::arqPromissoria);
+    };
+    TformModuloReceber::imprimirLista() = [](QWidget *p) { relatorios(p)->imprimir(TformModuloRelatorios::arqContasReceber); };
+    return true;
+}();
+
+} // namespace

@@ -2,10 +2,12 @@
 // and read back with pdftotext, the menu statements, the receivables documents,
 // the grouped cash book lists and the error paths.
 #include "core/uBanco.h"
+#include "core/uLancadores.h"
 #include "documents/uModuloRelatorios.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
 #include "platform/uRelatorioPreview.h"
+#include "receivables/uModuloReceber.h"
 #include "support/uBancoTeste.h"
 
 #include <QBuffer>
@@ -444,6 +446,27 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("3.050,00")));
         QVERIFY(t.contains(QStringLiteral("(três mil, cinquenta reais)")));
         QVERIFY(!t.contains(QStringLiteral("2.050,00")));
+    }
+
+    // The main window's menu items and the receivables browser reach the reports through their hooks.
+    void ligacoesComAsJanelas()
+    {
+        Cenario c;
+        c.cliente(QStringLiteral("ANA SOUZA"), QString(), QStringLiteral("SANTOS"));
+        c.receber(1, QStringLiteral("1/1"), QStringLiteral("NF1"), QDate(2025, 4, 10), 99.9, 0);
+        for (const char *item : {"MenuRelClientes", "MenuRelFornecedores", "MenuRelFuncionarios", "MenuRelCaixa",
+                                 "MenuRelPagar", "MenuRelReceber"})
+            QVERIFY2(uLancadores::registrado(QLatin1String(item)), item);
+        uLancadores::lancador(QStringLiteral("MenuRelReceber"))(nullptr);
+        QCOMPARE(c.previews, 1);
+        QVERIFY(c.todoTexto().contains(QStringLiteral("99,90")));
+        QVERIFY(TformModuloReceber::imprimirDocumento() && TformModuloReceber::imprimirLista());
+        TformModuloReceber::imprimirDocumento()(TformModuloReceber::Documento::Promissoria, nullptr);
+        QCOMPARE(c.previews, 2);
+        QVERIFY(c.todoTexto().contains(QStringLiteral("NOTA PROMISSÓRIA")));
+        TformModuloReceber::imprimirLista()(nullptr);
+        QCOMPARE(c.previews, 3);
+        QVERIFY(c.todoTexto().contains(QStringLiteral("Contas a Receber")));
     }
 
     // A missing design or a bad field: an error box naming it, no preview, nothing thrown.
