@@ -1311,12 +1311,19 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double k, bool tela)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     auto px = [k](const QRectF &r) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); };
+    // Most texts of a page share one font; the PDF engine pays for every change.
+    QFont fonte;
+    bool temFonte = false;
     for (const Operacao &o : pagina.ops) {
         if (o.somenteTela && !tela)
             continue;
         switch (o.tipo) {
         case Operacao::Texto: {
-            p.setFont(o.fonte);
+            if (!temFonte || o.fonte != fonte) {
+                fonte = o.fonte;
+                p.setFont(fonte);
+                temFonte = true;
+            }
             p.setPen(o.cor);
             const QRectF r = px(o.r);
             if (o.rotacao != 0) {
