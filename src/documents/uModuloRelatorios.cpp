@@ -142,54 +142,62 @@ bool TformModuloRelatorios::reabrir(const QVector<QPair<TDataSet *, QString>> &s
     return true;
 }
 
+bool TformModuloRelatorios::relatorioMenu(const QVector<QPair<TDataSet *, QString>> &statements,
+                                          const QString &arquivoRelativo, bool mensagemDepois)
+{
+    if (!mensagemDepois)
+        mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    if (!reabrir(statements))
+        return false;
+    if (mensagemDepois)
+        mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
+    return imprimir(arquivoRelativo);
+}
+
+namespace {
+const QString sqlClientes = QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO");
+const QString sqlFornecedores = QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO");
+const QString sqlFuncionarios = QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO");
+} // namespace
+
 void TformModuloRelatorios::relatorioMenuClientes()
 {
-    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
-    if (reabrir({{formBanco->qClientesGrupo, QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID")},
-                 {formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO")}}))
-        imprimir(arqClientesLista);
+    relatorioMenu({{formBanco->qClientesGrupo, QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID")},
+                   {formBanco->qClientes, sqlClientes}},
+                  arqClientesLista);
 }
 
 void TformModuloRelatorios::relatorioMenuFornecedores()
 {
-    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
-    if (reabrir({{formBanco->qFornecedores, QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO")}}))
-        imprimir(arqFornecedoresLista);
+    relatorioMenu({{formBanco->qFornecedores, sqlFornecedores}}, arqFornecedoresLista);
 }
 
 void TformModuloRelatorios::relatorioMenuFuncionarios()
 {
-    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
-    if (reabrir({{formBanco->qFuncionarios, QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO")}}))
-        imprimir(arqFuncionariosLista);
+    relatorioMenu({{formBanco->qFuncionarios, sqlFuncionarios}}, arqFuncionariosLista);
 }
 
 void TformModuloRelatorios::relatorioMenuCaixa()
 {
     // Here the message comes once the datasets are open.
-    const bool aberto = reabrir({{formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO")},
-                                 {formBanco->qFuncionarios, QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO")},
-                                 {formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC")}});
-    if (!aberto)
-        return;
-    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
-    imprimir(arqCaixaLista);
+    relatorioMenu({{formBanco->qClientes, sqlClientes},
+                   {formBanco->qFuncionarios, sqlFuncionarios},
+                   {formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC")}},
+                  arqCaixaLista, true);
 }
 
 void TformModuloRelatorios::relatorioMenuPagar()
 {
-    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
-    if (reabrir({{formBanco->qFornecedores, QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO")},
-                 {formBanco->qPagar, QStringLiteral("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC")}}))
-        imprimir(arqContasPagar);
+    relatorioMenu({{formBanco->qFornecedores, sqlFornecedores},
+                   {formBanco->qPagar, QStringLiteral("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC")}},
+                  arqContasPagar);
 }
 
 void TformModuloRelatorios::relatorioMenuReceber()
 {
-    mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
-    if (reabrir({{formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO")},
-                 {formBanco->qReceber, QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC")}}))
-        imprimir(arqContasReceber);
+    relatorioMenu({{formBanco->qClientes, sqlClientes},
+                   {formBanco->qReceber, QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC")}},
+                  arqContasReceber);
 }
 
 bool TformModuloRelatorios::documentosTodos(const QString &arquivoRelativo)

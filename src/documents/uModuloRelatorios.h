@@ -57,6 +57,9 @@ public:
 private:
     bool carregarEPreparar(const QString &arquivoRelativo, relatorio::Documento &doc);
     bool reabrir(const QVector<QPair<TDataSet *, QString>> &statements);
+    // The menu's message, the statements closed, set and opened in order, then the print.
+    bool relatorioMenu(const QVector<QPair<TDataSet *, QString>> &statements, const QString &arquivoRelativo,
+                       bool mensagemDepois = false);
 };
 
 // Created at start-up with the main window; lives for the whole run.

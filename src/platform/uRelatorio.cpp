@@ -1039,35 +1039,15 @@ Documento Montador::montar()
     }
     const int linhasMestre = m_mestre >= 0 ? m_fontes.at(m_mestre)->linhas() : 0;
 
-    QVector<int> gruposCab;                 // band index per group level
-    QVector<QVector<int>> gruposRod;        // footers per level
-    QVector<int> bandasDados, bandasTitulo, bandasResumo, bandasCab, bandasRod;
+    QHash<TipoBanda, QVector<int>> porTipo;   // band indexes in file order
+    for (int i = 0; i < m_d.bandas.size(); ++i)
+        porTipo[m_d.bandas.at(i).tipo].append(i);
+    const QVector<int> gruposCab = porTipo.value(TipoBanda::CabecalhoGrupo);   // one per group level
+    const QVector<int> bandasDados = porTipo.value(TipoBanda::Dados), bandasTitulo = porTipo.value(TipoBanda::TituloRelatorio),
+                       bandasResumo = porTipo.value(TipoBanda::Resumo), bandasCab = porTipo.value(TipoBanda::CabecalhoPagina),
+                       bandasRod = porTipo.value(TipoBanda::RodapePagina);
+    QVector<QVector<int>> gruposRod;          // footers per level
     QVector<Modelo> quebras;
-    for (int i = 0; i < m_d.bandas.size(); ++i) {
-        const Banda &b = m_d.bandas.at(i);
-        switch (b.tipo) {
-        case TipoBanda::CabecalhoGrupo:
-            gruposCab.append(i);
-            break;
-        case TipoBanda::Dados:
-            bandasDados.append(i);
-            break;
-        case TipoBanda::TituloRelatorio:
-            bandasTitulo.append(i);
-            break;
-        case TipoBanda::Resumo:
-            bandasResumo.append(i);
-            break;
-        case TipoBanda::CabecalhoPagina:
-            bandasCab.append(i);
-            break;
-        case TipoBanda::RodapePagina:
-            bandasRod.append(i);
-            break;
-        case TipoBanda::RodapeGrupo:
-            break;
-        }
-    }
     const int niveis = gruposCab.size();
     if (niveis > 0 && m_mestre < 0)
         falhar(m_d.bandas.at(gruposCab.first()), QStringLiteral("Grupos precisam de uma banda de dados."));
