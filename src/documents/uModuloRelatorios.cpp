@@ -33,6 +33,9 @@ const QString textoMenu = QStringLiteral(
     "Será o relatório com todos os dados, caso queira filtrar entre na pesquisa, faça sua busca e clique em "
     "Relatórios escolhendo a opção desejada.");
 const QString textoSemResultado = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+const QString sqlClientes = QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO");
+const QString sqlFornecedores = QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO");
+const QString sqlFuncionarios = QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO");
 
 std::shared_ptr<relatorio::Fonte> fonte(TDataSet *TformBanco::*membro)
 {
@@ -142,6 +145,19 @@ bool TformModuloRelatorios::reabrir(const QVector<QPair<TDataSet *, QString>> &s
     return true;
 }
 
+bool TformModuloRelatorios::reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros)
+{
+    try {
+        q->close();
+        q->setSQL(sql, parametros);
+        q->open();
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+        return false;
+    }
+    return true;
+}
+
 bool TformModuloRelatorios::relatorioMenu(const QVector<QPair<TDataSet *, QString>> &statements,
                                           const QString &arquivoRelativo, bool mensagemDepois)
 {
@@ -153,12 +169,6 @@ bool TformModuloRelatorios::relatorioMenu(const QVector<QPair<TDataSet *, QStrin
         mensagem::informacao(globais::tituloMensagemSimples(), textoMenu);
     return imprimir(arquivoRelativo);
 }
-
-namespace {
-const QString sqlClientes = QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO");
-const QString sqlFornecedores = QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO");
-const QString sqlFuncionarios = QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO");
-} // namespace
 
 void TformModuloRelatorios::relatorioMenuClientes()
 {
@@ -221,14 +231,8 @@ bool TformModuloRelatorios::documentoSelecionado(const QString &arquivoRelativo)
         return false;
     }
     const QVariant codigo = q->field(QStringLiteral("REC_CODIGO"));
-    try {
-        q->close();
-        q->setSQL(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo});
-        q->open();
-    } catch (const EBancoErro &e) {
-        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+    if (!reabrir(q, QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}))
         return false;
-    }
     return imprimir(arquivoRelativo);
 }
 
@@ -263,42 +267,21 @@ bool TformModuloRelatorios::relatorioCaixaAgrupado(const QString &colunaGrupo)
     TDataSet *q = formBanco->qCaixa;
     const QString salvo = q->sql();
     const QVariantList parametros = q->parametros();
-    bool ok = false;
-    try {
-        q->close();
-        q->setSQL(sqlCaixaAgrupado(salvo, colunaGrupo), parametros);
-        q->open();
-        ok = true;
-    } catch (const EBancoErro &e) {
-        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
-    }
+    bool ok = reabrir(q, sqlCaixaAgrupado(salvo, colunaGrupo), parametros);
     if (ok)
         ok = imprimir(colunaGrupo == QLatin1String("CAIXA_CONTA") ? arqCaixaConta : arqCaixaForma);
     // The browser shows again exactly what it showed before.
-    try {
-        q->close();
-        q->setSQL(salvo, parametros);
-        q->open();
-    } catch (const EBancoErro &e) {
-        erroBanco(QStringLiteral("Erro ao abrir os dados do caixa."), e);
-        return false;
-    }
-    return ok;
+    return reabrir(q, salvo, parametros) && ok;
 }
 
 bool TformModuloRelatorios::relatorioFuncionarioRecibo(qlonglong codigoPagamento)
 {
-    try {
-        if (!formBanco->qFuncionarios->isOpen())
-            formBanco->qFuncionarios->open();
-        TDataSet *q = formBanco->qFuncionariosPagamentos;
-        q->close();
-        q->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"), {codigoPagamento});
-        q->open();
-    } catch (const EBancoErro &e) {
-        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+    // The voucher shows the employee's data through the payment's look-ups.
+    if (!formBanco->qFuncionarios->isOpen() && !reabrir(formBanco->qFuncionarios, sqlFuncionarios))
         return false;
-    }
+    if (!reabrir(formBanco->qFuncionariosPagamentos,
+                 QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"), {codigoPagamento}))
+        return false;
     return imprimir(arqFuncionariosRecibo);
 }
 

@@ -57,6 +57,7 @@ public:
 private:
     bool carregarEPreparar(const QString &arquivoRelativo, relatorio::Documento &doc);
     bool reabrir(const QVector<QPair<TDataSet *, QString>> &statements);
+    bool reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros = {});
     // The menu's message, the statements closed, set and opened in order, then the print.
     bool relatorioMenu(const QVector<QPair<TDataSet *, QString>> &statements, const QString &arquivoRelativo,
                        bool mensagemDepois = false);

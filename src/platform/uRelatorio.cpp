@@ -836,6 +836,21 @@ QImage Montador::imagemDe(const Elemento &e, const Modelo &m, int linhaMestre)
     return QImage();
 }
 
+// A rectangle element, or the frame and background of a text.
+Operacao retanguloDe(const Elemento &e)
+{
+    Operacao o;
+    o.tipo = Operacao::Retangulo;
+    o.somenteTela = e.somenteTela;
+    o.r = QRectF(e.x, e.y, e.largura, e.altura);
+    o.cor = e.borda;
+    o.fundo = e.fundo;
+    o.espessura = e.espessura;
+    o.estilo = e.estilo;
+    o.raio = e.raio;
+    return o;
+}
+
 Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int escopo, int numeroLinha, double areaUtil)
 {
     const Banda &b = m_d.bandas.at(indiceBanda);
@@ -866,16 +881,7 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
             continue;
         }
         if (e.tipo == TipoElemento::Retangulo) {
-            Operacao o;
-            o.tipo = Operacao::Retangulo;
-            o.somenteTela = e.somenteTela;
-            o.r = QRectF(e.x, e.y, e.largura, e.altura);
-            o.cor = e.borda;
-            o.fundo = e.fundo;
-            o.espessura = e.espessura;
-            o.estilo = e.estilo;
-            o.raio = e.raio;
-            inst.ops.append(o);
+            inst.ops.append(retanguloDe(e));
             altura = std::max(altura, e.y + e.altura);
             continue;
         }
@@ -910,17 +916,8 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
             inst.textos.append(texto);
         const FonteTexto &ft = fonteTexto(e);
         const int indiceFundo = inst.ops.size();
-        if (e.fundo.isValid() || e.borda.isValid()) {
-            Operacao o;
-            o.tipo = Operacao::Retangulo;
-            o.somenteTela = e.somenteTela;
-            o.r = QRectF(e.x, e.y, e.largura, e.altura);
-            o.cor = e.borda;
-            o.fundo = e.fundo;
-            o.espessura = e.espessura;
-            o.raio = e.raio;
-            inst.ops.append(o);
-        }
+        if (e.fundo.isValid() || e.borda.isValid())
+            inst.ops.append(retanguloDe(e));
         if (e.rotacao != 0) {
             Operacao o;
             o.tipo = Operacao::Texto;
