@@ -1167,16 +1167,20 @@ Documento Montador::montar()
     const double x0 = m_d.margens.left();
     const double topo = m_d.margens.top();
     const double baseRodape = m_d.pagina.height() - m_d.margens.bottom() - alturaRod;
-    for (int p = 0; p < pg.paginas; ++p) {
-        double y = topo;
-        for (const Instancia &c : std::as_const(cabecalhos)) {
-            for (Operacao o : c.ops) {
-                o.r.translate(x0, y);
-                doc.paginas[p].ops.append(std::move(o));
+    // Page headers and footers, stacked from y0 on every page.
+    auto estampar = [&](const QVector<Instancia> &bandas, double y0) {
+        for (int p = 0; p < pg.paginas; ++p) {
+            double y = y0;
+            for (const Instancia &b : bandas) {
+                for (Operacao o : b.ops) {
+                    o.r.translate(x0, y);
+                    doc.paginas[p].ops.append(std::move(o));
+                }
+                y += b.altura;
             }
-            y += c.altura;
         }
-    }
+    };
+    estampar(cabecalhos, topo);
     for (const Fragmento &f : pg.fragmentos) {
         Instancia &inst = fluxo[f.bloco];
         const bool inteiro = f.inicio <= folga && f.fim >= inst.altura - folga;
@@ -1210,16 +1214,7 @@ Documento Montador::montar()
         if (inteiro)
             inst.ops.clear();
     }
-    for (int p = 0; p < pg.paginas; ++p) {
-        double y = baseRodape;
-        for (const Instancia &r : std::as_const(rodapes)) {
-            for (Operacao o : r.ops) {
-                o.r.translate(x0, y);
-                doc.paginas[p].ops.append(std::move(o));
-            }
-            y += r.altura;
-        }
-    }
+    estampar(rodapes, baseRodape);
     if (m_usaPaginas) {
         const QString total = QString::number(pg.paginas);
         for (int p = 0; p < pg.paginas; ++p) {
