@@ -289,6 +289,17 @@ QString dadosTecnicos(const QString &erro, bool aspaAbrindo)
         + QLatin1Char('"');
 }
 
+void documentoNaColuna(QLineEdit *campo, TDataSet *ds, const QString &coluna)
+{
+    comportamentoCampo::aoSair(campo, [campo, ds, coluna] {
+        try {
+            if (ds->estado() != TDataSet::Navegando && ds->fieldTexto(coluna) != campo->text())
+                ds->setField(coluna, campo->text());
+        } catch (const EBancoErro &) {
+        }
+    });
+}
+
 void padraoMascarado(QLineEdit *campo, TDataSet *ds, const QString &coluna, const QString &chave)
 {
     comportamentoCampo::aoEntrar(campo, [campo, ds, coluna, chave] {

@@ -1,6 +1,7 @@
 #pragma once
 // The business's own data: the single row of EMPRESA, on formBanco->qEmpresa.
 // The window is left only through "Salvar Cadastro" or "Cancelar".
+#include <QColor>
 #include <QDialog>
 
 class QComboBox;

@@ -1,0 +1,974 @@
+// The register windows driven as a user would: controls found by name, keys
+// typed, message boxes answered, nested modal windows handled in turn.
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uPermissoes.h"
+#include "platform/uAmbiente.h"
+#include "platform/uDataSet.h"
+#include "platform/uGridModel.h"
+#include "platform/uModal.h"
+#include "registers/uModuloClientesCadastro.h"
+#include "registers/uModuloClientesGrupos.h"
+#include "registers/uModuloClientesPesquisa.h"
+#include "registers/uModuloEmpresa.h"
+#include "registers/uModuloFornecedoresCadastro.h"
+#include "registers/uModuloFornecedoresPesquisa.h"
+#include "registers/uModuloFuncionariosCadastro.h"
+#include "registers/uModuloFuncionariosPesquisa.h"
+#include "support/uBancoTeste.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <deque>
+
+using namespace tqteste;
+using mensagem::Tipo;
+
+namespace {
+
+// Modal windows answered in the order they open.
+class Modais
+{
+public:
+    using Passo = std::function<void(QDialog *)>;
+    Modais()
+    {
+        instalarManipuladorModal([this](QDialog *d) {
+            if (m_passos.empty()) {
+                ++m_semPasso;
+                d->reject();
+                return 0;
+            }
+            Passo p = std::move(m_passos.front());
+            m_passos.pop_front();
+            d->activateWindow();
+            QTest::qWaitForWindowActive(d);
+            p(d);
+            return d->result();
+        });
+    }
+    ~Modais() { instalarManipuladorModal({}); }
+    Modais &operator<<(Passo p)
+    {
+        m_passos.push_back(std::move(p));
+        return *this;
+    }
+    bool todosUsados() const { return m_passos.empty() && m_semPasso == 0; }
+
+private:
+    std::deque<Passo> m_passos;
+    int m_semPasso = 0;
+};
+
+template <typename T>
+T *achar(QObject *w, const char *nome)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(nome));
+    if (!c)
+        qFatal("controle %s não encontrado", nome);
+    return c;
+}
+
+bool ativar(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+void entrar(QWidget *w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// Types into a field as a user who clicked at its start.
+void digitar(QLineEdit *e, const QString &texto)
+{
+    entrar(e);
+    e->deselect();
+    e->setCursorPosition(0);
+    for (QChar c : texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(e, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void clicarLinha(QTableView *v, int linha)
+{
+    const QRect r = v->visualRect(v->model()->index(linha, 1));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList nomesDaGrade(QTableView *v)
+{
+    auto *m = static_cast<TGridModel *>(v->model());
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    const int c = m->colunaDoCampo(m->dataSet()->campo(1).nome);
+    QStringList l;
+    for (int i = 0; i < m->rowCount(); ++i)
+        l << m->index(i, c).data().toString();
+    return l;
+}
+
+void configurar(BancoTeste &b, const QString &chave, const QString &valor)
+{
+    b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES (?, ?, 'teste')", {chave, valor});
+    formBanco->qConfiguracoes->refresh();
+}
+
+int novoGrupo(BancoTeste &b, const char *nome)
+{
+    b.executar("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES (?)", {QString::fromLatin1(nome)});
+    return b.escalar("SELECT MAX(CLI_GRUPO_ID) FROM CLIENTES_GRUPO").toInt();
+}
+
+int novoCliente(BancoTeste &b, const QString &nome, const QVariantList &outros = {}, const QString &colunas = QString())
+{
+    QString sql = QStringLiteral("INSERT INTO CLIENTES (CLI_NOME%1) VALUES (?%2)")
+                      .arg(colunas.isEmpty() ? QString() : QStringLiteral(", ") + colunas,
+                           QString(QStringLiteral(", ?")).repeated(outros.size()));
+    QVariantList p{nome};
+    p << outros;
+    b.executar(sql, p);
+    return b.escalar("SELECT MAX(CLI_CODIGO) FROM CLIENTES").toInt();
+}
+
+} // namespace
+
+class TesteCadastros : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void novoClienteComPadroesDasConfiguracoes();
+    void nomeRepetidoSoEmClienteNovo();
+    void salvarSemNomeESalvarENovo();
+    void fotoGravadaCom200PixelsDeLargura();
+    void grupoEscolhidoPeloCadastro();
+
+    void condicoesDaPesquisa_data();
+    void condicoesDaPesquisa();
+    void aniversarioEmQualquerAno();
+    void teclasDoTextoDePesquisa_data();
+    void teclasDoTextoDePesquisa();
+    void configuracoesDaPesquisaEExibirTodos();
+    void colunasAjustadasAoTexto();
+    void exclusaoDeCliente();
+    void modoEscolhaDevolveOCliente();
+    void permissoesRecusam();
+
+    void gruposDeClientes();
+
+    void fornecedorBloqueadoEPesquisaFantasia();
+    void regrasDeGravacaoDoFuncionario_data();
+    void regrasDeGravacaoDoFuncionario();
+    void funcionario1Protegido();
+    void admissaoECpfDoFuncionario();
+
+    void empresaCamposObrigatoriosEFechamento();
+
+private:
+    std::unique_ptr<BancoTeste> b;
+};
+
+void TesteCadastros::init()
+{
+    b = std::make_unique<BancoTeste>();
+    formBanco->qConfiguracoes->open();
+    globais::usuarioCodigo = 1;
+}
+
+void TesteCadastros::cleanup()
+{
+    instalarManipuladorModal({});
+    b.reset();
+}
+
+void TesteCadastros::novoClienteComPadroesDasConfiguracoes()
+{
+    const int grupo = novoGrupo(*b, "ATACADO");
+    for (auto [k, v] : {std::pair{"PAIS", "BRASIL"}, {"CIDADE", "RECIFE"}, {"BAIRRO", "CENTRO"}, {"CEP", "65000000"},
+                        {"ESTADO", "MA"}, {"SALARIO", "2000,00"}, {"LIMITE", "30"}, {"CASA", "ALUGADA"}})
+        configurar(*b, QStringLiteral("formClientesCadastro_") + QString::fromLatin1(k), QString::fromUtf8(v));
+    configurar(*b, QStringLiteral("formClientesCadastro_GRUPO"), QString::number(grupo));
+    Mensagens m;
+    Modais modais;
+    bool visto = false;
+    modais << [&](QDialog *d) {
+        visto = true;
+        auto *f = qobject_cast<TformModuloClientesCadastro *>(d);
+        QVERIFY(f);
+        QCOMPARE(QApplication::focusWidget(), f->ed_nome);
+        digitar(f->ed_nome, QStringLiteral("comercial silva ltda-me."));
+        QCOMPARE(f->ed_nome->text(), QStringLiteral("COMERCIAL SILVA LTDA-ME."));
+        entrar(f->ed_fantasia);
+        QCOMPARE(f->ed_fantasia->text(), QStringLiteral("COMERCIAL SILVA"));
+        digitar(f->ed_doc_fin, QStringLiteral("11222333000181"));
+        for (QWidget *w : QList<QWidget *>{f->ed_salario, f->ed_limite, f->ed_bairro, f->ed_cep, f->ed_cidade,
+                                           f->ed_estado, f->ed_pais, f->ed_casa, f->ed_grupo})
+            entrar(w);
+        QCOMPARE(f->ed_doc_fin->text(), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(f->Label1->text(), QStringLiteral("CNPJ"));
+        QCOMPARE(f->ed_limite->text(), QStringLiteral("600,00"));
+        QCOMPARE(f->ed_cep->text(), QStringLiteral("65.000-000"));
+        QCOMPARE(f->ed_grupo->currentText(), QStringLiteral("ATACADO"));
+        digitar(f->ed_telefone, QStringLiteral("98987654321"));
+        QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
+        QVERIFY(f->fechar);
+    };
+    TformModuloClientesPesquisa p;
+    QVERIFY(ativar(&p));
+    p.bntCadastrarClick();
+    QVERIFY(visto);
+    QVERIFY(modais.todosUsados());
+    QVERIFY(m.textos().contains(QStringLiteral("Cliente salvo com sucesso!")));
+    const auto linhas = b->linhas(
+        "SELECT CLI_APELIDO, CLI_DOC_FIN, CLI_SALARIO, CLI_LIMITE, CLI_BAIRRO, CLI_CEP, CLI_CIDADE, CLI_ESTADO, CLI_PAIS, "
+        "CLI_CASA, CLI_GRUPO, CLI_TELEFONE, CLI_STATUS, CLI_CADASTRO, CLI_ALTERACAO FROM CLIENTES");
+    QCOMPARE(linhas.size(), 1);
+    const QVariantList l = linhas.first();
+    QCOMPARE(l.at(0).toString(), QStringLiteral("COMERCIAL SILVA"));
+    QCOMPARE(l.at(1).toString(), QStringLiteral("11222333000181"));
+    QCOMPARE(l.at(2).toDouble(), 2000.0);
+    QCOMPARE(l.at(3).toDouble(), 600.0);
+    QCOMPARE(l.at(4).toString(), QStringLiteral("CENTRO"));
+    QCOMPARE(l.at(5).toString(), QStringLiteral("65000000"));
+    QCOMPARE(l.at(6).toString(), QStringLiteral("RECIFE"));
+    QCOMPARE(l.at(7).toString(), QStringLiteral("MA"));
+    QCOMPARE(l.at(8).toString(), QStringLiteral("BRASIL"));
+    QCOMPARE(l.at(9).toString(), QStringLiteral("ALUGADA"));
+    QCOMPARE(l.at(10).toInt(), grupo);
+    QCOMPARE(l.at(11).toString(), QStringLiteral("98987654321"));
+    QCOMPARE(l.at(12).toInt(), 1);
+    QCOMPARE(l.at(13).toDate(), QDate::currentDate());
+    QCOMPARE(l.at(14).toDate(), QDate::currentDate());
+    // The search moved to the new client.
+    QCOMPARE(formBanco->qClientes->fieldTexto(QStringLiteral("CLI_NOME")), QStringLiteral("COMERCIAL SILVA LTDA-ME."));
+}
+
+void TesteCadastros::nomeRepetidoSoEmClienteNovo()
+{
+    novoCliente(*b, QStringLiteral("JOAO D'AVILA"));
+    Mensagens m;
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    const auto cfg = TformModuloClientesCadastro::configuracao();
+    const QString aviso = QStringLiteral("AVISO: Já existe um outro cadastro com este mesmo nome.");
+
+    // A new client named like another: warned, and the focus stays.
+    cadastro::iniciarNovo(q, cfg);
+    {
+        TformModuloClientesCadastro f;
+        QVERIFY(ativar(&f));
+        digitar(f.ed_nome, QStringLiteral("JOAO D'AVILA"));
+        entrar(f.ed_fantasia);
+        QCOMPARE(m.textos(), QStringList{aviso});
+        QCOMPARE(m.vistas().first().tipo, Tipo::Aviso);
+        QCOMPARE(QApplication::focusWidget(), f.ed_nome);
+        m.limpar();
+        f.ed_nome->setText(QString());
+        digitar(f.ed_nome, QStringLiteral("JOAO D'AVILA FILHO"));
+        entrar(f.ed_fantasia);
+        QVERIFY(m.textos().isEmpty());
+        f.fechar = true;
+    }
+    q->cancel();
+
+    // The client itself, edited, keeps its name without a warning.
+    q->first();
+    cadastro::iniciarEdicao(q, cfg);
+    {
+        TformModuloClientesCadastro f;
+        QVERIFY(ativar(&f));
+        QCOMPARE(f.ed_codigo->text().size(), 5);
+        entrar(f.ed_fantasia);
+        QVERIFY(m.textos().isEmpty());
+        f.fechar = true;
+    }
+    q->cancel();
+}
+
+void TesteCadastros::salvarSemNomeESalvarENovo()
+{
+    Mensagens m;
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
+    TformModuloClientesCadastro f;
+    QVERIFY(ativar(&f));
+    entrar(f.ed_email);
+    QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
+    QCOMPARE(m.textos(), QStringList{QStringLiteral("Informe ao menos o campo \"Nome / Razão Social\".")});
+    QCOMPARE(QApplication::focusWidget(), f.ed_nome);
+    QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 0);
+
+    // Save and new: saved, the window stays on a fresh record.
+    m.limpar();
+    digitar(f.ed_nome, QStringLiteral("MARIA"));
+    digitar(f.ed_email, QStringLiteral("Maria@Loja.com"));
+    QTest::mouseClick(f.bntSalvarNovo, Qt::LeftButton);
+    QCOMPARE(m.textos(), QStringList{QStringLiteral("Cliente salvo com sucesso!")});
+    QVERIFY(f.isVisible());
+    QCOMPARE(q->estado(), TDataSet::Inserindo);
+    QVERIFY(f.ed_nome->text().isEmpty());
+    QCOMPARE(b->linhas("SELECT CLI_NOME, CLI_EMAIL, CLI_STATUS FROM CLIENTES"),
+             (QVector<QVariantList>{{QStringLiteral("MARIA"), QStringLiteral("maria@loja.com"), 1}}));
+
+    // Closing asks; No keeps the window, Yes drops only the fresh record.
+    m.limpar();
+    m.responder({false, true});
+    digitar(f.ed_nome, QStringLiteral("RASCUNHO"));
+    f.close();
+    QVERIFY(f.isVisible());
+    f.close();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(m.textos(), QStringList(2, QStringLiteral("Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!")));
+    QCOMPARE(q->estado(), TDataSet::Navegando);
+    QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 1);
+}
+
+void TesteCadastros::fotoGravadaCom200PixelsDeLargura()
+{
+    QImage imagem(800, 600, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    const QString arquivo = b->pasta().caminho() + QStringLiteral("foto.png");
+    QVERIFY(imagem.save(arquivo));
+    QString resposta = arquivo;
+    ambiente::ganchos().arquivoAbrir = [&](QWidget *, const QString &, const QString &, const QString &) { return resposta; };
+
+    Mensagens m;
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
+    TformModuloClientesCadastro f;
+    QVERIFY(ativar(&f));
+    // A cancelled dialog or a missing file changes nothing.
+    for (const QString &r : {QString(), b->pasta().caminho() + QStringLiteral("nao-existe.jpg")}) {
+        resposta = r;
+        QTest::mouseClick(f.foto, Qt::LeftButton);
+        QVERIFY(q->fieldNulo(QStringLiteral("CLI_FOTO")));
+    }
+    resposta = arquivo;
+    QTest::mouseClick(f.lb_foto, Qt::LeftButton);
+    digitar(f.ed_nome, QStringLiteral("FOTOGENICO"));
+    QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
+    const QByteArray bytes = b->escalar("SELECT CLI_FOTO FROM CLIENTES").toByteArray();
+    QImage gravada;
+    QVERIFY(gravada.loadFromData(bytes, "JPG"));
+    QCOMPARE(gravada.size(), QSize(200, 150));
+    QVERIFY(!f.foto->pixmap().isNull());
+}
+
+void TesteCadastros::grupoEscolhidoPeloCadastro()
+{
+    b->executar("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('ATACADO')");
+    const int varejo = novoGrupo(*b, "VAREJO");
+    Mensagens m;
+    TDataSet *q = formBanco->qClientes;
+    q->open();
+    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
+    TformModuloClientesCadastro f;
+    QVERIFY(ativar(&f));
+    Modais modais;
+    // First time closed without choosing: nothing changes. Then No keeps the list open and Yes picks.
+    modais << [](QDialog *d) { d->close(); } << [&](QDialog *d) {
+        auto *g = qobject_cast<TformModuloClientesGrupos *>(d);
+        QVERIFY(g);
+        const int linha = nomesDaGrade(g->DBGrid1).indexOf(QStringLiteral("VAREJO"));
+        QVERIFY(linha >= 0);
+        m.responder({false, true});
+        clicarLinha(g->DBGrid1, linha);
+        QVERIFY(g->isVisible());
+        clicarLinha(g->DBGrid1, linha);
+        QVERIFY(!g->isVisible());
+    };
+    QTest::mouseClick(f.Image1, Qt::LeftButton);
+    QVERIFY(q->fieldNulo(QStringLiteral("CLI_GRUPO")));
+    QTest::mouseClick(f.Image1, Qt::LeftButton);
+    QVERIFY(modais.todosUsados());
+    QCOMPARE(m.textos(), QStringList(2, QStringLiteral("Deseja selecionar o grupo/categoria VAREJO?")));
+    QCOMPARE(q->field(QStringLiteral("CLI_GRUPO")).toInt(), varejo);
+    QCOMPARE(f.ed_grupo->currentText(), QStringLiteral("VAREJO"));
+    // The list shows every group again, in code order.
+    QCOMPARE(formBanco->qClientesGrupo->sql(), QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID"));
+    QCOMPARE(f.ed_grupo->count(), 2);
+    f.fechar = true;
+    q->cancel();
+}
+
+namespace {
+// Three clients with codes 1, 2, 3 and two groups.
+void semearClientes(BancoTeste &b)
+{
+    const int atacado = novoGrupo(b, "ATACADO");
+    const int varejo = novoGrupo(b, "VAREJO");
+    const QString cols = QStringLiteral("CLI_CIDADE, CLI_GRUPO, CLI_SALARIO, CLI_TELEFONE, CLI_DOC_FIN, CLI_EMAIL, CLI_CASA");
+    novoCliente(b, QStringLiteral("JOAO D'AVILA"), {"RECIFE", atacado, 1500.5, "98987654321", "11222333000181", QVariant(), "ALUGADA"}, cols);
+    novoCliente(b, QStringLiteral("MARIA SILVA"), {"SAO LUIS", QVariant(), 2000.0, QVariant(), QVariant(), QVariant(), "PRÓPRIA"}, cols);
+    novoCliente(b, QStringLiteral("ANA SILVA"), {"RECIFE", varejo, 900.0, QVariant(), QVariant(), "ana@x.com", QVariant()}, cols);
+}
+} // namespace
+
+void TesteCadastros::condicoesDaPesquisa_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QStringList>("esperado");
+    const QStringList nada;
+    QTest::newRow("parte do nome") << "NOME/RAZÃO SOCIAL" << "SILVA" << "" << QStringList{"MARIA SILVA", "ANA SILVA"};
+    QTest::newRow("aspas no texto") << "NOME/RAZÃO SOCIAL" << "D'AVILA" << "" << QStringList{"JOAO D'AVILA"};
+    QTest::newRow("SQL no texto") << "NOME/RAZÃO SOCIAL" << "' OR '1'='1" << "" << nada;
+    QTest::newRow("com grupo") << "CIDADE" << "RECIFE" << "ATACADO" << QStringList{"JOAO D'AVILA"};
+    QTest::newRow("sem grupo") << "CIDADE" << "RECIFE" << "" << QStringList{"JOAO D'AVILA", "ANA SILVA"};
+    QTest::newRow("codigo igual") << "CÓDIGO" << "2" << "" << QStringList{"MARIA SILVA"};
+    QTest::newRow("salario igual") << "SALÁRIO" << "1500.5" << "" << QStringList{"JOAO D'AVILA"};
+    QTest::newRow("telefone igual") << "TELEFONE" << "98987654321" << "" << QStringList{"JOAO D'AVILA"};
+    QTest::newRow("telefone parcial nao") << "TELEFONE" << "9898" << "" << nada;
+    QTest::newRow("documento") << "CPF/CNPJ" << "11222333000181" << "" << QStringList{"JOAO D'AVILA"};
+    QTest::newRow("email parcial") << "E-MAIL" << "ana@" << "" << QStringList{"ANA SILVA"};
+    QTest::newRow("tipo de casa") << "TIPO DE CASA" << "PRÓPRIA" << "" << QStringList{"MARIA SILVA"};
+    QTest::newRow("data de cadastro") << "DT. CADASTRO" << "" << "" << nada;
+}
+
+void TesteCadastros::condicoesDaPesquisa()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, grupo);
+    QFETCH(QStringList, esperado);
+    semearClientes(*b);
+    Mensagens m;
+    TformModuloClientesPesquisa p;
+    QVERIFY(ativar(&p));
+    p.ComboCampo->setCurrentText(campo);
+    if (!texto.isEmpty())
+        p.TextoPesquisa->setEditText(texto);
+    if (!grupo.isEmpty()) {
+        const int i = p.clientes_grupos->findText(grupo, Qt::MatchEndsWith);
+        QVERIFY(i > 0);
+        p.clientes_grupos->setCurrentIndex(i);
+    }
+    QTest::mouseClick(p.bntPesquisar, Qt::LeftButton);
+    QCOMPARE(nomesDaGrade(p.ExibeDados), esperado);
+    QCOMPARE(m.textos(), esperado.isEmpty()
+                 ? QStringList{QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!")}
+                 : QStringList());
+    // The value travels as a parameter, never in the statement.
+    if (!texto.isEmpty())
+        QVERIFY(!formBanco->qClientes->sql().contains(texto));
+}
+
+void TesteCadastros::aniversarioEmQualquerAno()
+{
+    const QString col = QStringLiteral("CLI_NASCIMENTO");
+    novoCliente(*b, QStringLiteral("A"), {QDate(1980, 3, 5)}, col);
+    novoCliente(*b, QStringLiteral("B"), {QDate(1980, 3, 6)}, col);
+    novoCliente(*b, QStringLiteral("C"), {QDate(1995, 3, 5)}, col);
+    novoCliente(*b, QStringLiteral("D"), {QDate(1995, 5, 3)}, col);
+    Mensagens m;
+    TformModuloClientesPesquisa p;
+    QVERIFY(ativar(&p));
+    QVERIFY(p.PesquisaData->isHidden());
+    p.ComboCampo->setCurrentText(QStringLiteral("DT. NASCIMENTO"));
+    QVERIFY(p.PesquisaData->isVisible());
+    QCOMPARE(p.TextoPesquisa->currentText(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    p.PesquisaData->setDate(QDate(2024, 3, 5));
+    QCOMPARE(p.TextoPesquisa->currentText(), QStringLiteral("2024-03-05"));
+    entrar(p.PesquisaData);
+    QTest::keyClick(p.PesquisaData, Qt::Key_Return);
+    QCOMPARE(nomesDaGrade(p.ExibeDados), (QStringList{"A", "C"}));
+    p.ComboCampo->setCurrentText(QStringLiteral("CIDADE"));
+    QVERIFY(p.PesquisaData->isHidden());
+}
+
+void TesteCadastros::teclasDoTextoDePesquisa_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("salario um ponto, sem virgula") << "SALÁRIO" << "12.5.0,1" << "12.501";
+    QTest::newRow("sinal so no inicio") << "LIMITE DE CRÉDITO" << "-1-2+" << "-12";
+    QTest::newRow("codigo so digitos") << "CÓDIGO" << "a1 b2." << "12";
+    QTest::newRow("cep so digitos") << "CEP" << "65.000-000" << "65000000";
+    QTest::newRow("nome em maiusculas") << "NOME/RAZÃO SOCIAL" << "ana 1." << "ANA 1.";
+    QTest::newRow("email em minusculas") << "E-MAIL" << "AnA@X.Com" << "ana@x.com";
+}
+
+void TesteCadastros::teclasDoTextoDePesquisa()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, teclas);
+    QFETCH(QString, esperado);
+    TformModuloClientesPesquisa p;
+    QVERIFY(ativar(&p));
+    p.ComboCampo->setCurrentText(campo);
+    entrar(p.TextoPesquisa);
+    QTest::keyClicks(p.TextoPesquisa, teclas);
+    QCOMPARE(p.TextoPesquisa->currentText(), esperado);
+}
+
+void TesteCadastros::configuracoesDaPesquisaEExibirTodos()
+{
+    semearClientes(*b);
+    configurar(*b, QStringLiteral("formClientesPesquisa_CAMPO"), QStringLiteral("CIDADE"));
+    configurar(*b, QStringLiteral("formClientesPesquisa_ORDENAR"), QStringLiteral("NOME/RAZÃO SOCIAL"));
+    configurar(*b, QStringLiteral("formClientesPesquisa_FORMA"), QStringLiteral("DESC"));
+    Mensagens m;
+    {
+        TformModuloClientesPesquisa p;
+        QVERIFY(ativar(&p));
+        QCOMPARE(p.ComboCampo->currentText(), QStringLiteral("CIDADE"));
+        QCOMPARE(p.ComboOrdenar->currentText(), QStringLiteral("NOME/RAZÃO SOCIAL"));
+        QCOMPARE(p.ComboFOdernacao->currentText(), QStringLiteral("DESC"));
+        QCOMPARE(p.clientes_grupos->itemText(0), QStringLiteral("TODAS AS CATEGORIAS"));
+        QCOMPARE(p.clientes_grupos->itemText(1), QStringLiteral("001 - ATACADO"));
+        // Opened in name order.
+        QCOMPARE(nomesDaGrade(p.ExibeDados), (QStringList{"ANA SILVA", "JOAO D'AVILA", "MARIA SILVA"}));
+
+        p.TextoPesquisa->setEditText(QStringLiteral("RECIFE"));
+        QTest::mouseClick(p.bntTodos, Qt::LeftButton);
+        QCOMPARE(nomesDaGrade(p.ExibeDados), (QStringList{"MARIA SILVA", "JOAO D'AVILA", "ANA SILVA"}));
+        QVERIFY(p.TextoPesquisa->currentText().isEmpty());
+        QTest::mouseClick(p.bntPesquisar, Qt::LeftButton);
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("Você tem que digitar algo no campo de pesquisa!")});
+        QCOMPARE(m.vistas().first().tipo, Tipo::Informacao);
+    }
+    // A kind opened for the first time creates its keys, empty, for the settings window.
+    TformModuloFornecedoresPesquisa f;
+    QVERIFY(ativar(&f));
+    QCOMPARE(f.ComboCampo->currentText(), QStringLiteral("RAZÃO SOCIAL/NOME"));
+    QCOMPARE(b->linhas("SELECT CHAVE, VALOR, DESCRICAO FROM CONFIGURACOES WHERE CHAVE STARTING WITH 'formFornecedoresPesquisa' "
+                       "ORDER BY CHAVE"),
+             (QVector<QVariantList>{{"formFornecedoresPesquisa_CAMPO", "", "DESCRICAO-FACILITA-PESQUISA"},
+                                    {"formFornecedoresPesquisa_FORMA", "", "DESCRICAO-FACILITA-PESQUISA"},
+                                    {"formFornecedoresPesquisa_ORDENAR", "", "DESCRICAO-FACILITA-PESQUISA"}}));
+}
+
+void TesteCadastros::colunasAjustadasAoTexto()
+{
+    b->executar("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1500) DO BEGIN "
+                "INSERT INTO CLIENTES (CLI_NOME) VALUES ('CLIENTE ' || LPAD(:I, 4, '0')); I = I + 1; END END");
+    const QString longo = QStringLiteral("ZULEIDE DE ALBUQUERQUE CAVALCANTI PESSOA DE MELLO E SOUZA");
+    novoCliente(*b, longo);
+    TformModuloClientesPesquisa p;
+    QVERIFY(ativar(&p));
+    TDataSet *q = formBanco->qClientes;
+    const int coluna = p.modelo()->colunaDoCampo(QStringLiteral("CLI_NOME"));
+    const QFont fonte = p.ExibeDados->font();
+    // Fitted on the first rows, title included, without reading the whole table.
+    QVERIFY(!q->todasCarregadas());
+    const int titulo = QFontMetrics(p.ExibeDados->horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Nome / Razão Social"));
+    const int primeiro = QFontMetrics(fonte).horizontalAdvance(QStringLiteral("CLIENTE 0000"));
+    QCOMPARE(p.ExibeDados->columnWidth(coluna), qMax(titulo, primeiro) + 10);
+    const int colunaCodigo = p.modelo()->colunaDoCampo(QStringLiteral("CLI_CODIGO"));
+    QCOMPARE(p.ExibeDados->columnWidth(colunaCodigo),
+             QFontMetrics(p.ExibeDados->horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Código")) + 10);
+    // The long name at the end widens the column once the grid reaches it.
+    p.ExibeDados->scrollToBottom();
+    while (p.modelo()->canFetchMore({}))
+        p.modelo()->fetchMore({});
+    QCOMPARE(p.ExibeDados->columnWidth(coluna), QFontMetrics(fonte).horizontalAdvance(longo) + 10);
+}
+
+void TesteCadastros::exclusaoDeCliente()
+{
+    semearClientes(*b);
+    // A receivable already received still holds the client.
+    b->executar("INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO) "
+                "VALUES ('VENDA', 1, CURRENT_DATE, CURRENT_TIME, 100, 100)");
+    Mensagens m;
+    TformModuloClientesPesquisa p;
+    p.editar = true;
+    QVERIFY(ativar(&p));
+    TDataSet *q = formBanco->qClientes;
+    QVERIFY(q->locate(QStringLiteral("CLI_CODIGO"), 1));
+    QTest::mouseClick(p.bntApagar, Qt::LeftButton);
+    QCOMPARE(m.textos(), QStringList{QStringLiteral("Não é possível excluir porque existem contas a receber relacionadas!")});
+    QCOMPARE(m.vistas().first().tipo, Tipo::Aviso);
+    QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 3);
+
+    m.limpar();
+    m.responder({false, true});
+    QVERIFY(q->locate(QStringLiteral("CLI_CODIGO"), 2));
+    QTest::mouseClick(p.bntApagar, Qt::LeftButton);
+    QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 3);
+    QTest::mouseClick(p.bntApagar, Qt::LeftButton);
+    QCOMPARE(m.vistas().at(1).titulo, QStringLiteral("Confirmar Exclusão"));
+    QCOMPARE(m.textos().last(), QStringLiteral("Cliente excluído com sucesso!"));
+    QCOMPARE(b->linhas("SELECT CLI_CODIGO FROM CLIENTES ORDER BY CLI_CODIGO"), (QVector<QVariantList>{{1}, {3}}));
+    QCOMPARE(nomesDaGrade(p.ExibeDados).size(), 2);
+}
+
+void TesteCadastros::modoEscolhaDevolveOCliente()
+{
+    semearClientes(*b);
+    Mensagens m;
+    Modais modais;
+    auto escolherMaria = [&](QDialog *d) {
+        auto *p = qobject_cast<TformPesquisaBase *>(d);
+        QVERIFY(p);
+        p->TextoPesquisa->setEditText(QStringLiteral("MARIA"));
+        QTest::keyClick(p->TextoPesquisa, Qt::Key_Return);
+        QCOMPARE(nomesDaGrade(p->ExibeDados), QStringList{"MARIA SILVA"});
+        m.responder({true});
+        clicarLinha(p->ExibeDados, 0);
+    };
+    modais << escolherMaria;
+    QCOMPARE(TformModuloClientesPesquisa::selecionar(), QVariant(2));
+    QCOMPARE(m.textos().last(), QStringLiteral("Deseja selecionar o cliente MARIA SILVA?"));
+    QCOMPARE(formBanco->qClientes->fieldTexto(QStringLiteral("CLI_NOME")), QStringLiteral("MARIA SILVA"));
+    // Closed without choosing: nothing picked.
+    modais << [](QDialog *d) { d->close(); };
+    QVERIFY(!TformModuloClientesPesquisa::selecionar().isValid());
+
+    // Edit mode: the same choice opens the client for editing.
+    modais << [&](QDialog *d) {
+        auto *f = qobject_cast<TformModuloClientesCadastro *>(d);
+        QVERIFY(f);
+        QCOMPARE(f->ed_nome->text(), QStringLiteral("MARIA SILVA"));
+        digitar(f->ed_nome, QStringLiteral("DONA "));
+        QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
+    };
+    TformModuloClientesPesquisa p;
+    p.editar = true;
+    QVERIFY(ativar(&p));
+    escolherMaria(&p);
+    QVERIFY(modais.todosUsados());
+    QCOMPARE(b->escalar("SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = 2").toString(), QStringLiteral("DONA MARIA SILVA"));
+    QVERIFY(p.isVisible());
+}
+
+void TesteCadastros::permissoesRecusam()
+{
+    semearClientes(*b);
+    const QString recusa = QStringLiteral("Você não tem permissão para executar esta ação.");
+    b->executar("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (2, 'PesquisarClientes', ?)",
+                {uPermissoes::token(2, QStringLiteral("PesquisarClientes"))});
+    Mensagens m;
+    globais::usuarioCodigo = 2;
+    {
+        TformModuloClientesPesquisa p;
+        QVERIFY(ativar(&p));
+        QVERIFY(m.textos().isEmpty());
+        for (QPushButton *botao : {p.bntCadastrar, p.bntEditar, p.bntApagar}) {
+            m.limpar();
+            QTest::mouseClick(botao, Qt::LeftButton);
+            QCOMPARE(m.textos(), QStringList{recusa});
+            QCOMPARE(m.vistas().first().titulo, QStringLiteral("Mensagem"));
+        }
+        QCOMPARE(formBanco->qClientes->estado(), TDataSet::Navegando);
+        QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 3);
+    }
+    // Without the search permission the window closes itself.
+    m.limpar();
+    globais::usuarioCodigo = 3;
+    TformModuloClientesPesquisa p;
+    p.show();
+    QCOMPARE(m.textos(), QStringList{recusa});
+    QTRY_VERIFY(!p.isVisible());
+}
+
+void TesteCadastros::gruposDeClientes()
+{
+    const int usado = novoGrupo(*b, "ATACADO");
+    novoCliente(*b, QStringLiteral("INATIVO"), {usado, 0}, QStringLiteral("CLI_GRUPO, CLI_STATUS"));
+    Mensagens m;
+    {
+        // First opening: the key is created empty and the search stays by name.
+        TformModuloClientesGrupos g;
+        QVERIFY(ativar(&g));
+        QCOMPARE(g.ComboCampo->currentText(), QStringLiteral("NOME"));
+        QCOMPARE(b->linhas("SELECT VALOR, DESCRICAO FROM CONFIGURACOES WHERE CHAVE = 'formClientesGrupos_ORDENAR'"),
+                 (QVector<QVariantList>{{"", "DESCRICAO-FACILITA-PESQUISA"}}));
+        QVERIFY(!g.bntSalvar->isEnabled());
+        QVERIFY(!g.nome->isEnabled());
+
+        // Adding: "Salvar" waits for the name to change.
+        QTest::mouseClick(g.bntAdicionar, Qt::LeftButton);
+        QVERIFY(!g.bntSalvar->isEnabled());
+        QVERIFY(!g.bntAdicionar->isEnabled() && !g.bntEditar->isEnabled() && !g.bntExcluir->isEnabled());
+        QVERIFY(g.bntCancelar->isEnabled() && g.nome->isEnabled());
+        QTest::keyClicks(g.nome, QStringLiteral("varejo"));
+        QVERIFY(g.bntSalvar->isEnabled());
+        QTest::mouseClick(g.bntSalvar, Qt::LeftButton);
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("Dados salvos com sucesso!")});
+        QVERIFY(!g.nome->isEnabled() && !g.bntSalvar->isEnabled() && g.bntAdicionar->isEnabled());
+        QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO WHERE CLI_GRUPO_NOME = 'VAREJO'").toInt(), 1);
+
+        // A group any client uses, active or not, is kept.
+        m.limpar();
+        QVERIFY(formBanco->qClientesGrupo->locate(QStringLiteral("CLI_GRUPO_ID"), usado));
+        QTest::mouseClick(g.bntExcluir, Qt::LeftButton);
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("Não é possível excluir. Pois existem clientes cadastrados com este grupo.")});
+        QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 2);
+
+        // An unused one goes after the confirmation.
+        m.limpar();
+        QVERIFY(formBanco->qClientesGrupo->locate(QStringLiteral("CLI_GRUPO_NOME"), QStringLiteral("VAREJO")));
+        QTest::mouseClick(g.bntExcluir, Qt::LeftButton);
+        QCOMPARE(m.vistas().first().titulo, QStringLiteral("Confirmar exclusão de dados"));
+        QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 1);
+
+        // Editing then cancelling leaves the name as it was.
+        QTest::mouseClick(g.bntEditar, Qt::LeftButton);
+        QVERIFY(g.bntEditar->isEnabled() && !g.bntSalvar->isEnabled());
+        QTest::keyClicks(g.nome, QStringLiteral("X"));
+        QTest::mouseClick(g.bntCancelar, Qt::LeftButton);
+        QCOMPARE(b->escalar("SELECT CLI_GRUPO_NOME FROM CLIENTES_GRUPO").toString(), QStringLiteral("ATACADO"));
+    }
+    // The empty value now chooses the code search, which takes digits only.
+    TformModuloClientesGrupos g;
+    QVERIFY(ativar(&g));
+    QCOMPARE(g.ComboCampo->currentText(), QStringLiteral("CÓDIGO"));
+    entrar(g.TextoPesquisa);
+    QTest::keyClicks(g.TextoPesquisa, QStringLiteral("a%1").arg(usado));
+    QCOMPARE(g.TextoPesquisa->text(), QString::number(usado));
+    QTest::keyClick(g.TextoPesquisa, Qt::Key_Return);
+    QCOMPARE(nomesDaGrade(g.DBGrid1), QStringList{"ATACADO"});
+}
+
+void TesteCadastros::fornecedorBloqueadoEPesquisaFantasia()
+{
+    Mensagens m;
+    Modais modais;
+    modais << [&](QDialog *d) {
+        auto *f = qobject_cast<TformModuloFornecedoresCadastro *>(d);
+        QVERIFY(f);
+        digitar(f->ed_nome, QStringLiteral("AUTO PECAS NORTE LTDA"));
+        entrar(f->ed_fantasia);
+        QCOMPARE(f->ed_fantasia->text(), QStringLiteral("AUTO PECAS NORTE"));
+        QTest::mouseClick(f->checaativo, Qt::LeftButton);
+        QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
+    };
+    TformModuloFornecedoresPesquisa p;
+    QVERIFY(ativar(&p));
+    QTest::mouseClick(p.bntCadastrar, Qt::LeftButton);
+    QVERIFY(modais.todosUsados());
+    QCOMPARE(m.textos(), QStringList{QStringLiteral("Fornecedor salvo com sucesso!")});
+    QCOMPARE(b->linhas("SELECT FOR_APELIDO, FOR_STATUS FROM FORNECEDORES"),
+             (QVector<QVariantList>{{"AUTO PECAS NORTE", 0}}));
+
+    p.ComboCampo->setCurrentText(QStringLiteral("FANTASIA/APELIDO"));
+    p.TextoPesquisa->setEditText(QStringLiteral("PECAS"));
+    QTest::mouseClick(p.bntPesquisar, Qt::LeftButton);
+    QCOMPARE(nomesDaGrade(p.ExibeDados), QStringList{"AUTO PECAS NORTE LTDA"});
+
+    // A supplier with payables is kept, as a client with receivables is.
+    m.limpar();
+    b->executar("INSERT INTO PAGAR (PAG_CONTA, PAG_FORNECEDOR, PAG_DT_EMISSAO, PAG_HR_EMISSAO, PAG_VR_TOTAL) "
+                "VALUES ('COMPRA', (SELECT FIRST 1 FOR_CODIGO FROM FORNECEDORES), CURRENT_DATE, CURRENT_TIME, 10)");
+    QTest::mouseClick(p.bntApagar, Qt::LeftButton);
+    QCOMPARE(m.textos(), QStringList{QStringLiteral("Não é possível excluir porque existem contas a pagar relacionadas!")});
+    QCOMPARE(b->escalar("SELECT COUNT(*) FROM FORNECEDORES").toInt(), 1);
+}
+
+void TesteCadastros::regrasDeGravacaoDoFuncionario_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("aviso"); // empty: saved
+    const QString semEmail = QStringLiteral("ATENÇÃO: Você precisa infomar um email válido para recuperar a senha caso esqueça!");
+    QTest::newRow("senha padrao sem email") << "486" << "" << "";
+    QTest::newRow("outra senha sem email") << "segredo" << "" << semEmail;
+    QTest::newRow("ponto antes da arroba") << "segredo" << "jo.ao@loja.com" << semEmail;
+    QTest::newRow("outra senha com email") << "segredo" << "joao@loja.com" << "";
+    QTest::newRow("sem senha") << "" << "joao@loja.com"
+                               << "ATENÇÃO: Você precisar informar a senha de acesso do funcionario";
+}
+
+void TesteCadastros::regrasDeGravacaoDoFuncionario()
+{
+    QFETCH(QString, senha);
+    QFETCH(QString, email);
+    QFETCH(QString, aviso);
+    Mensagens m;
+    TDataSet *q = formBanco->qFuncionarios;
+    q->open();
+    cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao());
+    TformModuloFuncionariosCadastro f;
+    QVERIFY(ativar(&f));
+    digitar(f.ed_nome, QStringLiteral("JOAO"));
+    digitar(f.ed_senha, senha);
+    digitar(f.ed_email, email);
+    QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
+    if (aviso.isEmpty()) {
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("Funcionario salvo com sucesso!")});
+        QCOMPARE(b->linhas("SELECT FUN_NOME, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS"),
+                 (QVector<QVariantList>{{"JOAO", senha.toUpper(), 1}}));
+    } else {
+        QCOMPARE(m.textos(), QStringList{aviso});
+        QCOMPARE(QApplication::focusWidget(), senha.isEmpty() ? f.ed_senha : f.ed_email);
+        QCOMPARE(b->escalar("SELECT COUNT(*) FROM FUNCIONARIOS").toInt(), 0);
+        f.fechar = true;
+    }
+}
+
+void TesteCadastros::funcionario1Protegido()
+{
+    for (const char *nome : {"ADMIN", "CAIXA", "NOVATO"})
+        b->executar("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, '486', 1)", {nome});
+    b->executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_FUNCIONARIO) VALUES ('VENDA', CURRENT_DATE, 5, 2)");
+    Mensagens m;
+    Modais modais;
+    TformModuloFuncionariosPesquisa p;
+    p.editar = true;
+    QVERIFY(ativar(&p));
+    TDataSet *q = formBanco->qFuncionarios;
+    const QStringList avisos{QStringLiteral("Não é possível excluir o funcionario 1. Você pode alterar os dados clicando em Editar!"),
+                             QStringLiteral("Não é possível excluir porque existem lançamentos no caixa relacionados!")};
+    for (int codigo : {1, 2}) {
+        QVERIFY(q->locate(QStringLiteral("FUN_CODIGO"), codigo));
+        QTest::mouseClick(p.bntApagar, Qt::LeftButton);
+    }
+    QCOMPARE(m.textos(), avisos);
+    m.limpar();
+    QVERIFY(q->locate(QStringLiteral("FUN_CODIGO"), 3));
+    QTest::mouseClick(p.bntApagar, Qt::LeftButton);
+    QCOMPARE(m.textos(), (QStringList{QStringLiteral("Tem certeza que deseja excluir este funcionario?"),
+                                      QStringLiteral("Funcionario excluído com sucesso!")}));
+    QCOMPARE(b->escalar("SELECT COUNT(*) FROM FUNCIONARIOS").toInt(), 2);
+
+    // Employee 1 cannot be blocked; another one can, with a warning.
+    bool blocoDesabilitado = false;
+    modais << [&](QDialog *d) {
+        blocoDesabilitado = !qobject_cast<TformModuloFuncionariosCadastro *>(d)->ChecaBloqueado->isEnabled();
+        d->close();
+    } << [&](QDialog *d) {
+        auto *f = qobject_cast<TformModuloFuncionariosCadastro *>(d);
+        QVERIFY(f->ChecaBloqueado->isEnabled());
+        QTest::mouseClick(f->ChecaBloqueado, Qt::LeftButton);
+        QVERIFY(f->ChecaBloqueado->isChecked());
+        QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
+    };
+    m.limpar();
+    QVERIFY(q->locate(QStringLiteral("FUN_CODIGO"), 1));
+    QTest::mouseClick(p.bntEditar, Qt::LeftButton);
+    QVERIFY(blocoDesabilitado);
+    QVERIFY(q->locate(QStringLiteral("FUN_CODIGO"), 2));
+    QTest::mouseClick(p.bntEditar, Qt::LeftButton);
+    QVERIFY(modais.todosUsados());
+    QVERIFY(m.textos().contains(
+        QStringLiteral("ATENÇÃO: Se bloquear este funcionario, ele não poderá mais entrar até que seja desbloqueado!")));
+    QCOMPARE(b->escalar("SELECT FUN_STATUS FROM FUNCIONARIOS WHERE FUN_CODIGO = 2").toInt(), 0);
+}
+
+void TesteCadastros::admissaoECpfDoFuncionario()
+{
+    Mensagens m;
+    TDataSet *q = formBanco->qFuncionarios;
+    q->open();
+    cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao());
+    TformModuloFuncionariosCadastro f;
+    QVERIFY(ativar(&f));
+    entrar(f.ed_admissao);
+    QCOMPARE(q->field(QStringLiteral("FUN_ADMISSAO")).toDate(), QDate::currentDate());
+    q->setField(QStringLiteral("FUN_ADMISSAO"), QDate(2020, 1, 2));
+    entrar(f.ed_nome);
+    entrar(f.ed_admissao);
+    QCOMPARE(q->field(QStringLiteral("FUN_ADMISSAO")).toDate(), QDate(2020, 1, 2));
+    QCOMPARE(f.ed_admissao->text(), QStringLiteral("02/01/2020"));
+
+    // Only eleven digits are tested; ten pass silently.
+    digitar(f.ed_doc_fin, QStringLiteral("9876543210"));
+    entrar(f.ed_nome);
+    QVERIFY(m.textos().isEmpty());
+    f.ed_doc_fin->clear();
+    digitar(f.ed_doc_fin, QStringLiteral("98765432101"));
+    entrar(f.ed_nome);
+    QCOMPARE(m.textos(), QStringList{QStringLiteral("CPF inválido. Favor verificar...")});
+    QCOMPARE(QApplication::focusWidget(), f.ed_doc_fin);
+    f.ed_doc_fin->clear();
+    digitar(f.ed_doc_fin, QStringLiteral("98765432100"));
+    QCOMPARE(f.ed_doc_fin->text(), QStringLiteral("987.654.321-00"));
+    QCOMPARE(q->fieldTexto(QStringLiteral("FUN_DOC_FIN")), QStringLiteral("98765432100"));
+    f.fechar = true;
+    q->cancel();
+}
+
+void TesteCadastros::empresaCamposObrigatoriosEFechamento()
+{
+    Mensagens m;
+    const QList<std::pair<const char *, QString>> valores{
+        {"ed_razao_social", "Padaria Pão Quente Ltda"}, {"ed_doc_fin", "11222333000181"}, {"ed_telefone", "98987654321"},
+        {"ed_logadouro", "Rua A"}, {"ed_numero", "10"}, {"ed_bairro", "Centro"}, {"ed_cep", "65000000"},
+        {"ed_cidade", "São Luís"}, {"ed_pais", "Brasil"}};
+    {
+        TformModuloEmpresa f;
+        QVERIFY(ativar(&f));
+        QCOMPARE(comportamentoCampo::corAtual(f.ed_nome_fantasia), TformModuloEmpresa::corObrigatorio());
+        QCOMPARE(comportamentoCampo::corAtual(f.DBEdit4), comportamentoCampo::corNormal());
+        QCOMPARE(formBanco->qEmpresa->estado(), TDataSet::Inserindo);
+
+        // A number of another length is refused on leaving; the pink stays.
+        digitar(f.ed_doc_fin, QStringLiteral("1122233300018"));
+        entrar(f.ed_razao_social);
+        QVERIFY(m.textos().first().startsWith(QStringLiteral("Se for CPF tem que ter 11 digitos")));
+        QCOMPARE(comportamentoCampo::corAtual(f.ed_doc_fin), TformModuloEmpresa::corObrigatorio());
+        m.limpar();
+        f.ed_doc_fin->clear();
+        for (const auto &[nome, valor] : valores)
+            digitar(achar<QLineEdit>(&f, nome), valor);
+        f.ed_estado->setCurrentText(QStringLiteral("MA"));
+        entrar(f.ed_razao_social);
+        QCOMPARE(f.ed_doc_fin->text(), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(f.lb_doc_fin->text(), QStringLiteral("CNPJ"));
+        QVERIFY(m.textos().isEmpty());
+
+        // Trade name missing: the save fails and the window stays.
+        QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, Tipo::Erro);
+        QVERIFY(m.textos().first().startsWith(QStringLiteral("Erro ao salvar cadastro.\n\nDados técnicos do erro: \" ")));
+        QVERIFY(m.textos().first().contains(QStringLiteral("Nome Fantasia / Apelido")));
+        QVERIFY(f.isVisible());
+        // The close box only brings the focus back to the name.
+        entrar(f.ed_cidade);
+        f.close();
+        QVERIFY(f.isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.ed_razao_social);
+
+        m.limpar();
+        digitar(f.ed_nome_fantasia, QStringLiteral("Pão Quente"));
+        QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("Parabéns! Seus dados foram atualizado com sucesso!")});
+        QVERIFY(!f.isVisible());
+    }
+    QCOMPARE(b->linhas("SELECT EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_CIDADE FROM EMPRESA"),
+             (QVector<QVariantList>{{"Padaria Pão Quente Ltda", "Pão Quente", "11222333000181", "São Luís"}}));
+
+    // "Cancelar" drops what was typed: not saved, not shown next time.
+    {
+        TformModuloEmpresa f;
+        QVERIFY(ativar(&f));
+        QCOMPARE(f.ed_doc_fin->text(), QStringLiteral("11222333000181"));
+        digitar(f.ed_nome_fantasia, QStringLiteral("XX "));
+        QTest::mouseClick(f.bntCancelarEdicao, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(formBanco->qEmpresa->estado(), TDataSet::Navegando);
+    }
+    TformModuloEmpresa f;
+    QVERIFY(ativar(&f));
+    QCOMPARE(f.ed_nome_fantasia->text(), QStringLiteral("Pão Quente"));
+    QCOMPARE(b->escalar("SELECT COUNT(*) FROM EMPRESA").toInt(), 1);
+    f.fechar = true;
+}
+
+QTEST_MAIN(TesteCadastros)
+#include "tst_cadastros.moc"
