@@ -1,0 +1,183 @@
+// The client search on 100,000 clients, against the plainest way of doing the
+// same work (a bare QSqlQuery reading every row and measuring every cell):
+//   - "Exibir Todos" with the columns fitted;
+//   - opening the window (first list and fitting);
+//   - a name search.
+// Run: build/bench/bench_cadastros  (first run generates the data, kept in /tmp/tq-bench)
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "gerador.h"
+#include "helpers/funcaoAjustaStatusBar.h"
+#include "platform/uAmbiente.h"
+#include "platform/uGridModel.h"
+#include "registers/uModuloClientesPesquisa.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+const int kClientes = 100000;
+
+QString bancoComClientes(int n)
+{
+    const QString arquivo = gerador::pastaDados() + QStringLiteral("/clientes_%1.fdb").arg(n);
+    if (QFile::exists(arquivo))
+        return arquivo;
+    const QString parcial = arquivo + QStringLiteral(".gerando");
+    QFile::remove(parcial);
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {"-r", "-o", "-user", "SYSDBA", "-password", "pinecrown",
+                                        QStringLiteral(TQ_PASTA_MODELO "/FINANCEIRO_DADOS_VAZIO.fbk"), parcial});
+    gbak.waitForFinished(-1);
+    if (gbak.exitCode() != 0)
+        qFatal("gbak: %s", gbak.readAllStandardError().constData());
+    std::fprintf(stderr, "gerando %d clientes em %s ...\n", n, qPrintable(arquivo));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador_clientes"));
+        db.setDatabaseName(parcial);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            qFatal("abrir: %s", qPrintable(db.lastError().text()));
+        db.transaction();
+        {
+            QSqlQuery q(db);
+            // The count is ours, not user input.
+            q.prepare(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                "INSERT INTO CLIENTES (CLI_NOME, CLI_APELIDO, CLI_SEXO, CLI_CIVIL, CLI_DOC_FIN, CLI_NASCIMENTO, "
+                "CLI_TELEFONE, CLI_EMAIL, CLI_CASA, CLI_SALARIO, CLI_LIMITE, CLI_CADASTRO, CLI_LOGADOURO, CLI_NUMERO, "
+                "CLI_BAIRRO, CLI_CEP, CLI_CIDADE, CLI_ESTADO, CLI_PAIS, CLI_MAE, CLI_STATUS) VALUES ("
+                "'CLIENTE ' || :I || IIF(MOD(:I, 7) = 0, ' DE SOUZA E SILVA', ''), 'APELIDO ' || :I, "
+                "IIF(MOD(:I, 2) = 0, 'MASCULINO', 'FEMININO'), 'CASADO(A)', LPAD(:I, 11, '0'), "
+                "DATE '1960-01-01' + MOD(:I, 15000), '98' || LPAD(:I, 9, '0'), 'cliente' || :I || '@exemplo.com.br', "
+                "'PRÓPRIA', 1000 + MOD(:I, 5000), 300, DATE '2020-01-01' + MOD(:I, 1500), 'RUA ' || MOD(:I, 900), "
+                "MOD(:I, 3000), 'BAIRRO ' || MOD(:I, 80), '65' || LPAD(MOD(:I, 999999), 6, '0'), "
+                "IIF(MOD(:I, 3) = 0, 'SÃO LUÍS', 'RECIFE'), 'MA', 'BRASIL', 'MÃE DO CLIENTE ' || :I, 1); "
+                "I = I + 1; END END").arg(n));
+            if (!q.exec())
+                qFatal("gerar: %s", qPrintable(q.lastError().text()));
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("gerador_clientes"));
+    QFile::rename(parcial, arquivo);
+    return arquivo;
+}
+
+struct Ambiente {
+    QTemporaryDir pasta;
+    std::unique_ptr<TformModuloClientesPesquisa> janela;
+    Ambiente()
+    {
+        const QString banco = bancoComClientes(kClientes);
+        gerador::prepararPastaPrograma(pasta.path(), banco);
+        const QString p = pasta.path() + QLatin1Char('/');
+        ambiente::ganchos().pastaPrograma = [p] { return p; };
+        formBanco = new TformBanco();
+        formBanco->conectar();
+        formBanco->qConfiguracoes->open();
+        globais::usuarioCodigo = 1;
+        janela = std::make_unique<TformModuloClientesPesquisa>();
+        janela->show();
+    }
+};
+
+Ambiente *g_ambiente = nullptr;
+
+Ambiente &amb()
+{
+    if (!g_ambiente)
+        g_ambiente = new Ambiente;
+    return *g_ambiente;
+}
+
+// The plainest way: every row read, every cell measured, widths set.
+void BM_SqlPuro_ExibirTodosAjustando(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    const QFont fonte = a.janela->ExibeDados->font();
+    const QStringList colunas = TformModuloClientesPesquisa::configuracao().colunasGrade;
+    for (auto _ : st) {
+        QSqlQuery q(formBanco->banco());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO ASC"));
+        q.exec();
+        QVector<int> indices;
+        for (const QString &c : colunas)
+            indices << q.record().indexOf(c);
+        QVector<int> larguras(indices.size(), 0);
+        int linhas = 0;
+        while (q.next()) {
+            for (int i = 0; i < indices.size(); ++i)
+                larguras[i] = qMax(larguras[i], funcaoAjustaStatusBar::larguraTexto(fonte, q.value(indices[i]).toString()));
+            ++linhas;
+        }
+        for (int i = 0; i < larguras.size(); ++i)
+            a.janela->ExibeDados->setColumnWidth(i, larguras[i] + 10);
+        benchmark::DoNotOptimize(linhas);
+    }
+}
+
+void BM_Pesquisa_ExibirTodos(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    for (auto _ : st) {
+        a.janela->bntTodosClick();
+        benchmark::DoNotOptimize(a.janela->modelo()->rowCount());
+    }
+    st.counters["linhas_lidas"] = formBanco->qClientes->linhasCarregadas();
+}
+
+void BM_Pesquisa_Abrir(benchmark::State &st)
+{
+    amb();
+    for (auto _ : st) {
+        TformModuloClientesPesquisa f;
+        f.show();
+        benchmark::DoNotOptimize(f.modelo()->rowCount());
+        f.close();
+    }
+}
+
+void BM_Pesquisa_NomeContem(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    a.janela->ComboCampo->setCurrentText(QStringLiteral("NOME/RAZÃO SOCIAL"));
+    for (auto _ : st) {
+        a.janela->TextoPesquisa->setEditText(QStringLiteral("SOUZA"));
+        a.janela->bntPesquisarClick();
+        benchmark::DoNotOptimize(a.janela->modelo()->rowCount());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SqlPuro_ExibirTodosAjustando)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pesquisa_ExibirTodos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pesquisa_Abrir)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pesquisa_NomeContem)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_ambiente; // windows go before the application does
+    delete formBanco;
+    return 0;
+}
