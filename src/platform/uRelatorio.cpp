@@ -71,7 +71,7 @@ struct Leitor {
             return padrao;
         if (t == QLatin1String("sim") || t == QLatin1String("true") || t == QLatin1String("1"))
             return true;
-        if (t == QLatin1String("nao") || t == QLatin1String("não") || t == QLatin1String("false") || t == QLatin1String("0"))
+        if (t == QLatin1String("nao") || t == QStringLiteral("não") || t == QLatin1String("false") || t == QLatin1String("0"))
             return false;
         falhar(QStringLiteral("valor inválido \"%1\" em \"%2\" (use sim ou nao).").arg(t, QLatin1String(nome)));
     }
