@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
+#include "documents/uModuloRelatorios.h"
 #include "platform/uModal.h"
 #include "registers/uCadastroBase.h"
 #include "registers/uModuloClientesCadastro.h"
@@ -75,7 +76,7 @@ pesquisa::TConfigPesquisa TformModuloClientesPesquisa::configuracao()
     c.tituloExcluir = QStringLiteral("Confirmar Exclusão");
     c.excluido = QStringLiteral("Cliente excluído com sucesso!");
     c.erroExcluir = QStringLiteral("Erro ao excluir cliente.");
-    c.relatorio = QStringLiteral("relatorios/modulo/ClientesLista.xml");
+    c.relatorio = TformModuloRelatorios::arqClientesLista;
     return c;
 }
 

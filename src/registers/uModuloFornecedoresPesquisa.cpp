@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
+#include "documents/uModuloRelatorios.h"
 #include "platform/uModal.h"
 #include "registers/uModuloFornecedoresCadastro.h"
 
@@ -61,7 +62,7 @@ pesquisa::TConfigPesquisa TformModuloFornecedoresPesquisa::configuracao()
     c.tituloExcluir = QStringLiteral("Confirmar Exclusão");
     c.excluido = QStringLiteral("Fornecedor excluído com sucesso!");
     c.erroExcluir = QStringLiteral("Erro ao excluir fornecedor.");
-    c.relatorio = QStringLiteral("relatorios/modulo/FornecedoresLista.xml");
+    c.relatorio = TformModuloRelatorios::arqFornecedoresLista;
     return c;
 }
 

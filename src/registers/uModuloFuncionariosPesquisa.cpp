@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
+#include "documents/uModuloRelatorios.h"
 #include "core/uModuloPermissoes.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -85,7 +86,7 @@ pesquisa::TConfigPesquisa TformModuloFuncionariosPesquisa::configuracao()
     c.excluido = QStringLiteral("Funcionario excluído com sucesso!");
     c.erroExcluir = QStringLiteral("Erro ao excluir funcionario.");
     c.aspaAbrindo = false;
-    c.relatorio = QStringLiteral("relatorios/modulo/FuncionariosLista.xml");
+    c.relatorio = TformModuloRelatorios::arqFuncionariosLista;
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
+#include "documents/uModuloRelatorios.h"
 #include "helpers/funcaoAjustaStatusBar.h"
 #include "platform/uDataSet.h"
 #include "platform/uGridModel.h"
@@ -129,8 +130,12 @@ TformPesquisaBase::TformPesquisaBase(const TConfigPesquisa &config, QWidget *pai
     menuRelatorios->setObjectName(QStringLiteral("menuRelatorios"));
     acaoListaSimplificada = menuRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
     acaoListaSimplificada->setObjectName(QStringLiteral("acaoListaSimplificada"));
-    // Enabled once the list report can be printed from here.
-    acaoListaSimplificada->setEnabled(false);
+    // The list report over the rows listed now; needs the program's report form.
+    acaoListaSimplificada->setEnabled(formModuloRelatorios != nullptr && !config.relatorio.isEmpty());
+    connect(acaoListaSimplificada, &QAction::triggered, this, [this] {
+        if (formModuloRelatorios)
+            formModuloRelatorios->imprimir(m_config.relatorio);
+    });
     menuEnter = new QMenu(this);
     menuEnter->setObjectName(QStringLiteral("menuEnter"));
     auto item = [this](const char *nome, const QString &texto, std::function<void()> f) {

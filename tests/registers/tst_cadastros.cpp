@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
+#include "documents/uModuloRelatorios.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDataSet.h"
 #include "platform/uGridModel.h"
@@ -17,7 +18,11 @@
 #include "registers/uModuloFuncionariosPesquisa.h"
 #include "support/uBancoTeste.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -170,6 +175,7 @@ private slots:
     void configuracoesDaPesquisaEExibirTodos();
     void colunasAjustadasAoTexto();
     void exclusaoDeCliente();
+    void relatorioDaListaAtual();
     void modoEscolhaDevolveOCliente();
     void permissoesRecusam();
 
@@ -614,6 +620,40 @@ void TesteCadastros::exclusaoDeCliente()
     QCOMPARE(m.textos().last(), QStringLiteral("Cliente excluído com sucesso!"));
     QCOMPARE(b->linhas("SELECT CLI_CODIGO FROM CLIENTES ORDER BY CLI_CODIGO"), (QVector<QVariantList>{{1}, {3}}));
     QCOMPARE(nomesDaGrade(p.ExibeDados).size(), 2);
+}
+
+void TesteCadastros::relatorioDaListaAtual()
+{
+    semearClientes(*b);
+    // The designs beside the program, as the build places them.
+    const QString origem = QFileInfo(pastaModelo() + TformModuloRelatorios::arqClientesLista).path();
+    const QString destino = QFileInfo(b->pasta().caminho() + TformModuloRelatorios::arqClientesLista).path();
+    QDir().mkpath(destino);
+    for (const QString &arq : QDir(origem).entryList(QDir::Files))
+        QVERIFY(QFile::copy(origem + QLatin1Char('/') + arq, destino + QLatin1Char('/') + arq));
+    {
+        // Without the program's report form there is nothing to print with.
+        TformModuloClientesPesquisa p;
+        QVERIFY(!p.acaoListaSimplificada->isEnabled());
+    }
+    TformModuloRelatorios relatorios;
+    Mensagens m;
+    Modais modais;
+    QStringList listados;
+    modais << [&](QDialog *d) {
+        listados = QStringList{formBanco->qClientes->sql()};
+        d->close();
+    };
+    TformModuloClientesPesquisa p;
+    QVERIFY(ativar(&p));
+    QVERIFY(p.acaoListaSimplificada->isEnabled());
+    p.TextoPesquisa->setEditText(QStringLiteral("SILVA"));
+    QTest::mouseClick(p.bntPesquisar, Qt::LeftButton);
+    p.acaoListaSimplificada->trigger();
+    QVERIFY(modais.todosUsados());
+    QVERIFY(m.textos().isEmpty());
+    // Printed over the search's own result.
+    QVERIFY(listados.value(0).contains(QStringLiteral("CLI_NOME LIKE ?")));
 }
 
 void TesteCadastros::modoEscolhaDevolveOCliente()
