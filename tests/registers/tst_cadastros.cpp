@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
+#include "core/uPesquisas.h"
 #include "documents/uModuloRelatorios.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDataSet.h"
@@ -674,6 +675,11 @@ void TesteCadastros::modoEscolhaDevolveOCliente()
     QCOMPARE(TformModuloClientesPesquisa::selecionar(), QVariant(2));
     QCOMPARE(m.textos().last(), QStringLiteral("Deseja selecionar o cliente MARIA SILVA?"));
     QCOMPARE(formBanco->qClientes->fieldTexto(QStringLiteral("CLI_NOME")), QStringLiteral("MARIA SILVA"));
+    // Other modules reach the same pick through uPesquisas.
+    formBanco->qClientes->first();
+    modais << escolherMaria;
+    QVERIFY(uPesquisas::escolherCliente(nullptr));
+    QCOMPARE(formBanco->qClientes->field(QStringLiteral("CLI_CODIGO")).toInt(), 2);
     // Closed without choosing: nothing picked.
     modais << [](QDialog *d) { d->close(); };
     QVERIFY(!TformModuloClientesPesquisa::selecionar().isValid());
