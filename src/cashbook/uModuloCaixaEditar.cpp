@@ -83,10 +83,7 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(QWidget *pai) : TJanelaEdicao(pai
     ed_funcionario_codigo = novoEdit(this, "ed_funcionario_codigo");
     ed_funcionario = new QComboBox(this);
     ed_funcionario->setObjectName(QStringLiteral("ed_funcionario"));
-    PesquisarCliente = new QLabel(QStringLiteral("🔍"), this);
-    PesquisarCliente->setObjectName(QStringLiteral("PesquisarCliente"));
-    PesquisarCliente->setCursor(Qt::PointingHandCursor);
-    PesquisarCliente->setToolTip(QStringLiteral("Pesquisar funcionário"));
+    PesquisarCliente = controles::imagemPesquisa(this, "PesquisarCliente", QStringLiteral("Pesquisar funcionário"));
     PesquisarCliente->installEventFilter(this);
     ed_comissao = novoEdit(this, "ed_comissao");
     for (QLineEdit *e : {ed_Vr_Custo, ed_entrada, ed_saida, ed_comissao})

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace controles {
 
@@ -34,6 +35,16 @@ void maiusculas(QComboBox *c)
 {
     if (c->lineEdit())
         trocarCaixa(c->lineEdit(), true);
+}
+
+QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setPixmap(pai->style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    l->setCursor(Qt::PointingHandCursor);
+    l->setToolTip(dica);
+    return l;
 }
 
 QString textoErro(const QString &frase, const QString &erro)

@@ -21,6 +21,8 @@ namespace controles {
 void maiusculas(QLineEdit *e);
 void maiusculas(QComboBox *c);
 void minusculas(QLineEdit *e);
+// A small clickable picture that opens a search (the window reacts to its clicks).
+QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica);
 // The standard error box after a failed database operation:
 // frase + two line breaks + "Dados técnicos do erro: " + the error in double quotes.
 QString textoErro(const QString &frase, const QString &erro);

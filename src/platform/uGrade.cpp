@@ -61,8 +61,16 @@ void TGrade::setFonte(TDataSource *ds, const QVector<Coluna> &colunas)
     }
     proxy->setSourceModel(m);
     setModel(proxy);
-    for (int i = 0; i < colunas.size(); ++i)
-        setColumnWidth(i, colunas[i].largura);
+    QVector<int> larguras;
+    for (const Coluna &c : colunas)
+        larguras << c.largura;
+    auto aplicar = [this, larguras] {
+        for (int i = 0; i < larguras.size(); ++i)
+            setColumnWidth(i, larguras[i]);
+    };
+    aplicar();
+    // Reopening the dataset resets the model, and the header with it: the widths are the window's.
+    connect(proxy, &QAbstractItemModel::modelReset, this, aplicar);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
         if (m_sincronizando || !atual.isValid() || !m_ds->dataSet()->isOpen())
             return;

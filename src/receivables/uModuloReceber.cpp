@@ -65,14 +65,7 @@ QLineEdit *legenda(QWidget *pai, const char *nome, const QString &texto, const Q
     return e;
 }
 
-QLabel *imagem(QWidget *pai, const char *nome, const QString &dica)
-{
-    auto *l = new QLabel(QStringLiteral("🔍"), pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setCursor(Qt::PointingHandCursor);
-    l->setToolTip(dica);
-    return l;
-}
+QLabel *imagem(QWidget *pai, const char *nome, const QString &dica) { return controles::imagemPesquisa(pai, nome, dica); }
 } // namespace
 
 std::function<void(TformModuloReceber::Documento, QWidget *)> &TformModuloReceber::imprimirDocumento()

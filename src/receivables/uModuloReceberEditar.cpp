@@ -47,10 +47,7 @@ TformModuloReceberEditar::TformModuloReceberEditar(QWidget *pai) : TJanelaEdicao
         return c;
     };
     auto imagem = [this](const char *nome, const QString &dica) {
-        auto *l = new QLabel(QStringLiteral("🔍"), this);
-        l->setObjectName(QString::fromLatin1(nome));
-        l->setCursor(Qt::PointingHandCursor);
-        l->setToolTip(dica);
+        QLabel *l = controles::imagemPesquisa(this, nome, dica);
         l->installEventFilter(this);
         return l;
     };

@@ -33,14 +33,7 @@ QLineEdit *edit(QWidget *pai, const char *nome)
     return e;
 }
 
-QLabel *imagem(QWidget *pai, const char *nome, const QString &dica)
-{
-    auto *l = new QLabel(QStringLiteral("🔍"), pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setCursor(Qt::PointingHandCursor);
-    l->setToolTip(dica);
-    return l;
-}
+QLabel *imagem(QWidget *pai, const char *nome, const QString &dica) { return controles::imagemPesquisa(pai, nome, dica); }
 } // namespace
 
 TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget *pai) : TJanelaEdicao(pai)
