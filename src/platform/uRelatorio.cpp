@@ -1,6 +1,7 @@
 #include "platform/uRelatorio.h"
 
 #include "helpers/funcaoMoeda.h"
+#include "helpers/funcaoCNPJCPF.h"
 #include "helpers/funcaoMoedaExtenso.h"
 #include "platform/uAmbiente.h"
 #include "platform/uRelatorioPaginador.h"
@@ -335,6 +336,15 @@ QString formatar(const QVariant &valor, const TCampo &campo, const QString &form
         return funcaoMoedaExtenso::valorPorExtenso(centavos(valor.toDouble()));
     if (f == QLatin1String("maiusculas"))
         return TDataSet::textoExibicao(campo, valor).toUpper();
+    if (f == QLatin1String("documento")) {
+        // CPF or CNPJ by the number of digits stored; anything else as it is.
+        const QString d = valor.toString();
+        if (d.size() == 11 && funcaoCNPJCPF::validarCPF(d))
+            return funcaoCNPJCPF::mascararCPF(d);
+        if (d.size() == 14 && funcaoCNPJCPF::validarCNPJ(d))
+            return funcaoCNPJCPF::mascararCNPJ(d);
+        return d;
+    }
     if (f.contains(QLatin1String("#,##0.00"))) {
         QString s = f;
         return s.replace(QLatin1String("#,##0.00"), funcaoMoeda::valorParaTextoAgrupado(centavos(valor.toDouble())));

@@ -170,6 +170,9 @@ private slots:
         QTest::newRow("máscara") << QVariant(QStringLiteral("12345678909")) << texto << "999.999.999-99" << "123.456.789-09";
         QTest::newRow("máscara em valor já pontuado") << QVariant(QStringLiteral("123.456.789-09")) << texto
                                                      << "999.999.999-99" << "123.456.789-09";
+        QTest::newRow("documento CPF") << QVariant(QStringLiteral("12345678909")) << texto << "documento" << "123.456.789-09";
+        QTest::newRow("documento CNPJ") << QVariant(QStringLiteral("11222333000181")) << texto << "documento" << "11.222.333/0001-81";
+        QTest::newRow("documento inválido fica como está") << QVariant(QStringLiteral("1234")) << texto << "documento" << "1234";
         QTest::newRow("nulo") << QVariant() << valor << "#,##0.00" << "";
     }
     void formatos()
