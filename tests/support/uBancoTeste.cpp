@@ -145,11 +145,16 @@ QVector<QVariantList> BancoTeste::linhas(const QString &sql, const QVariantList 
             q.addBindValue(p);
         if (!q.exec())
             QTest::qFail(qPrintable(QStringLiteral("SQL falhou: %1: %2").arg(sql, q.lastError().text())), __FILE__, __LINE__);
-        while (q.next()) {
+        // A write with RETURNING gives one row; the driver would hand it back forever.
+        const bool escrita = !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+            && !sql.trimmed().startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+        while (q.isSelect() && q.next()) {
             QVariantList l;
             for (int i = 0; i < q.record().count(); ++i)
                 l << q.value(i);
             r << l;
+            if (escrita)
+                break;
         }
     }
     db.commit();
