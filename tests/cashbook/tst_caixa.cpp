@@ -172,7 +172,7 @@ private slots:
         prepararUsuario(b);
         Mensagens m;
         m.responder({true});
-        QWidget *foco = nullptr;
+        QString foco;
         instalarManipuladorModal([&](QDialog *d) -> int {
             [&] {
             auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
@@ -181,14 +181,14 @@ private slots:
             f->ed_funcionario_codigo->selectAll();
             QTest::keyClicks(f->ed_funcionario_codigo, "99");
             f->bntConfirmarClick();
-            foco = QApplication::focusWidget();
+            foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             f->close();
             }();
             return 0;
         });
         TformModuloCaixaEditar::adicionar(nullptr);
         QCOMPARE(m.textos().first(), QString("Informe o funcionário."));
-        QCOMPARE(foco ? foco->objectName() : QString(), QString("ed_funcionario_codigo"));
+        QCOMPARE(foco, QString("ed_funcionario_codigo"));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
     }
 
