@@ -489,7 +489,8 @@ void TDataSet::refresh()
         locate(k, valorChave);
 }
 
-int TDataSet::execSQL()
+void TDataSet::escrever(const QString &sql, const QVariantList &params,
+                        const std::function<void(QSqlQuery &)> &aposExecutar)
 {
     QSqlDatabase db = banco();
     if (!db.isOpen())
@@ -497,29 +498,38 @@ int TDataSet::execSQL()
     const bool propria = !TTransacao::ativa(m_conexao) && db.driver()->hasFeature(QSqlDriver::Transactions);
     if (propria && !db.transaction())
         lancar(db.lastError());
-    int afetadas = 0;
-    {
+    try {
         QSqlQuery q(db);
-        bool ok = q.prepare(m_sql);
+        bool ok = q.prepare(sql);
         if (ok) {
-            for (const QVariant &p : std::as_const(m_parametros))
+            for (const QVariant &p : params)
                 q.addBindValue(p);
             ok = q.exec();
         }
         if (!ok) {
             const QSqlError e = q.lastError();
             q.clear();
-            if (propria)
-                db.rollback();
             lancar(e);
         }
-        afetadas = q.numRowsAffected();
+        if (aposExecutar)
+            aposExecutar(q);
+        q.clear();
+    } catch (...) {
+        if (propria)
+            db.rollback();
+        throw;
     }
     if (propria && !db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
         lancar(e);
     }
+}
+
+int TDataSet::execSQL()
+{
+    int afetadas = 0;
+    escrever(m_sql, m_parametros, [&afetadas](QSqlQuery &q) { afetadas = q.numRowsAffected(); });
     return afetadas;
 }
 
@@ -1000,7 +1010,6 @@ void TDataSet::post()
 
     QString sql;
     QVariantList params = valores;
-    const bool sqlite = banco().driverName() == QLatin1String("QSQLITE");
     if (m_estado == Inserindo) {
         QStringList cols, marcas;
         for (int i : std::as_const(enviar)) {
@@ -1048,46 +1057,18 @@ void TDataSet::post()
     const bool comRetorno = !nomesRetorno.isEmpty() && (iChave >= 0 || m_estado == Inserindo);
     if (comRetorno)
         sql += QStringLiteral(" RETURNING ") + nomesRetorno.join(QStringLiteral(", "));
-    Q_UNUSED(sqlite);
 
-    QSqlDatabase db = banco();
-    const bool propria = !TTransacao::ativa(m_conexao);
-    if (propria && !db.transaction())
-        lancar(db.lastError());
     QVector<QVariant> lidos;
-    int afetadas = -1;
-    {
-        QSqlQuery q(db);
-        bool ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &p : std::as_const(params))
-                q.addBindValue(p);
-            ok = q.exec();
-        }
-        if (!ok) {
-            const QSqlError e = q.lastError();
-            q.clear();
-            if (propria)
-                db.rollback();
-            lancar(e);
-        }
+    const bool editando = m_estado == Editando;
+    escrever(sql, params, [&](QSqlQuery &q) {
+        int afetadas = -1;
         if (comRetorno)
             lidos = executarRetorno(q, retorno);
         else
             afetadas = q.numRowsAffected();
-        q.clear();
-    }
-    const bool nenhuma = m_estado == Editando && ((comRetorno && lidos.isEmpty()) || (!comRetorno && afetadas == 0));
-    if (nenhuma) {
-        if (propria)
-            db.rollback();
-        throw EBancoErro(QStringLiteral("O registro não foi encontrado no banco de dados: foi alterado ou excluído por outro usuário."));
-    }
-    if (propria && !db.commit()) {
-        const QSqlError e = db.lastError();
-        db.rollback();
-        lancar(e);
-    }
+        if (editando && ((comRetorno && lidos.isEmpty()) || (!comRetorno && afetadas == 0)))
+            throw EBancoErro(QStringLiteral("O registro não foi encontrado no banco de dados: foi alterado ou excluído por outro usuário."));
+    });
 
     QVector<QVariant> linha = m_buffer;
     for (int i : std::as_const(enviar))
@@ -1156,31 +1137,7 @@ void TDataSet::remove()
             throw EBancoErro(QStringLiteral("%1: não é possível excluir sem chave.").arg(objectName()));
         sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tab, onde.join(QStringLiteral(" AND ")));
     }
-    QSqlDatabase db = banco();
-    const bool propria = !TTransacao::ativa(m_conexao);
-    if (propria && !db.transaction())
-        lancar(db.lastError());
-    {
-        QSqlQuery q(db);
-        bool ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &p : std::as_const(params))
-                q.addBindValue(p);
-            ok = q.exec();
-        }
-        if (!ok) {
-            const QSqlError e = q.lastError();
-            q.clear();
-            if (propria)
-                db.rollback();
-            lancar(e);
-        }
-    }
-    if (propria && !db.commit()) {
-        const QSqlError e = db.lastError();
-        db.rollback();
-        lancar(e);
-    }
+    escrever(sql, params);
     const int linha = m_atual;
     m_linhas.removeAt(linha);
     emit linhaRemovida(linha);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -170,6 +171,10 @@ private:
     QVariant converterGravar(int coluna, const QVariant &v) const;
     void validarObrigatorios() const;
     QVector<QVariant> executarRetorno(QSqlQuery &q, const QVector<int> &colunas);
+    // One write in the current transaction, or in its own when there is none; whatever
+    // aposExecutar throws undoes the write.
+    void escrever(const QString &sql, const QVariantList &params,
+                  const std::function<void(QSqlQuery &)> &aposExecutar = {});
     QVariant valorLookup(int linha, const TCampo &c) const;
     void prepararLookups() const;
     QStringList colunasTabela() const;
