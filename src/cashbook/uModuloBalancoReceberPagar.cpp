@@ -5,6 +5,7 @@
 #include "core/uLancadores.h"
 #include "helpers/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
+#include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 
@@ -34,21 +35,11 @@ TformModuloBalancoReceberPagar::TformModuloBalancoReceberPagar(QWidget *pai) : Q
 {
     setObjectName(QStringLiteral("formModuloBalancoReceberPagar"));
     setWindowTitle(QStringLiteral(".:: Balanço Contas a Receber e Contas a Pagar ::."));
-    auto *grupo = new QGroupBox(QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), this);
-    datainicial = new QDateEdit(grupo);
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit(grupo);
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit *d : {datainicial, datafinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    QGroupBox *grupo = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial, &datafinal);
     bntFiltrar = new QPushButton(QStringLiteral("Filtrar por Data"), grupo);
     bntFiltrar->setObjectName(QStringLiteral("bntFiltrar"));
     bntFiltrar->setAutoDefault(false);
-    auto *lg = new QHBoxLayout(grupo);
-    lg->addWidget(datainicial);
-    lg->addWidget(datafinal);
+    auto *lg = static_cast<QHBoxLayout *>(grupo->layout());
     lg->addWidget(bntFiltrar);
     status = new QLabel(QStringLiteral("Por favor selecione o período que deseja ver o Balanço e clique em \"Filtrar por Data\""), this);
     status->setObjectName(QStringLiteral("status"));

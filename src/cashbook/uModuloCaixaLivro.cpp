@@ -64,20 +64,10 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
     setWindowTitle(QStringLiteral(".:: Livro do Caixa - Pesquisa ::."));
     resize(794, 568);
 
-    auto *gDatas = new QGroupBox(QStringLiteral("Filtro entre Datas..."), this);
-    datainicial = new QDateEdit(gDatas);
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit(gDatas);
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit *d : {datainicial, datafinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    QGroupBox *gDatas = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas..."), &datainicial, &datafinal);
     bntFiltrarDatas = new QPushButton(QStringLiteral("Filtrar"), gDatas);
     bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
-    auto *ld = new QHBoxLayout(gDatas);
-    ld->addWidget(datainicial);
-    ld->addWidget(datafinal);
+    auto *ld = static_cast<QHBoxLayout *>(gDatas->layout());
     ld->addWidget(bntFiltrarDatas);
 
     auto *gDoc = new QGroupBox(QStringLiteral("Pesquisar por Documento..."), this);

@@ -6,6 +6,7 @@
 #include "core/uLancadores.h"
 #include "helpers/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
+#include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 
@@ -30,21 +31,11 @@ TformModuloCaixaSaldo::TformModuloCaixaSaldo(QWidget *pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("formModuloCaixaSaldo"));
     setWindowTitle(QStringLiteral(".:: Saldo em Caixa - Balanços/Saldo Atual ::."));
-    auto *grupo = new QGroupBox(QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), this);
-    datainicial = new QDateEdit(grupo);
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit(grupo);
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit *d : {datainicial, datafinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    QGroupBox *grupo = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial, &datafinal);
     bntFiltrar = new QPushButton(QStringLiteral("Filtrar por Data"), grupo);
     bntFiltrar->setObjectName(QStringLiteral("bntFiltrar"));
     bntFiltrar->setAutoDefault(false);
-    auto *lg = new QHBoxLayout(grupo);
-    lg->addWidget(datainicial);
-    lg->addWidget(datafinal);
+    auto *lg = static_cast<QHBoxLayout *>(grupo->layout());
     lg->addWidget(bntFiltrar);
     status = new QLabel(QStringLiteral("Exibindo valores com base em todos os lançamentos."), this);
     status->setObjectName(QStringLiteral("status"));

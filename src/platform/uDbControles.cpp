@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,6 +37,22 @@ void maiusculas(QComboBox *c)
 {
     if (c->lineEdit())
         trocarCaixa(c->lineEdit(), true);
+}
+
+QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, QDateEdit **final)
+{
+    auto *grupo = new QGroupBox(titulo, pai);
+    auto *l = new QHBoxLayout(grupo);
+    const std::pair<QDateEdit **, const char *> datas[] = {{inicial, "datainicial"}, {final, "datafinal"}};
+    for (const auto &[alvo, nome] : datas) {
+        auto *d = new QDateEdit(grupo);
+        d->setObjectName(QString::fromLatin1(nome));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        l->addWidget(d);
+        *alvo = d;
+    }
+    return grupo;
 }
 
 QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica)

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,6 +22,9 @@ namespace controles {
 void maiusculas(QLineEdit *e);
 void maiusculas(QComboBox *c);
 void minusculas(QLineEdit *e);
+// A group with the two date pickers `datainicial` and `datafinal` (dd/MM/yyyy, calendar
+// popup) side by side; the window adds its buttons to the group's layout after them.
+QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, QDateEdit **final);
 // A small clickable picture that opens a search (the window reacts to its clicks).
 QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica);
 // The standard error box after a failed database operation:

@@ -127,22 +127,12 @@ TformModuloReceber::TformModuloReceber(QWidget *pai) : QDialog(pai)
         ls->addWidget(c);
     }
 
-    auto *grupoDatas = new QGroupBox(QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), this);
-    datainicial = new QDateEdit(grupoDatas);
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit(grupoDatas);
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit *d : {datainicial, datafinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    QGroupBox *grupoDatas = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial, &datafinal);
     bntFiltrarDatas = new QPushButton(QStringLiteral("Vencimento"), grupoDatas);
     bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
     bntFiltrarEmissao = new QPushButton(QStringLiteral("Emissão"), grupoDatas);
     bntFiltrarEmissao->setObjectName(QStringLiteral("bntFiltrarEmissao"));
-    auto *ld = new QHBoxLayout(grupoDatas);
-    ld->addWidget(datainicial);
-    ld->addWidget(datafinal);
+    auto *ld = static_cast<QHBoxLayout *>(grupoDatas->layout());
     ld->addWidget(bntFiltrarDatas);
     ld->addWidget(bntFiltrarEmissao);
 
@@ -194,17 +184,7 @@ TformModuloReceber::TformModuloReceber(QWidget *pai) : QDialog(pai)
                                                 {"REC_VR_RECEBIDO", 80, true},
                                                 {"FuncionarioNome", 250},
                                                 {"REC_COMISSAO", 75, true}});
-    formBanco->dsReceber->modelo()->setColorir([](const TDataSet *ds, int linha, int papel) -> QVariant {
-        if (papel != Qt::BackgroundRole)
-            return QVariant();
-        const int it = ds->indiceCampo(QStringLiteral("REC_VR_TOTAL"));
-        const int ir = ds->indiceCampo(QStringLiteral("REC_VR_RECEBIDO"));
-        const int iv = ds->indiceCampo(QStringLiteral("REC_DT_VENCIMENTO"));
-        if (it < 0 || ir < 0)
-            return QVariant();
-        return uReceberComum::corParcela(ds->valor(linha, it).toDouble(), ds->valor(linha, ir).toDouble(),
-                                         ds->valor(linha, iv), QDate::currentDate());
-    });
+    uReceberComum::colorirParcelas(formBanco->dsReceber->modelo());
 
     exibindo = new QLabel(this);
     exibindo->setObjectName(QStringLiteral("exibindo"));

@@ -88,19 +88,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(QWidget *pai) : TJanelaEdic
                                                 {"REC_VR_TOTAL", 90, true},
                                                 {"REC_VR_RECEBIDO", 90, true},
                                                 {"REC_COMISSAO", 80, true}});
-    formBanco->dsReceber->modelo()->setColorir([](const TDataSet *ds, int linha, int papel) -> QVariant {
-        if (papel == Qt::TextAlignmentRole)
-            return QVariant();
-        if (papel != Qt::BackgroundRole)
-            return QVariant();
-        const int it = ds->indiceCampo(QStringLiteral("REC_VR_TOTAL"));
-        const int ir = ds->indiceCampo(QStringLiteral("REC_VR_RECEBIDO"));
-        const int iv = ds->indiceCampo(QStringLiteral("REC_DT_VENCIMENTO"));
-        if (it < 0 || ir < 0)
-            return QVariant();
-        return uReceberComum::corParcela(ds->valor(linha, it).toDouble(), ds->valor(linha, ir).toDouble(),
-                                         ds->valor(linha, iv), QDate::currentDate());
-    });
+    uReceberComum::colorirParcelas(formBanco->dsReceber->modelo());
 
     grupoRecebimento = new QGroupBox(
         QStringLiteral("Informe o Valor Recebido e os Juros se houver e os demais dados para lançar no caixa:"), this);

@@ -1,6 +1,7 @@
 #include "receivables/uReceberComum.h"
 
 #include "core/uBanco.h"
+#include "platform/uGridModel.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -45,6 +46,21 @@ QColor corParcela(double total, double pago, const QVariant &vencimento, const Q
         return v.isValid() && hoje > v ? corAtrasada() : corEmDias();
     }
     return corQuitada();
+}
+
+void colorirParcelas(TGridModel *modelo)
+{
+    modelo->setColorir([](const TDataSet *ds, int linha, int papel) -> QVariant {
+        if (papel != Qt::BackgroundRole)
+            return QVariant();
+        const int it = ds->indiceCampo(QStringLiteral("REC_VR_TOTAL"));
+        const int ir = ds->indiceCampo(QStringLiteral("REC_VR_RECEBIDO"));
+        const int iv = ds->indiceCampo(QStringLiteral("REC_DT_VENCIMENTO"));
+        if (it < 0 || ir < 0)
+            return QVariant();
+        return corParcela(ds->valor(linha, it).toDouble(), ds->valor(linha, ir).toDouble(), ds->valor(linha, iv),
+                          QDate::currentDate());
+    });
 }
 
 } // namespace uReceberComum

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class TDataSet;
+class TGridModel;
 
 namespace uReceberComum {
 
@@ -20,6 +21,9 @@ QColor corQuitada();    // RGB 213,255,213
 QColor corSelecionada();// RGB 0,128,255
 // Background of an installment: open and past due, open, or settled.
 QColor corParcela(double total, double pago, const QVariant &vencimento, const QDate &hoje);
+
+// Installment grids on qReceber paint their rows by status.
+void colorirParcelas(TGridModel *modelo);
 
 extern const QString kNenhumResultado;
 
