@@ -70,27 +70,12 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
     auto *ld = static_cast<QHBoxLayout *>(gDatas->layout());
     ld->addWidget(bntFiltrarDatas);
 
-    auto *gDoc = new QGroupBox(QStringLiteral("Pesquisar por Documento..."), this);
-    ed_documento = new QLineEdit(gDoc);
-    ed_documento->setObjectName(QStringLiteral("ed_documento"));
-    ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
-    ed_documento->setToolTip(QStringLiteral("Documento..."));
-    bntPesquisaNumero = new QPushButton(QStringLiteral("Pesquisar"), gDoc);
-    bntPesquisaNumero->setObjectName(QStringLiteral("bntPesquisaNumero"));
-    auto *lDoc = new QHBoxLayout(gDoc);
-    lDoc->addWidget(ed_documento);
-    lDoc->addWidget(bntPesquisaNumero);
-
-    auto *gObs = new QGroupBox(QStringLiteral("Pesquisar por Observação/Descrição..."), this);
-    obs = new QLineEdit(gObs);
-    obs->setObjectName(QStringLiteral("obs"));
-    obs->setPlaceholderText(QStringLiteral("Pesquisar por Observações..."));
-    obs->setToolTip(QStringLiteral("Pesquisar por Observações..."));
-    bntPesquisarCliente = new QPushButton(QStringLiteral("Pesquisar"), gObs);
-    bntPesquisarCliente->setObjectName(QStringLiteral("bntPesquisarCliente"));
-    auto *lObs = new QHBoxLayout(gObs);
-    lObs->addWidget(obs);
-    lObs->addWidget(bntPesquisarCliente);
+    QGroupBox *gDoc = controles::grupoPesquisa(this, QStringLiteral("Pesquisar por Documento..."), "ed_documento",
+                                               QStringLiteral("Documento..."), &ed_documento, "bntPesquisaNumero",
+                                               &bntPesquisaNumero);
+    QGroupBox *gObs = controles::grupoPesquisa(this, QStringLiteral("Pesquisar por Observação/Descrição..."), "obs",
+                                               QStringLiteral("Pesquisar por Observações..."), &obs,
+                                               "bntPesquisarCliente", &bntPesquisarCliente);
 
     ExibeDados = new TGrade(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));

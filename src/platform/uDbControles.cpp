@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 
 namespace controles {
@@ -52,6 +53,25 @@ QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, 
         l->addWidget(d);
         *alvo = d;
     }
+    return grupo;
+}
+
+QGroupBox *grupoPesquisa(QWidget *pai, const QString &titulo, const char *nomeEdit, const QString &dica, QLineEdit **edit,
+                         const char *nomeBotao, QPushButton **botao)
+{
+    auto *grupo = new QGroupBox(titulo, pai);
+    auto *e = new QLineEdit(grupo);
+    e->setObjectName(QString::fromLatin1(nomeEdit));
+    e->setPlaceholderText(dica);
+    e->setToolTip(dica);
+    auto *b = new QPushButton(QStringLiteral("Pesquisar"), grupo);
+    b->setObjectName(QString::fromLatin1(nomeBotao));
+    b->setAutoDefault(false);
+    auto *l = new QHBoxLayout(grupo);
+    l->addWidget(e);
+    l->addWidget(b);
+    *edit = e;
+    *botao = b;
     return grupo;
 }
 

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,6 +26,9 @@ void minusculas(QLineEdit *e);
 // A group with the two date pickers `datainicial` and `datafinal` (dd/MM/yyyy, calendar
 // popup) side by side; the window adds its buttons to the group's layout after them.
 QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, QDateEdit **final);
+// A group with a search edit (hint shown inside and as tooltip) and its "Pesquisar" button.
+QGroupBox *grupoPesquisa(QWidget *pai, const QString &titulo, const char *nomeEdit, const QString &dica, QLineEdit **edit,
+                         const char *nomeBotao, QPushButton **botao);
 // A small clickable picture that opens a search (the window reacts to its clicks).
 QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica);
 // The standard error box after a failed database operation:

@@ -136,16 +136,9 @@ TformModuloReceber::TformModuloReceber(QWidget *pai) : QDialog(pai)
     ld->addWidget(bntFiltrarDatas);
     ld->addWidget(bntFiltrarEmissao);
 
-    auto *grupoDoc = new QGroupBox(QStringLiteral("Pesquisar por Documento..."), this);
-    ed_documento = new QLineEdit(grupoDoc);
-    ed_documento->setObjectName(QStringLiteral("ed_documento"));
-    ed_documento->setToolTip(QStringLiteral("Documento..."));
-    ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
-    bntPesquisaNumero = new QPushButton(QStringLiteral("Pesquisar"), grupoDoc);
-    bntPesquisaNumero->setObjectName(QStringLiteral("bntPesquisaNumero"));
-    auto *ldoc = new QHBoxLayout(grupoDoc);
-    ldoc->addWidget(ed_documento);
-    ldoc->addWidget(bntPesquisaNumero);
+    QGroupBox *grupoDoc = controles::grupoPesquisa(this, QStringLiteral("Pesquisar por Documento..."), "ed_documento",
+                                                   QStringLiteral("Documento..."), &ed_documento, "bntPesquisaNumero",
+                                                   &bntPesquisaNumero);
 
     auto *grupoConta = new QGroupBox(QStringLiteral("Pesquisar por Conta..."), this);
     ed_conta = new QComboBox(grupoConta);
