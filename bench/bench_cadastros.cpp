@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -31,30 +32,8 @@ const int kClientes = 100000;
 
 QString bancoComClientes(int n)
 {
-    const QString arquivo = gerador::pastaDados() + QStringLiteral("/clientes_%1.fdb").arg(n);
-    if (QFile::exists(arquivo))
-        return arquivo;
-    const QString parcial = arquivo + QStringLiteral(".gerando");
-    QFile::remove(parcial);
-    QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), {"-r", "-o", "-user", "SYSDBA", "-password", "pinecrown",
-                                        QStringLiteral(TQ_PASTA_MODELO "/FINANCEIRO_DADOS_VAZIO.fbk"), parcial});
-    gbak.waitForFinished(-1);
-    if (gbak.exitCode() != 0)
-        qFatal("gbak: %s", gbak.readAllStandardError().constData());
-    std::fprintf(stderr, "gerando %d clientes em %s ...\n", n, qPrintable(arquivo));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador_clientes"));
-        db.setDatabaseName(parcial);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            qFatal("abrir: %s", qPrintable(db.lastError().text()));
-        db.transaction();
-        {
-            QSqlQuery q(db);
-            // The count is ours, not user input.
-            q.prepare(QStringLiteral(
+    // The count is ours, not user input.
+    return gerador::gerar(QStringLiteral("clientes_%1.fdb").arg(n), {QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                 "INSERT INTO CLIENTES (CLI_NOME, CLI_APELIDO, CLI_SEXO, CLI_CIVIL, CLI_DOC_FIN, CLI_NASCIMENTO, "
                 "CLI_TELEFONE, CLI_EMAIL, CLI_CASA, CLI_SALARIO, CLI_LIMITE, CLI_CADASTRO, CLI_LOGADOURO, CLI_NUMERO, "
@@ -65,16 +44,7 @@ QString bancoComClientes(int n)
                 "'PRÓPRIA', 1000 + MOD(:I, 5000), 300, DATE '2020-01-01' + MOD(:I, 1500), 'RUA ' || MOD(:I, 900), "
                 "MOD(:I, 3000), 'BAIRRO ' || MOD(:I, 80), '65' || LPAD(MOD(:I, 999999), 6, '0'), "
                 "IIF(MOD(:I, 3) = 0, 'SÃO LUÍS', 'RECIFE'), 'MA', 'BRASIL', 'MÃE DO CLIENTE ' || :I, 1); "
-                "I = I + 1; END END").arg(n));
-            if (!q.exec())
-                qFatal("gerar: %s", qPrintable(q.lastError().text()));
-        }
-        db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("gerador_clientes"));
-    QFile::rename(parcial, arquivo);
-    return arquivo;
+                "I = I + 1; END END").arg(n)});
 }
 
 struct Ambiente {
@@ -104,9 +74,11 @@ Ambiente &amb()
     return *g_ambiente;
 }
 
-// The plainest way: every row read, every cell measured, widths set.
+// The plainest way: rows read, every cell measured, widths set; with the argument 200 it reads
+// as many rows as the window fits on, with 0 every row.
 void BM_SqlPuro_ExibirTodosAjustando(benchmark::State &st)
 {
+    const int limite = st.range(0) > 0 ? int(st.range(0)) : std::numeric_limits<int>::max();
     Ambiente &a = amb();
     const QFont fonte = a.janela->ExibeDados->font();
     const QStringList colunas = TformModuloClientesPesquisa::configuracao().colunasGrade;
@@ -120,7 +92,7 @@ void BM_SqlPuro_ExibirTodosAjustando(benchmark::State &st)
             indices << q.record().indexOf(c);
         QVector<int> larguras(indices.size(), 0);
         int linhas = 0;
-        while (q.next()) {
+        while (linhas < limite && q.next()) {
             for (int i = 0; i < indices.size(); ++i)
                 larguras[i] = qMax(larguras[i], funcaoAjustaStatusBar::larguraTexto(fonte, q.value(indices[i]).toString()));
             ++linhas;
@@ -165,7 +137,8 @@ void BM_Pesquisa_NomeContem(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_SqlPuro_ExibirTodosAjustando)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqlPuro_ExibirTodosAjustando)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqlPuro_ExibirTodosAjustando)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Pesquisa_ExibirTodos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesquisa_Abrir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesquisa_NomeContem)->Unit(benchmark::kMillisecond);

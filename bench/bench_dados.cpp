@@ -40,12 +40,6 @@ Ambiente &amb()
     return a;
 }
 
-double picoMemoriaMiB()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss / 1024.0;
-}
 
 void BM_SqlPuro_Primeiras100(benchmark::State &st)
 {
@@ -86,7 +80,7 @@ void BM_DataSet_Primeiras100NaGrade(benchmark::State &st)
     }
     st.counters["linhas_no_modelo"] = m->rowCount();
     st.counters["linhas_no_dataset"] = r->linhasCarregadas();
-    st.counters["pico_MiB"] = picoMemoriaMiB();
+    st.counters["pico_MiB"] = gerador::picoMemoriaMiB();
 }
 
 void BM_SqlPuro_100mil(benchmark::State &st)
@@ -120,7 +114,7 @@ void BM_DataSet_100mil(benchmark::State &st)
         }
         benchmark::DoNotOptimize(r->linhasCarregadas());
     }
-    st.counters["pico_MiB"] = picoMemoriaMiB();
+    st.counters["pico_MiB"] = gerador::picoMemoriaMiB();
     r->close();
 }
 

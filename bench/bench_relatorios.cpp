@@ -87,12 +87,6 @@ Ambiente &amb()
     return a;
 }
 
-double picoMemoriaMiB()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss / 1024.0;
-}
 
 void BM_QPainter_PDF(benchmark::State &st)
 {
@@ -125,7 +119,7 @@ void BM_QPainter_PDF(benchmark::State &st)
         p.end();
     }
     st.counters["paginas"] = (kClientes + 49) / 50;
-    st.counters["pico_MiB"] = picoMemoriaMiB();
+    st.counters["pico_MiB"] = gerador::picoMemoriaMiB();
 }
 
 void BM_Relatorio_PDF(benchmark::State &st)
@@ -138,7 +132,7 @@ void BM_Relatorio_PDF(benchmark::State &st)
     relatorio::Documento d;
     a.form->preparar(TformModuloRelatorios::arqClientesLista, d);
     st.counters["paginas"] = d.paginas.size();
-    st.counters["pico_MiB"] = picoMemoriaMiB();
+    st.counters["pico_MiB"] = gerador::picoMemoriaMiB();
 }
 
 // Everything the user waits for before the first page is on screen: load, bind,
@@ -153,7 +147,7 @@ void BM_Relatorio_PrimeiraPagina(benchmark::State &st)
         TRelatorioPreview pv(a.form->FastProjeto, std::move(d));
         benchmark::DoNotOptimize(pv.totalPaginas());
     }
-    st.counters["pico_MiB"] = picoMemoriaMiB();
+    st.counters["pico_MiB"] = gerador::picoMemoriaMiB();
 }
 
 } // namespace

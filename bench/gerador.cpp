@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace gerador {
 
@@ -19,7 +20,6 @@ QString pastaDados()
     return p;
 }
 
-namespace {
 // Restores the empty template to a fresh file and runs the blocks that fill it.
 QString gerar(const QString &nome, const QStringList &blocos)
 {
@@ -57,7 +57,13 @@ QString gerar(const QString &nome, const QStringList &blocos)
     QFile::rename(parcial, arquivo);
     return arquivo;
 }
-} // namespace
+
+double picoMemoriaMiB()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024.0;
+}
 
 QString bancoComCaixa(int linhas)
 {
@@ -75,26 +81,8 @@ QString bancoComCaixa(int linhas)
 
 QString bancoComReceber(int linhas)
 {
-    const QString arquivo = pastaDados() + QStringLiteral("/receber_%1.fdb").arg(linhas);
-    if (QFile::exists(arquivo))
-        return arquivo;
-    const QString parcial = arquivo + QStringLiteral(".gerando");
-    QFile::remove(parcial);
-    QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), {"-r", "-o", "-user", "SYSDBA", "-password", "pinecrown",
-                                        QStringLiteral(TQ_PASTA_MODELO "/FINANCEIRO_DADOS_VAZIO.fbk"), parcial});
-    gbak.waitForFinished(-1);
-    if (gbak.exitCode() != 0)
-        qFatal("gbak: %s", gbak.readAllStandardError().constData());
-    std::fprintf(stderr, "gerando %d linhas de RECEBER em %s ...\n", linhas, qPrintable(arquivo));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador"));
-        db.setDatabaseName(parcial);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            qFatal("abrir: %s", qPrintable(db.lastError().text()));
-        const char *blocos[] = {
+    // The count is ours, not user input.
+    const char *blocos[] = {
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
             "INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE, CLI_DOC_FIN) VALUES ('CLIENTE ' || :I, 'RECIFE', '123.456.789-09'); "
             "I = I + 1; END END",
@@ -106,25 +94,8 @@ QString bancoComReceber(int linhas)
             "('VENDA ' || :I, CAST(MOD(:I, 12) + 1 AS VARCHAR(2)) || '/12', 'DOC' || :I, MOD(:I, 1000) + 1, :D, '10:30:00', "
             ":D + 30, 50.25, 100.50, IIF(MOD(:I, 3) = 0, 100.50, 0), 1, 5.03, "
             "IIF(MOD(:I, 10) = 0, 'Observação da parcela ' || :I, NULL)); I = I + 1; END END"};
-        for (const char *sql : blocos) {
-            db.transaction();
-            {
-                QSqlQuery q(db);
-                // The count is ours, not user input; the driver binds no parameters into EXECUTE BLOCK.
-                QString texto = QString::fromUtf8(sql);
-                if (texto.contains(QLatin1String("%1")))
-                    texto = texto.arg(linhas);
-                q.prepare(texto);
-                if (!q.exec())
-                    qFatal("gerar: %s", qPrintable(q.lastError().text()));
-            }
-            db.commit();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("gerador"));
-    QFile::rename(parcial, arquivo);
-    return arquivo;
+    return gerar(QStringLiteral("receber_%1.fdb").arg(linhas),
+                 {QString::fromUtf8(blocos[0]), QString::fromUtf8(blocos[1]).arg(linhas)});
 }
 
 void prepararPastaPrograma(const QString &pasta, const QString &banco)
