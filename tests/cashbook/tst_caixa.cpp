@@ -223,6 +223,37 @@ private slots:
                  (QVector<QVariantList>{{80.0, 100.0}, {50.0, 150.0}}));
     }
 
+    void cancelarEdicaoDeixaALinhaComoEstava()
+    {
+        BancoTeste b;
+        prepararUsuario(b);
+        b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = 'S1' WHERE FUN_CODIGO = 1");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('A', CURRENT_DATE, '10:00', 'D1', 100, 100, 1, 'DINHEIRO', 'x')");
+        formBanco->qCaixa->refresh();
+        const auto antes = b.linhas("SELECT * FROM CAIXA");
+        Mensagens m;
+        m.responder({true});
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            if (d->objectName() == "formModuloPedirSenha") {
+                QTest::keyClicks(d->findChild<QLineEdit *>("ed_senha"), "s1");
+                QMetaObject::invokeMethod(d->findChild<QPushButton *>("bntEntrar"), "click");
+                return 1;
+            }
+            auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
+            f->ed_entrada->selectAll();
+            QTest::keyClicks(f->ed_entrada, "999");
+            f->ed_documento->setText("");
+            QTest::keyClicks(f->ed_documento, "outro");
+            f->close();
+            return 0;
+        });
+        QVERIFY(!TformModuloCaixaEditar::editar(nullptr));
+        QCOMPARE(m.textos(), QStringList{"Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!"});
+        QCOMPARE(b.linhas("SELECT * FROM CAIXA"), antes);
+        QCOMPARE(formBanco->qCaixa->estado(), TDataSet::Navegando);
+        QCOMPARE(formBanco->qCaixa->fieldTexto("CAIXA_DOCUMENTO"), QString("D1"));
+    }
+
     void primeiroLancamentoPartirDeZero()
     {
         BancoTeste b;
