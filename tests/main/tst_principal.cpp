@@ -402,7 +402,7 @@ private slots:
         for (const char *oculto : {"MenuRelSaldoCaixa", "MenuRelFuncionariosPagamentos", "MenuOtimizar",
                                    "MenuConfigFormularios", "MenuDicas"})
             QVERIFY2(!janela.acao(QString::fromLatin1(oculto))->isVisible(), oculto);
-        // Items of the spec's table keep their names.
+        // Items keep their names.
         for (const char *nome : {"MenuClientes", "MenuCaixa", "MenuReceber", "MenuPagar", "configConexao",
                                  "MenuIndiceAjuda", "MenuPaginaInicial"})
             QVERIFY2(janela.acao(QString::fromLatin1(nome)), nome);
