@@ -4,7 +4,6 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uModuloPedirSenha.h"
-#include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
 #include "helpers/comportamentoCampo.h"
 #include "platform/uDbControles.h"
@@ -23,7 +22,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
-const char *const kAcao = "AdicionarEditarValoresNoCaixa";
 
 QLineEdit *novoEdit(QWidget *pai, const char *nome)
 {
@@ -37,13 +35,6 @@ void negrito(QWidget *w)
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
-}
-
-void cinza(QLineEdit *e)
-{
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, e->palette().color(QPalette::Button));
-    e->setPalette(p);
 }
 } // namespace
 
@@ -60,7 +51,7 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(QWidget *pai) : TJanelaEdicao(pai
     DBEdit1 = novoEdit(this, "DBEdit1");
     DBEdit1->setEnabled(false);
     DBEdit1->setFocusPolicy(Qt::NoFocus);
-    cinza(DBEdit1);
+    comportamentoCampo::somenteLeitura(DBEdit1);
     ed_conta = new QComboBox(this);
     ed_conta->setObjectName(QStringLiteral("ed_conta"));
     ed_conta->setEditable(true);
@@ -72,7 +63,7 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(QWidget *pai) : TJanelaEdicao(pai
     ed_hr_emissao = novoEdit(this, "ed_hr_emissao");
     for (QLineEdit *e : {ed_dt_emissao, ed_hr_emissao}) {
         e->setFocusPolicy(Qt::ClickFocus);
-        cinza(e);
+        comportamentoCampo::somenteLeitura(e);
     }
     ed_Vr_Custo = novoEdit(this, "ed_Vr_Custo");
     ed_entrada = novoEdit(this, "ed_entrada");
@@ -340,8 +331,6 @@ void TformModuloCaixaEditar::descartar() { formBanco->qCaixa->cancel(); }
 
 bool TformModuloCaixaEditar::adicionar(QWidget *pai)
 {
-    if (!uPermissoes::verificar(QString::fromLatin1(kAcao), kTitulo))
-        return false;
     TDataSet *c = formBanco->qCaixa;
     bool salvo = false;
     try {
@@ -371,13 +360,7 @@ bool TformModuloCaixaEditar::adicionar(QWidget *pai)
 
 bool TformModuloCaixaEditar::editar(QWidget *pai)
 {
-    if (!uPermissoes::verificar(QString::fromLatin1(kAcao), kTitulo))
-        return false;
     TDataSet *c = formBanco->qCaixa;
-    if (!c->isOpen() || c->isEmpty()) {
-        mensagem::informacao(kTitulo, QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
-        return false;
-    }
     if (!TformModuloPedirSenha::confirmar(pai))
         return false;
     bool salvo = false;

@@ -14,8 +14,9 @@ class TformModuloCaixaEditar : public TJanelaEdicao
 public:
     explicit TformModuloCaixaEditar(QWidget *pai = nullptr);
 
-    // The opener's side: permission, presets, the window, and what is left pending afterwards.
-    // Both return true when an entry was saved.
+    // The opener's sequences once the cash book has checked the permission (and, for an
+    // edit, that there is a row): presets or password, the window, and what is left
+    // pending afterwards. Both return true when an entry was saved.
     static bool adicionar(QWidget *pai);
     static bool editar(QWidget *pai);
 

@@ -64,11 +64,8 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
     setWindowTitle(QStringLiteral(".:: Livro do Caixa - Pesquisa ::."));
     resize(794, 568);
 
-    QGroupBox *gDatas = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas..."), &datainicial, &datafinal);
-    bntFiltrarDatas = new QPushButton(QStringLiteral("Filtrar"), gDatas);
-    bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
-    auto *ld = static_cast<QHBoxLayout *>(gDatas->layout());
-    ld->addWidget(bntFiltrarDatas);
+    QGroupBox *gDatas = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas..."), &datainicial, &datafinal,
+                                              {{&bntFiltrarDatas, "bntFiltrarDatas", "Filtrar"}});
 
     QGroupBox *gDoc = controles::grupoPesquisa(this, QStringLiteral("Pesquisar por Documento..."), "ed_documento",
                                                QStringLiteral("Documento..."), &ed_documento, "bntPesquisaNumero",
@@ -181,9 +178,7 @@ void TformModuloCaixaLivro::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     datainicial->setFocus();
-    const QDate hoje = QDate::currentDate();
-    datainicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-    datafinal->setDate(hoje);
+    controles::periodoDoMes(datainicial, datafinal);
     try {
         TDataSet *c = formBanco->qClientes, *f = formBanco->qFuncionarios, *cx = formBanco->qCaixa;
         c->close();
@@ -251,7 +246,11 @@ bool TformModuloCaixaLivro::semLinhas()
     return true;
 }
 
-void TformModuloCaixaLivro::bntNovaEntradaClick() { TformModuloCaixaEditar::adicionar(this); }
+void TformModuloCaixaLivro::bntNovaEntradaClick()
+{
+    if (uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
+        TformModuloCaixaEditar::adicionar(this);
+}
 
 void TformModuloCaixaLivro::bntEditarClick()
 {
