@@ -151,6 +151,8 @@ void pintar(QWidget *campo, const QColor &cor)
     campo->setPalette(p);
 }
 
+void somenteLeitura(QWidget *campo) { pintar(campo, campo->palette().color(QPalette::Button)); }
+
 QColor corAtual(const QWidget *campo) { return campo->palette().color(QPalette::Base); }
 
 void cores(QWidget *campo)

@@ -19,6 +19,9 @@ namespace comportamentoCampo {
 
 QColor corFoco();   // RGB 210, 255, 210
 QColor corNormal(); // RGB 255, 255, 193
+// Fields the user may not type into (codes, date stamps, computed results) wear the
+// system's button-face colour.
+void somenteLeitura(QWidget *campo);
 
 // Background colour of an edit, list, memo or date field.
 void pintar(QWidget *campo, const QColor &cor);

@@ -96,9 +96,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(QWidget *pai) : TJanelaEdic
     edValorDevido->setObjectName(QStringLiteral("edValorDevido"));
     edValorDevido->setReadOnly(true);
     edValorDevido->setFocusPolicy(Qt::ClickFocus);
-    QPalette p = edValorDevido->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    edValorDevido->setPalette(p);
+    comportamentoCampo::somenteLeitura(edValorDevido);
     edReceberAgora = new QLineEdit(QStringLiteral("0,00"), grupoRecebimento);
     edReceberAgora->setObjectName(QStringLiteral("edReceberAgora"));
     edJurosReceber = new QLineEdit(QStringLiteral("0,00"), grupoRecebimento);

@@ -20,13 +20,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
-
-void cinza(QLineEdit *e)
-{
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, e->palette().color(QPalette::Button));
-    e->setPalette(p);
-}
 } // namespace
 
 TformModuloReceberEditar::TformModuloReceberEditar(QWidget *pai) : TJanelaEdicao(pai)
@@ -82,11 +75,11 @@ TformModuloReceberEditar::TformModuloReceberEditar(QWidget *pai) : TJanelaEdicao
 
     for (QLineEdit *e : {ed_dt_emissao, ed_hr_emissao, valor_recebido}) {
         e->setFocusPolicy(Qt::ClickFocus);
-        cinza(e);
+        comportamentoCampo::somenteLeitura(e);
     }
     for (QLineEdit *e : {ed_dt_recebimento, ed_hr_recimento}) {
         e->setReadOnly(true);
-        cinza(e);
+        comportamentoCampo::somenteLeitura(e);
     }
     ed_dt_recebimento->setMaxLength(10);
     valor_recebido->setReadOnly(true);

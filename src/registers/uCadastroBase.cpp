@@ -1,6 +1,7 @@
 #include "registers/uCadastroBase.h"
 
 #include "core/uBanco.h"
+#include "helpers/comportamentoCampo.h"
 #include "core/uConfiguracoes.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDataSet.h"
@@ -384,9 +385,7 @@ QLineEdit *TMontador::somenteLeitura(const QString &nome, const QString &rotulo,
     TVinculo::vincular(e, m_ds, coluna);
     e->setEnabled(false);
     e->setFocusPolicy(Qt::NoFocus);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, e->palette().color(QPalette::Button));
-    e->setPalette(p);
+    comportamentoCampo::somenteLeitura(e);
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "registers/uModuloClientesGrupos.h"
 
 #include "core/uBanco.h"
+#include "helpers/comportamentoCampo.h"
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
@@ -44,9 +45,7 @@ TformModuloClientesGrupos::TformModuloClientesGrupos(QWidget *pai) : QDialog(pai
     codigo->setReadOnly(true);
     codigo->setFocusPolicy(Qt::NoFocus);
     codigo->setMaximumWidth(70);
-    QPalette p = codigo->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    codigo->setPalette(p);
+    comportamentoCampo::somenteLeitura(codigo);
     nome = new QLineEdit(this);
     nome->setObjectName(QStringLiteral("nome"));
     cadastro::aplicarCaixa(nome, cadastro::Caixa::Maiusculas);
