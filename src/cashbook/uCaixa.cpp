@@ -47,6 +47,13 @@ QStringList formasPagamento()
             QStringLiteral("CHEQUE"), QStringLiteral("OUTROS")};
 }
 
+QString legendaPeriodo(const QDate &inicio, const QDate &fim)
+{
+    return QStringLiteral("Exibindo valores com base nos laçamentos entre as datas: ")
+        + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" e ") + fim.toString(QStringLiteral("dd/MM/yyyy"))
+        + QLatin1Char('.');
+}
+
 double saldoAnterior(const QString &conexao) { return lerSaldo(conexaoPadrao(conexao)); }
 
 double saldoApos(double anterior, double entrada, double rjuros, double saida, double pjuros)

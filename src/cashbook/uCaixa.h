@@ -3,6 +3,7 @@
 // the previous balance is read inside the writer's own transaction, after the
 // cash book is locked against every other writer on every machine, so two
 // entries can never be built on the same previous balance.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +14,9 @@ namespace uCaixa {
 
 // The payment-method list, in order.
 QStringList formasPagamento();
+
+// "Exibindo valores com base nos laçamentos entre as datas: d1 e d2." for the balance windows.
+QString legendaPeriodo(const QDate &inicio, const QDate &fim);
 
 // Latest balance (0 when the book is empty), for display only.
 double saldoAnterior(const QString &conexao = QString());

@@ -1,5 +1,6 @@
 #include "cashbook/uModuloBalancoReceberPagar.h"
 
+#include "cashbook/uCaixa.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
@@ -35,12 +36,9 @@ TformModuloBalancoReceberPagar::TformModuloBalancoReceberPagar(QWidget *pai) : Q
 {
     setObjectName(QStringLiteral("formModuloBalancoReceberPagar"));
     setWindowTitle(QStringLiteral(".:: Balanço Contas a Receber e Contas a Pagar ::."));
-    QGroupBox *grupo = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial, &datafinal);
-    bntFiltrar = new QPushButton(QStringLiteral("Filtrar por Data"), grupo);
-    bntFiltrar->setObjectName(QStringLiteral("bntFiltrar"));
+    QGroupBox *grupo = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial,
+                                             &datafinal, {{&bntFiltrar, "bntFiltrar", "Filtrar por Data"}});
     bntFiltrar->setAutoDefault(false);
-    auto *lg = static_cast<QHBoxLayout *>(grupo->layout());
-    lg->addWidget(bntFiltrar);
     status = new QLabel(QStringLiteral("Por favor selecione o período que deseja ver o Balanço e clique em \"Filtrar por Data\""), this);
     status->setObjectName(QStringLiteral("status"));
     status->setWordWrap(true);
@@ -97,8 +95,7 @@ void TformModuloBalancoReceberPagar::bntFiltrarClick()
     ed_receber->setText(funcaoMoeda::valorParaMoedaExibicao(receber));
     ed_pagar->setText(funcaoMoeda::valorParaMoedaExibicao(pagar));
     ed_lucro->setText(funcaoMoeda::valorParaMoedaExibicao(lucro));
-    status->setText(QStringLiteral("Exibindo valores com base nos laçamentos entre as datas: ") + a.toString(QStringLiteral("dd/MM/yyyy"))
-                    + QStringLiteral(" e ") + b.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.'));
+    status->setText(uCaixa::legendaPeriodo(a, b));
 }
 
 TQ_REGISTRAR_LANCADOR("MenuBalanco", [](QWidget *pai) {

@@ -19,24 +19,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-QString periodo(const QDate &a, const QDate &b)
-{
-    return QStringLiteral("Exibindo valores com base nos laçamentos entre as datas: ") + a.toString(QStringLiteral("dd/MM/yyyy"))
-        + QStringLiteral(" e ") + b.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.');
-}
-} // namespace
-
 TformModuloCaixaSaldo::TformModuloCaixaSaldo(QWidget *pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("formModuloCaixaSaldo"));
     setWindowTitle(QStringLiteral(".:: Saldo em Caixa - Balanços/Saldo Atual ::."));
-    QGroupBox *grupo = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial, &datafinal);
-    bntFiltrar = new QPushButton(QStringLiteral("Filtrar por Data"), grupo);
-    bntFiltrar->setObjectName(QStringLiteral("bntFiltrar"));
+    QGroupBox *grupo = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial,
+                                             &datafinal, {{&bntFiltrar, "bntFiltrar", "Filtrar por Data"}});
     bntFiltrar->setAutoDefault(false);
-    auto *lg = static_cast<QHBoxLayout *>(grupo->layout());
-    lg->addWidget(bntFiltrar);
     status = new QLabel(QStringLiteral("Exibindo valores com base em todos os lançamentos."), this);
     status->setObjectName(QStringLiteral("status"));
     status->setWordWrap(true);
@@ -112,12 +101,10 @@ void TformModuloCaixaSaldo::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     datainicial->setFocus();
-    const QDate hoje = QDate::currentDate();
-    datainicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-    datafinal->setDate(hoje);
+    controles::periodoDoMes(datainicial, datafinal);
     // The totals shown are the month's: the label says so from the start.
     if (totais())
-        status->setText(periodo(datainicial->date(), datafinal->date()));
+        status->setText(uCaixa::legendaPeriodo(datainicial->date(), datafinal->date()));
     try {
         saldo_atual->setText(funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoAnterior()));
     } catch (const EBancoErro &erro) {
@@ -128,7 +115,7 @@ void TformModuloCaixaSaldo::showEvent(QShowEvent *e)
 void TformModuloCaixaSaldo::bntFiltrarClick()
 {
     if (totais())
-        status->setText(periodo(datainicial->date(), datafinal->date()));
+        status->setText(uCaixa::legendaPeriodo(datainicial->date(), datafinal->date()));
 }
 
 TQ_REGISTRAR_LANCADOR("MenuSaldoCaixa", [](QWidget *pai) {

@@ -40,7 +40,8 @@ void maiusculas(QComboBox *c)
         trocarCaixa(c->lineEdit(), true);
 }
 
-QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, QDateEdit **final)
+QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, QDateEdit **final,
+                      std::initializer_list<BotaoGrupo> botoes)
 {
     auto *grupo = new QGroupBox(titulo, pai);
     auto *l = new QHBoxLayout(grupo);
@@ -53,7 +54,20 @@ QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, 
         l->addWidget(d);
         *alvo = d;
     }
+    for (const BotaoGrupo &b : botoes) {
+        auto *botao = new QPushButton(QString::fromUtf8(b.texto), grupo);
+        botao->setObjectName(QString::fromLatin1(b.nome));
+        l->addWidget(botao);
+        *b.alvo = botao;
+    }
     return grupo;
+}
+
+void periodoDoMes(QDateEdit *inicial, QDateEdit *final)
+{
+    const QDate hoje = QDate::currentDate();
+    inicial->setDate(QDate(hoje.year(), hoje.month(), 1));
+    final->setDate(hoje);
 }
 
 QGroupBox *grupoPesquisa(QWidget *pai, const QString &titulo, const char *nomeEdit, const QString &dica, QLineEdit **edit,

@@ -24,8 +24,16 @@ void maiusculas(QLineEdit *e);
 void maiusculas(QComboBox *c);
 void minusculas(QLineEdit *e);
 // A group with the two date pickers `datainicial` and `datafinal` (dd/MM/yyyy, calendar
-// popup) side by side; the window adds its buttons to the group's layout after them.
-QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, QDateEdit **final);
+// popup) side by side, followed by the window's buttons.
+struct BotaoGrupo {
+    QPushButton **alvo;
+    const char *nome;
+    const char *texto;
+};
+QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, QDateEdit **final,
+                      std::initializer_list<BotaoGrupo> botoes);
+// The period the browsers open on: the first day of this month to today.
+void periodoDoMes(QDateEdit *inicial, QDateEdit *final);
 // A group with a search edit (hint shown inside and as tooltip) and its "Pesquisar" button.
 QGroupBox *grupoPesquisa(QWidget *pai, const QString &titulo, const char *nomeEdit, const QString &dica, QLineEdit **edit,
                          const char *nomeBotao, QPushButton **botao);

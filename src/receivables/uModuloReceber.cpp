@@ -127,14 +127,9 @@ TformModuloReceber::TformModuloReceber(QWidget *pai) : QDialog(pai)
         ls->addWidget(c);
     }
 
-    QGroupBox *grupoDatas = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial, &datafinal);
-    bntFiltrarDatas = new QPushButton(QStringLiteral("Vencimento"), grupoDatas);
-    bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
-    bntFiltrarEmissao = new QPushButton(QStringLiteral("Emissão"), grupoDatas);
-    bntFiltrarEmissao->setObjectName(QStringLiteral("bntFiltrarEmissao"));
-    auto *ld = static_cast<QHBoxLayout *>(grupoDatas->layout());
-    ld->addWidget(bntFiltrarDatas);
-    ld->addWidget(bntFiltrarEmissao);
+    QGroupBox *grupoDatas = controles::grupoDatas(
+        this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial, &datafinal,
+        {{&bntFiltrarDatas, "bntFiltrarDatas", "Vencimento"}, {&bntFiltrarEmissao, "bntFiltrarEmissao", "Emissão"}});
 
     QGroupBox *grupoDoc = controles::grupoPesquisa(this, QStringLiteral("Pesquisar por Documento..."), "ed_documento",
                                                    QStringLiteral("Documento..."), &ed_documento, "bntPesquisaNumero",
@@ -300,9 +295,7 @@ void TformModuloReceber::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     datainicial->setFocus();
-    const QDate hoje = QDate::currentDate();
-    datainicial->setDate(QDate(hoje.year(), hoje.month(), 1));
-    datafinal->setDate(hoje);
+    controles::periodoDoMes(datainicial, datafinal);
     // A missing or unknown choice lists every installment.
     QString sql = sqlStatus(uConfiguracoes::consultarInline(QStringLiteral("formReceber_SELECT_INICIAL")));
     if (sql.isEmpty())
