@@ -1,8 +1,9 @@
 #include "platform/uDataSet.h"
 
+#include "helpers/funcaoMoeda.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -805,7 +806,7 @@ QString TDataSet::fieldTexto(const QString &nome) const
     case TTipoCampo::Hora:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case TTipoCampo::Valor:
-        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2).remove(QLatin1Char('.'));
+        return funcaoMoeda::valorParaTexto(v.toDouble());
     default:
         return v.toString();
     }
@@ -836,7 +837,6 @@ QString TDataSet::textoExibicao(const TCampo &c, const QVariant &v)
 {
     if (v.isNull())
         return QString();
-    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     switch (c.tipo) {
     case TTipoCampo::Inteiro:
     case TTipoCampo::InteiroGrande:
@@ -848,9 +848,9 @@ QString TDataSet::textoExibicao(const TCampo &c, const QVariant &v)
     case TTipoCampo::DataHora:
         return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case TTipoCampo::Valor:
-        return QStringLiteral("R$ ") + br.toString(arredondarCentavos(v.toDouble()), 'f', 2);
+        return funcaoMoeda::valorParaMoedaExibicao(v.toDouble());
     case TTipoCampo::Real:
-        return br.toString(v.toDouble(), 'f', 2);
+        return funcaoMoeda::valorParaTextoAgrupado(v.toDouble());
     case TTipoCampo::Blob:
         return QString();
     default: {
