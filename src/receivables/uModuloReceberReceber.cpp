@@ -9,6 +9,7 @@
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 #include "receivables/uReceberCalculos.h"
+#include "receivables/uReceberComum.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -20,13 +21,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
-
-QString semBrancosAFinal(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 } // namespace
 
 TformModuloReceberReceber::TformModuloReceberReceber(QWidget *pai) : TJanelaEdicao(pai)
@@ -168,7 +162,7 @@ void TformModuloReceberReceber::ConfirmarClick()
                     uReceberCalculos::parte(r->field(QStringLiteral("REC_VR_CUSTO")).toDouble(), total, entrada));
         c->setField(QStringLiteral("CAIXA_VCOMISSAO"),
                     uReceberCalculos::parte(r->field(QStringLiteral("REC_COMISSAO")).toDouble(), total, entrada));
-        c->setField(QStringLiteral("CAIXA_CONTA"), semBrancosAFinal(r->fieldTexto(QStringLiteral("REC_CONTA"))));
+        c->setField(QStringLiteral("CAIXA_CONTA"), uReceberComum::conta(r));
         c->setField(QStringLiteral("CAIXA_DOCUMENTO"), r->field(QStringLiteral("REC_DOCUMENTO")));
         c->setField(QStringLiteral("CAIXA_DATA"), agora.date());
         c->setField(QStringLiteral("CAIXA_HORA"), agora.time());

@@ -10,6 +10,14 @@ namespace uReceberComum {
 
 const QString kNenhumResultado = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
 
+QString conta(const TDataSet *ds)
+{
+    QString c = ds->fieldTexto(QStringLiteral("REC_CONTA"));
+    while (c.endsWith(QLatin1Char(' ')))
+        c.chop(1);
+    return c;
+}
+
 void preencherContas(QComboBox *lista)
 {
     const QString texto = lista->currentText();
@@ -20,13 +28,8 @@ void preencherContas(QComboBox *lista)
         q->close();
         q->setSQL(QStringLiteral("SELECT REC_CONTA FROM RECEBER GROUP BY REC_CONTA"));
         q->open();
-        for (q->first(); !q->eof(); q->next()) {
-            QString conta = q->fieldTexto(QStringLiteral("REC_CONTA"));
-            // The column pads to 30 characters; the list shows the account itself.
-            while (conta.endsWith(QLatin1Char(' ')))
-                conta.chop(1);
-            lista->addItem(conta);
-        }
+        for (q->first(); !q->eof(); q->next())
+            lista->addItem(conta(q));
         q->close();
     } catch (const EBancoErro &) {
     }

@@ -11,6 +11,9 @@ class TGridModel;
 
 namespace uReceberComum {
 
+// The account of the current row without the padding of its fixed-width column.
+QString conta(const TDataSet *ds);
+
 // Fills a list with the accounts already used in RECEBER; errors leave it as far as it got.
 void preencherContas(QComboBox *lista);
 
