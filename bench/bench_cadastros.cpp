@@ -52,12 +52,7 @@ struct Ambiente {
     std::unique_ptr<TformModuloClientesPesquisa> janela;
     Ambiente()
     {
-        const QString banco = bancoComClientes(kClientes);
-        gerador::prepararPastaPrograma(pasta.path(), banco);
-        const QString p = pasta.path() + QLatin1Char('/');
-        ambiente::ganchos().pastaPrograma = [p] { return p; };
-        formBanco = new TformBanco();
-        formBanco->conectar();
+        gerador::abrirPrograma(pasta.path(), bancoComClientes(kClientes));
         formBanco->qConfiguracoes->open();
         globais::usuarioCodigo = 1;
         janela = std::make_unique<TformModuloClientesPesquisa>();

@@ -23,11 +23,7 @@ struct Ambiente {
     QTemporaryDir pasta;
     Ambiente()
     {
-        gerador::prepararPastaPrograma(pasta.path(), gerador::bancoComCaixa(1000000));
-        const QString p = pasta.path() + QLatin1Char('/');
-        ambiente::ganchos().pastaPrograma = [p] { return p; };
-        formBanco = new TformBanco();
-        formBanco->conectar();
+        gerador::abrirPrograma(pasta.path(), gerador::bancoComCaixa(1000000));
         formBanco->qFuncionarios->open();
     }
 };
@@ -37,17 +33,6 @@ Ambiente &amb()
     return a;
 }
 
-int lerTudo(QSqlQuery &q, int limite)
-{
-    const int n = q.record().count();
-    int lidas = 0;
-    while (lidas < limite && q.next()) {
-        for (int i = 0; i < n; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++lidas;
-    }
-    return lidas;
-}
 
 void BM_SqlPuro_AbrirLivro(benchmark::State &st)
 {
@@ -57,7 +42,7 @@ void BM_SqlPuro_AbrirLivro(benchmark::State &st)
         q.setForwardOnly(true);
         q.prepare(kTodos);
         q.exec();
-        benchmark::DoNotOptimize(lerTudo(q, 100));
+        benchmark::DoNotOptimize(gerador::lerLinhas(q, 100));
     }
 }
 
@@ -87,7 +72,7 @@ void BM_SqlPuro_FiltrarMes(benchmark::State &st)
         q.addBindValue(kInicio);
         q.addBindValue(kFim);
         q.exec();
-        lidas = lerTudo(q, 1 << 30);
+        lidas = gerador::lerLinhas(q, 1 << 30);
     }
     st.counters["linhas"] = lidas;
 }

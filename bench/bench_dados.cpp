@@ -23,12 +23,7 @@ struct Ambiente {
     QTemporaryDir pasta;
     Ambiente()
     {
-        const QString banco = gerador::bancoComReceber(kLinhas);
-        gerador::prepararPastaPrograma(pasta.path(), banco);
-        const QString p = pasta.path() + QLatin1Char('/');
-        ambiente::ganchos().pastaPrograma = [p] { return p; };
-        formBanco = new TformBanco();
-        formBanco->conectar();
+        gerador::abrirPrograma(pasta.path(), gerador::bancoComReceber(kLinhas));
         formBanco->qClientes->open();
         formBanco->qFuncionarios->open();
     }
@@ -49,14 +44,7 @@ void BM_SqlPuro_Primeiras100(benchmark::State &st)
         q.setForwardOnly(true);
         q.prepare(kSql);
         q.exec();
-        const int n = q.record().count();
-        int lidas = 0;
-        while (lidas < 100 && q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++lidas;
-        }
-        benchmark::DoNotOptimize(lidas);
+        benchmark::DoNotOptimize(gerador::lerLinhas(q, 100));
     }
 }
 
@@ -91,14 +79,7 @@ void BM_SqlPuro_100mil(benchmark::State &st)
         q.setForwardOnly(true);
         q.prepare(kSql);
         q.exec();
-        const int n = q.record().count();
-        int lidas = 0;
-        while (lidas < 100000 && q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++lidas;
-        }
-        benchmark::DoNotOptimize(lidas);
+        benchmark::DoNotOptimize(gerador::lerLinhas(q, 100000));
     }
 }
 

@@ -41,19 +41,15 @@ struct Ambiente {
         const QString banco = pasta.filePath(QStringLiteral("clientes.fdb"));
         QFile::copy(gerador::bancoComReceber(1), banco);
         QFile(banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        gerador::prepararPastaPrograma(pasta.path(), banco);
-        const QString p = pasta.path() + QLatin1Char('/');
-        ambiente::ganchos().pastaPrograma = [p] { return p; };
         const QString origem = QStringLiteral(TQ_PASTA_MODELO "/relatorios");
         QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString arq = it.next();
-            const QString destino = p + QStringLiteral("relatorios/") + QDir(origem).relativeFilePath(arq);
+            const QString destino = pasta.path() + QStringLiteral("/relatorios/") + QDir(origem).relativeFilePath(arq);
             QDir().mkpath(QFileInfo(destino).path());
             QFile::copy(arq, destino);
         }
-        formBanco = new TformBanco();
-        formBanco->conectar();
+        gerador::abrirPrograma(pasta.path(), banco);
         QSqlDatabase db = formBanco->banco();
         db.transaction();
         {

@@ -1,11 +1,16 @@
 #include "gerador.h"
 
+#include "core/uBanco.h"
+#include "platform/uAmbiente.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -98,13 +103,29 @@ QString bancoComReceber(int linhas)
                  {QString::fromUtf8(blocos[0]), QString::fromUtf8(blocos[1]).arg(linhas)});
 }
 
-void prepararPastaPrograma(const QString &pasta, const QString &banco)
+void abrirPrograma(const QString &pasta, const QString &banco)
 {
     QFile f(pasta + QStringLiteral("/config-local.ini"));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(QStringLiteral("[Banco_Dados]\nDatabase=%1\n").arg(banco).toUtf8());
     f.close();
     QFile::copy(QStringLiteral(TQ_PASTA_MODELO "/temp.db"), pasta + QStringLiteral("/temp.db"));
+    const QString p = pasta + QLatin1Char('/');
+    ambiente::ganchos().pastaPrograma = [p] { return p; };
+    formBanco = new TformBanco();
+    formBanco->conectar();
+}
+
+int lerLinhas(QSqlQuery &q, int limite)
+{
+    const int n = q.record().count();
+    int lidas = 0;
+    while (lidas < limite && q.next()) {
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        ++lidas;
+    }
+    return lidas;
 }
 
 } // namespace gerador

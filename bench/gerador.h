@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlQuery;
+
 namespace gerador {
 // A database with `linhas` receivables (and 1,000 clients), restored from the
 // built template; returns its path. Reused when already there.
@@ -17,6 +19,9 @@ QString gerar(const QString &nome, const QStringList &blocos);
 double picoMemoriaMiB();
 // Folder where generated databases are kept (TQ_BENCH_DADOS or /tmp/tq-bench).
 QString pastaDados();
-// Points config-local.ini of a temporary program folder at the database.
-void prepararPastaPrograma(const QString &pasta, const QString &banco);
+// Makes `pasta` the program's folder, with config-local.ini pointing at the database and
+// temp.db beside it, and connects formBanco there.
+void abrirPrograma(const QString &pasta, const QString &banco);
+// The bare way of reading a result: up to `limite` rows, every column's value taken.
+int lerLinhas(QSqlQuery &q, int limite);
 }
