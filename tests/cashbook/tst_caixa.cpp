@@ -204,11 +204,8 @@ private slots:
         Mensagens m;
         QString saldoVisto;
         instalarManipuladorModal([&](QDialog *d) -> int {
-            if (d->objectName() == "formModuloPedirSenha") {
-                QTest::keyClicks(d->findChild<QLineEdit *>("ed_senha"), "s1");
-                QMetaObject::invokeMethod(d->findChild<QPushButton *>("bntEntrar"), "click");
+            if (entrarSenha(d, "s1"))
                 return 1;
-            }
             auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
             f->ed_entrada->selectAll();
             QTest::keyClicks(f->ed_entrada, "80");
@@ -234,11 +231,8 @@ private slots:
         Mensagens m;
         m.responder({true});
         instalarManipuladorModal([&](QDialog *d) -> int {
-            if (d->objectName() == "formModuloPedirSenha") {
-                QTest::keyClicks(d->findChild<QLineEdit *>("ed_senha"), "s1");
-                QMetaObject::invokeMethod(d->findChild<QPushButton *>("bntEntrar"), "click");
+            if (entrarSenha(d, "s1"))
                 return 1;
-            }
             auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
             f->ed_entrada->selectAll();
             QTest::keyClicks(f->ed_entrada, "999");

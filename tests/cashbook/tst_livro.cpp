@@ -82,11 +82,7 @@ private slots:
         QVERIFY(formBanco->qCaixa->locate("CAIXA_CONTA", "DESPESAS"));
         m.limpar();
         m.responder({true});
-        instalarManipuladorModal([](QDialog *d) -> int {
-            QTest::keyClicks(d->findChild<QLineEdit *>("ed_senha"), "s");
-            QMetaObject::invokeMethod(d->findChild<QPushButton *>("bntEntrar"), "click");
-            return 1;
-        });
+        instalarManipuladorModal([](QDialog *d) -> int { return entrarSenha(d, "s") ? 1 : 0; });
         f.bntApagarClick();
         QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta movimentação? Isso poderá causar erros na sua previsão de lucro!",
                                           "Movimentação excluída com sucesso!"}));

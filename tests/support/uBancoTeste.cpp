@@ -3,7 +3,10 @@
 #include "core/uBanco.h"
 #include "platform/uAmbiente.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -165,6 +168,15 @@ QVariant BancoTeste::escalar(const QString &sql, const QVariantList &params)
 {
     const auto l = linhas(sql, params);
     return l.isEmpty() || l.first().isEmpty() ? QVariant() : l.first().first();
+}
+
+bool entrarSenha(QDialog *d, const QString &senha)
+{
+    if (d->objectName() != QLatin1String("formModuloPedirSenha"))
+        return false;
+    QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("ed_senha")), senha);
+    QMetaObject::invokeMethod(d->findChild<QPushButton *>(QStringLiteral("bntEntrar")), "click");
+    return true;
 }
 
 Mensagens::Mensagens()

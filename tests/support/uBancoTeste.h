@@ -11,6 +11,7 @@
 
 #include "platform/uMensagem.h"
 
+class QDialog;
 class TformBanco;
 
 namespace tqteste {
@@ -62,6 +63,9 @@ void criarBancoVazio(const QString &destino);
 QString hostServidor();
 QString senhaServidor();
 bool servidorExigido();
+
+// When `d` is the password confirmation, types the password and confirms it; true then.
+bool entrarSenha(QDialog *d, const QString &senha);
 
 struct MensagemVista {
     mensagem::Tipo tipo;
