@@ -20,9 +20,5 @@ QString tituloMensagemDoisEspacos() { return tituloPrograma + QLatin1Char(' ') +
 QString tituloMensagemCurto() { return tituloPrograma + QStringLiteral(" - Mensagem"); }
 QString tituloMensagemSimples() { return QStringLiteral("Mensagem"); }
 
-QString dadosTecnicos(const QString &erro)
-{
-    return QStringLiteral("\n\nDados técnicos do erro: \"") + erro + QLatin1Char('"');
-}
 
 } // namespace globais

@@ -21,7 +21,5 @@ QString tituloMensagemDoisEspacos();   // title + " " + version + " -  Mensagem"
 QString tituloMensagemCurto();         // title + " - Mensagem"
 QString tituloMensagemSimples();       // "Mensagem"
 
-// "Dados técnicos do erro" tail shared by every failure message.
-QString dadosTecnicos(const QString &erro);
 
 } // namespace globais

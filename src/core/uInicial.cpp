@@ -391,7 +391,7 @@ void TformInicial::executarItem(const QString &nome)
         }
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(),
-                       QStringLiteral("Não foi possível executar esta ação.") + globais::dadosTecnicos(e.mensagem()));
+                       QStringLiteral("Não foi possível executar esta ação.") + mensagem::dadosTecnicos(e.mensagem()));
         return;
     }
     if (item.depois == Depois::BarraStatus) {

@@ -143,7 +143,7 @@ void TformModuloPermissoes::showEvent(QShowEvent *e)
         }
     } catch (const EBancoErro &erro) {
         mensagem::erro(globais::tituloMensagem(),
-                       QStringLiteral("Não foi possível ler as permissões deste funcionário.") + globais::dadosTecnicos(erro.mensagem()));
+                       QStringLiteral("Não foi possível ler as permissões deste funcionário.") + mensagem::dadosTecnicos(erro.mensagem()));
     }
 }
 
@@ -239,7 +239,7 @@ void TformModuloPermissoes::bntAplicarClick()
         }
     } catch (const EBancoErro &erro) {
         mensagem::erro(globais::tituloMensagemCurto(),
-                       QStringLiteral("Não foi possível salvar as permissões.") + globais::dadosTecnicos(erro.mensagem()));
+                       QStringLiteral("Não foi possível salvar as permissões.") + mensagem::dadosTecnicos(erro.mensagem()));
         return;
     }
     mensagem::informacao(globais::tituloMensagemCurto(), QStringLiteral("Suas preferências foram salvas com sucesso!"));

@@ -46,7 +46,7 @@ std::shared_ptr<relatorio::Fonte> fonte(TDataSet *TformBanco::*membro)
 
 void erroBanco(const QString &frase, const EBancoErro &e)
 {
-    mensagem::erro(globais::tituloMensagem(), frase + globais::dadosTecnicos(e.mensagem()));
+    mensagem::erro(globais::tituloMensagem(), frase + mensagem::dadosTecnicos(e.mensagem()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/uDbControles.h"
 
 #include "platform/uDataSet.h"
+#include "platform/uMensagem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,7 +102,7 @@ QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica)
 
 QString textoErro(const QString &frase, const QString &erro)
 {
-    return frase + QStringLiteral("\n\nDados técnicos do erro: \" ") + erro + QLatin1Char('"');
+    return frase + mensagem::dadosTecnicos(erro, QStringLiteral("\" "));
 }
 
 } // namespace controles
@@ -323,8 +324,15 @@ TVinculo *TVinculo::vincular(QLineEdit *e, TDataSet *ds, const QString &campo)
         }
         v->gravar(t);
     });
-    // Leaving the field shows the value in the column's own form again (amounts as 40,00).
-    connect(e, &QLineEdit::editingFinished, v, &TVinculo::carregar);
+    // Leaving the field shows a typed amount, date or code in the column's own form again
+    // (40 as 40,00); text stays as the field has it (a document field shows its mask).
+    connect(e, &QLineEdit::editingFinished, v, [v] {
+        if (!v->m_ds->isOpen() || !v->m_ds->temCampo(v->m_campo))
+            return;
+        const TTipoCampo t = v->m_ds->campo(v->m_campo).tipo;
+        if (t != TTipoCampo::Texto && t != TTipoCampo::TextoFixo && t != TTipoCampo::Memo)
+            v->carregar();
+    });
     v->carregar();
     return v;
 }

@@ -44,6 +44,11 @@ void erro(const QString &t, const QString &x) { mostrar(Tipo::Erro, t, x); }
 void simples(const QString &t, const QString &x) { mostrar(Tipo::Simples, t, x); }
 bool pergunta(const QString &t, const QString &x) { return mostrar(Tipo::Pergunta, t, x); }
 
+QString dadosTecnicos(const QString &erro, const QString &abertura)
+{
+    return QStringLiteral("\n\nDados técnicos do erro: ") + abertura + erro + QLatin1Char('"');
+}
+
 void instalarRespondedor(Respondedor r) { respondedor() = std::move(r); }
 
 void carregarTraducoes()

@@ -19,6 +19,11 @@ void erro(const QString &titulo, const QString &texto);
 void simples(const QString &titulo, const QString &texto);
 bool pergunta(const QString &titulo, const QString &texto);
 
+// The tail of every failure message: two line breaks, "Dados técnicos do erro: ",
+// then `abertura` (a double quote, with or without a blank after it, as each text has it),
+// the error's own text and a closing double quote.
+QString dadosTecnicos(const QString &erro, const QString &abertura = QStringLiteral("\""));
+
 // Installs a responder in place of the real boxes; an empty one restores them.
 void instalarRespondedor(Respondedor r);
 

@@ -286,20 +286,9 @@ void ligarGrade(QTableView *grade, TDataSet *ds)
 
 QString dadosTecnicos(const QString &erro, bool aspaAbrindo)
 {
-    return QStringLiteral("\n\nDados técnicos do erro: ") + (aspaAbrindo ? QStringLiteral("\" ") : QString()) + erro
-        + QLatin1Char('"');
+    return mensagem::dadosTecnicos(erro, aspaAbrindo ? QStringLiteral("\" ") : QString());
 }
 
-void documentoNaColuna(QLineEdit *campo, TDataSet *ds, const QString &coluna)
-{
-    comportamentoCampo::aoSair(campo, [campo, ds, coluna] {
-        try {
-            if (ds->estado() != TDataSet::Navegando && ds->fieldTexto(coluna) != campo->text())
-                ds->setField(coluna, campo->text());
-        } catch (const EBancoErro &) {
-        }
-    });
-}
 
 void padraoMascarado(QLineEdit *campo, TDataSet *ds, const QString &coluna, const QString &chave)
 {

@@ -52,10 +52,6 @@ void ligarGrade(QTableView *grade, TDataSet *ds);
 // "\n\nDados técnicos do erro: \" <msg>\"" (or without the opening quote).
 QString dadosTecnicos(const QString &erro, bool aspaAbrindo = true);
 
-// The document field's text (masked once accepted) kept in its column while
-// the row is edited, as a bound edit holds what it shows; the save reduces it
-// to digits again.
-void documentoNaColuna(QLineEdit *campo, TDataSet *ds, const QString &coluna);
 
 // Default of a masked edit: its text is never empty (the literals stay), so
 // the column says whether it is.

@@ -145,7 +145,6 @@ TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai) : TformCa
 
     // Field behaviour beyond the usual one.
     m_documento = cc::campoDocumento(ed_doc_fin, cc::VarianteDocumento::Cadastro, Label1, ds, QStringLiteral("CLI_DOC_FIN"));
-    documentoNaColuna(ed_doc_fin, ds, QStringLiteral("CLI_DOC_FIN"));
     cc::padraoNomeFantasia(ed_fantasia, ds, QStringLiteral("CLI_APELIDO"), QStringLiteral("CLI_NOME"));
     cc::filtroValor(ed_salario, true);
     cc::filtroValor(ed_limite, true);

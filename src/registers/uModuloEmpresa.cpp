@@ -84,7 +84,6 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget *pai) : QDialog(pai)
     lb_foto->setObjectName(QStringLiteral("lb_foto"));
     aoClicar({foto, lb_foto}, [this] { trocarFoto(this, foto, empresa(), QStringLiteral("EMP_IMAGEM")); });
     m_documento = cc::campoDocumento(ed_doc_fin, cc::VarianteDocumento::Empresa, lb_doc_fin, ds, QStringLiteral("EMP_DOC_FIN"));
-    documentoNaColuna(ed_doc_fin, ds, QStringLiteral("EMP_DOC_FIN"));
 
     auto *botoes = new QHBoxLayout;
     bntSalvarCadastro = new QPushButton(QStringLiteral("Salvar Cadastro"), this);

@@ -75,7 +75,6 @@ TformModuloFornecedoresCadastro::TformModuloFornecedoresCadastro(QWidget *pai) :
     ed_obs = m.memo(QStringLiteral("ed_obs"), QStringLiteral("Observações"), QStringLiteral("FOR_OBS"), 6, true);
 
     m_documento = cc::campoDocumento(ed_doc_fin, cc::VarianteDocumento::Cadastro, Label1, ds, QStringLiteral("FOR_DOC_FIN"));
-    documentoNaColuna(ed_doc_fin, ds, QStringLiteral("FOR_DOC_FIN"));
     cc::padraoNomeFantasia(ed_fantasia, ds, QStringLiteral("FOR_APELIDO"), QStringLiteral("FOR_NOME"));
     cc::padraoSimples(ed_bairro, ds, QStringLiteral("FOR_BAIRRO"), QStringLiteral("formFornecedoresCadastro_BAIRRO"));
     cc::padraoSimples(ed_cidade, ds, QStringLiteral("FOR_CIDADE"), QStringLiteral("formFornecedoresCadastro_CIDADE"));
