@@ -975,6 +975,30 @@ QVector<QVariant> TDataSet::executarRetorno(QSqlQuery &q, const QVector<int> &co
     return r;
 }
 
+QString TDataSet::ondeLinha(const QVector<QVariant> &original, QVariantList &params) const
+{
+    const QString k = chave();
+    const int iChave = k.isEmpty() ? -1 : indiceCampo(k);
+    if (iChave >= 0) {
+        params << original.at(iChave);
+        return k + QStringLiteral(" = ?");
+    }
+    // No key column: the row is the one whose stored values are all still these.
+    QStringList onde;
+    for (int i = 0; i < m_colunasBanco; ++i) {
+        const TTipoCampo t = m_campos.at(i).tipo;
+        if (!m_gravavel.value(i) || t == TTipoCampo::Memo || t == TTipoCampo::Blob)
+            continue;
+        if (original.at(i).isNull()) {
+            onde << m_campos.at(i).nome + QStringLiteral(" IS NULL");
+        } else {
+            onde << m_campos.at(i).nome + QStringLiteral(" = ?");
+            params << original.at(i);
+        }
+    }
+    return onde.join(QStringLiteral(" AND "));
+}
+
 void TDataSet::post()
 {
     if (m_estado != Inserindo && m_estado != Editando)
@@ -1034,25 +1058,8 @@ void TDataSet::post()
         QStringList sets;
         for (int i : std::as_const(enviar))
             sets << m_campos.at(i).nome + QStringLiteral(" = ?");
-        QStringList onde;
-        const QVector<QVariant> &original = m_linhas.at(m_linhaEditada);
-        if (iChave >= 0) {
-            onde << k + QStringLiteral(" = ?");
-            params << original.at(iChave);
-        } else {
-            for (int i = 0; i < m_colunasBanco; ++i) {
-                const TTipoCampo t = m_campos.at(i).tipo;
-                if (!m_gravavel.value(i) || t == TTipoCampo::Memo || t == TTipoCampo::Blob)
-                    continue;
-                if (original.at(i).isNull()) {
-                    onde << m_campos.at(i).nome + QStringLiteral(" IS NULL");
-                } else {
-                    onde << m_campos.at(i).nome + QStringLiteral(" = ?");
-                    params << original.at(i);
-                }
-            }
-        }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tab, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(tab, sets.join(QStringLiteral(", ")), ondeLinha(m_linhas.at(m_linhaEditada), params));
     }
     const bool comRetorno = !nomesRetorno.isEmpty() && (iChave >= 0 || m_estado == Inserindo);
     if (comRetorno)
@@ -1111,33 +1118,11 @@ void TDataSet::remove()
         cancel();
     if (m_atual < 0)
         throw EBancoErro(QStringLiteral("%1: não há registro para excluir.").arg(objectName()));
-    const QString tab = tabela();
-    const QString k = chave();
-    const int iChave = k.isEmpty() ? -1 : indiceCampo(k);
-    const QVector<QVariant> &original = m_linhas.at(m_atual);
-    QString sql;
     QVariantList params;
-    if (iChave >= 0) {
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tab, k);
-        params << original.at(iChave);
-    } else {
-        QStringList onde;
-        for (int i = 0; i < m_colunasBanco; ++i) {
-            const TTipoCampo t = m_campos.at(i).tipo;
-            if (!m_gravavel.value(i) || t == TTipoCampo::Memo || t == TTipoCampo::Blob)
-                continue;
-            if (original.at(i).isNull())
-                onde << m_campos.at(i).nome + QStringLiteral(" IS NULL");
-            else {
-                onde << m_campos.at(i).nome + QStringLiteral(" = ?");
-                params << original.at(i);
-            }
-        }
-        if (onde.isEmpty())
-            throw EBancoErro(QStringLiteral("%1: não é possível excluir sem chave.").arg(objectName()));
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tab, onde.join(QStringLiteral(" AND ")));
-    }
-    escrever(sql, params);
+    const QString onde = ondeLinha(m_linhas.at(m_atual), params);
+    if (onde.isEmpty())
+        throw EBancoErro(QStringLiteral("%1: não é possível excluir sem chave.").arg(objectName()));
+    escrever(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela(), onde), params);
     const int linha = m_atual;
     m_linhas.removeAt(linha);
     emit linhaRemovida(linha);

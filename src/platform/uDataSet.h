@@ -176,6 +176,8 @@ private:
     void escrever(const QString &sql, const QVariantList &params,
                   const std::function<void(QSqlQuery &)> &aposExecutar = {});
     QVariant valorLookup(int linha, const TCampo &c) const;
+    // WHERE condition that finds a stored row (by key, or by all its values); binds into params.
+    QString ondeLinha(const QVector<QVariant> &original, QVariantList &params) const;
     void prepararLookups() const;
     QStringList colunasTabela() const;
     void moverPara(int linha);
