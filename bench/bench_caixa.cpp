@@ -49,16 +49,9 @@ void BM_SqlPuro_AbrirLivro(benchmark::State &st)
 void BM_Livro_AbrirComGrade(benchmark::State &st)
 {
     amb();
-    TDataSet *c = formBanco->qCaixa;
-    TGridModel *m = formBanco->dsCaixa->modelo();
-    for (auto _ : st) {
-        c->close();
-        c->setSQL(kTodos);
-        c->open();
-        while (m->rowCount() < 100 && m->canFetchMore(QModelIndex()))
-            m->fetchMore(QModelIndex());
-    }
-    st.counters["linhas_no_modelo"] = m->rowCount();
+    for (auto _ : st)
+        gerador::abrirNaGrade(formBanco->dsCaixa, kTodos, 100);
+    st.counters["linhas_no_modelo"] = formBanco->dsCaixa->modelo()->rowCount();
 }
 
 void BM_SqlPuro_FiltrarMes(benchmark::State &st)

@@ -54,11 +54,7 @@ void BM_DataSet_Primeiras100NaGrade(benchmark::State &st)
     TDataSet *r = formBanco->qReceber;
     TGridModel *m = formBanco->dsReceber->modelo();
     for (auto _ : st) {
-        r->close();
-        r->setSQL(kSql);
-        r->open();
-        while (m->rowCount() < 100 && m->canFetchMore(QModelIndex()))
-            m->fetchMore(QModelIndex());
+        gerador::abrirNaGrade(formBanco->dsReceber, kSql, 100);
         if (st.range(0)) {
             // What a grid then paints: the display text of every cell, lookups included.
             for (int l = 0; l < 100; ++l)

@@ -2,6 +2,8 @@
 
 #include "core/uBanco.h"
 #include "platform/uAmbiente.h"
+#include "platform/uDataSource.h"
+#include "platform/uGridModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +116,17 @@ void abrirPrograma(const QString &pasta, const QString &banco)
     ambiente::ganchos().pastaPrograma = [p] { return p; };
     formBanco = new TformBanco();
     formBanco->conectar();
+}
+
+void abrirNaGrade(TDataSource *fonte, const QString &sql, int linhas)
+{
+    TDataSet *ds = fonte->dataSet();
+    TGridModel *m = fonte->modelo();
+    ds->close();
+    ds->setSQL(sql);
+    ds->open();
+    while (m->rowCount() < linhas && m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
 }
 
 int lerLinhas(QSqlQuery &q, int limite)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QSqlQuery;
+class TDataSource;
 
 namespace gerador {
 // A database with `linhas` receivables (and 1,000 clients), restored from the
@@ -22,6 +23,8 @@ QString pastaDados();
 // Makes `pasta` the program's folder, with config-local.ini pointing at the database and
 // temp.db beside it, and connects formBanco there.
 void abrirPrograma(const QString &pasta, const QString &banco);
+// What a grid does on opening: the statement reopened and rows fetched until `linhas` show.
+void abrirNaGrade(TDataSource *fonte, const QString &sql, int linhas);
 // The bare way of reading a result: up to `limite` rows, every column's value taken.
 int lerLinhas(QSqlQuery &q, int limite);
 }
