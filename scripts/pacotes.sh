@@ -7,6 +7,7 @@ PACOTES=(
   libqt6sql6-ibase libqt6sql6-sqlite qt6-multimedia-dev libgl-dev
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   sqlite3 libbenchmark-dev poppler-utils fonts-dejavu-core
+  qt6-charts-dev libqt6opengl6-dev libqrencode-dev zbar-tools zip unzip
 )
 
 instalar_pacotes() {
