@@ -278,12 +278,12 @@ void TformInicial::criarMenu()
               chave(QStringLiteral("ConsultarPagamentosDeFuncionarios"), Titulo::Simples));
     adicionar(zid, QStringLiteral("MenuGerador"), QStringLiteral("Gerador Vedudidovi..."), Item());
 
+    // The charts read what the cash balance reads, and ask what it asks: nothing.
     QMenu *gra = menu("MenuGraficos", QStringLiteral("Gráficos"));
-    gra->menuAction()->setVisible(false);
-    adicionar(gra, QStringLiteral("MenuGraficoCaixaAnual"), QStringLiteral("Caixa Anual..."), nada);
-    adicionar(gra, QStringLiteral("MenuGraficoCaixaMensal"), QStringLiteral("Caixa Mensal..."), nada);
-    adicionar(gra, QStringLiteral("MenuGraficoCaixaDiario"), QStringLiteral("Caixa Diário..."), nada);
-    adicionar(gra, QStringLiteral("MenuGraficoInadimplencia"), QStringLiteral("Inadimplência..."), nada);
+    adicionar(gra, QStringLiteral("MenuGraficoCaixaAnual"), QStringLiteral("Caixa Anual..."), Item());
+    adicionar(gra, QStringLiteral("MenuGraficoCaixaMensal"), QStringLiteral("Caixa Mensal..."), Item());
+    adicionar(gra, QStringLiteral("MenuGraficoCaixaDiario"), QStringLiteral("Caixa Diário..."), Item());
+    adicionar(gra, QStringLiteral("MenuGraficoInadimplencia"), QStringLiteral("Inadimplência..."), Item());
 
     QMenu *rel = menu("MenuRelatorios", QStringLiteral("Relatórios"));
     adicionar(rel, QStringLiteral("MenuRelClientes"), QStringLiteral("Clientes..."), Item());

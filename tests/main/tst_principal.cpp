@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(topo, (QStringList{QStringLiteral("Cadastros"), QStringLiteral("Zidevore Riradizazi"),
                                     QStringLiteral("Gráficos"), QStringLiteral("Relatórios"),
                                     QStringLiteral("Ferramentas"), QStringLiteral("Ajuda?")}));
-        QVERIFY(!janela.MenuPrincipal->actions().at(2)->isVisible());
+        QVERIFY(janela.MenuPrincipal->actions().at(2)->isVisible());
         auto textos = [&janela](int i) {
             QStringList l;
             for (QAction *a : janela.MenuPrincipal->actions().at(i)->menu()->actions())
@@ -393,6 +393,7 @@ private slots:
                                          "Contas a Receber por Cliente...", "Contas a Pagar...",
                                          "Contas a Pagar por Fornecedor...", "Balanço Receber/Pagar...", "-",
                                          "Pagar Funcionários...", "Consultar Pagamentos", "Gerador Vedudidovi..."}));
+        QCOMPARE(textos(2), (QStringList{"Caixa Anual...", "Caixa Mensal...", "Caixa Diário...", "Inadimplência..."}));
         QCOMPARE(textos(4), (QStringList{"Backup/Restauração...", "Otimizar Banco de Dados...", "-", "Calculadora...", "-",
                                          "Troca de Usuário...", "-", "Config. de Conexão...", "Configurações Gerais...",
                                          "Configurações de Formulários..."}));
