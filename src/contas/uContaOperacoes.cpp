@@ -1,0 +1,351 @@
+#include "contas/uContaOperacoes.h"
+
+#include "cashbook/uCaixa.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "platform/uDataSet.h"
+
+#include <QStringList>
+
+namespace uContaOperacoes {
+namespace {
+
+// A refusal found inside a transaction: thrown past the balance writer so the transaction
+// is rolled back, caught by the operation and handed to the window.
+struct Recusada {
+    TResultado::Motivo motivo;
+    QString texto;
+};
+
+QString conexaoPadrao(const QString &c) { return c.isEmpty() && formBanco ? formBanco->Banco() : c; }
+
+TResultado recusa(TResultado::Motivo motivo, const QString &texto)
+{
+    TResultado r;
+    r.motivo = motivo;
+    r.recusa = texto;
+    return r;
+}
+
+TResultado sucesso()
+{
+    TResultado r;
+    r.ok = true;
+    return r;
+}
+
+TResultado erro(const EBancoErro &e)
+{
+    TResultado r;
+    r.motivo = TResultado::Motivo::ErroBanco;
+    r.erroBanco = e.mensagem();
+    return r;
+}
+
+const QString kValorPositivo = QStringLiteral("Informe um valor positivo.");
+const QString kJurosNegativos = QStringLiteral("Os juros não podem ser negativos.");
+const QString kFormaPagamento = QStringLiteral("Informe a forma de pagamento.");
+const QString kForaDaFaixa = QStringLiteral("O valor informado não é válido!");
+const QString kNadaEmAberto = QStringLiteral("Não há parcelas em aberto.");
+const QString kPlanoVazio = QStringLiteral("ATENÇÃO: Você precisa gerar as parcelas para continuar");
+
+// The checks an amount and its interest pass before anything is read.
+bool valoresAceitos(TDinheiro valor, TDinheiro juros, const QString &forma, TResultado *r)
+{
+    if (!valor.cabeNaColuna() || !juros.cabeNaColuna())
+        *r = recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
+    else if (!valor.positivo())
+        *r = recusa(TResultado::Motivo::ValorNaoPositivo, kValorPositivo);
+    else if (juros.negativo())
+        *r = recusa(TResultado::Motivo::JurosNegativo, kJurosNegativos);
+    else if (forma.trimmed().isEmpty())
+        *r = recusa(TResultado::Motivo::SemFormaPagamento, kFormaPagamento);
+    else
+        return true;
+    return false;
+}
+
+QString texto(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+}
+
+// Fixed-width account columns come back padded.
+QString semPreenchimento(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+void executar(const QString &conexao, const QString &sql, const QVariantList &params)
+{
+    TDataSet cmd(conexao, QStringLiteral("qContaGravar"));
+    cmd.setSQL(sql, params);
+    cmd.execSQL();
+}
+
+struct TLancamento {
+    QString conta, documento, forma, obs;
+    QDateTime quando;
+    TDinheiro valor, juros, custo, comissao;
+    QVariant funcionario;
+};
+
+// The cash row of a settlement, its balance computed by the one balance rule from the
+// previous balance read under the cash book lock.
+void lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, const QString &conexao)
+{
+    const bool entra = c.sentido == TConta::Sentido::Entrada;
+    const TDinheiro saldo = TDinheiro::deReais(uCaixa::saldoApos(anterior, entra ? l.valor.reais() : 0.0,
+                                                                 entra ? l.juros.reais() : 0.0,
+                                                                 entra ? 0.0 : l.valor.reais(),
+                                                                 entra ? 0.0 : l.juros.reais()));
+    if (!saldo.cabeNaColuna())
+        throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
+    // The other money columns keep their default of 0.
+    QStringList colunas{QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"), QStringLiteral("CAIXA_DATA"),
+                        QStringLiteral("CAIXA_HORA"), QStringLiteral("CAIXA_VCUSTO"), c.caixaValor(), c.caixaJuros(),
+                        QStringLiteral("CAIXA_VATUAL"), QStringLiteral("CAIXA_FPAGAMENTO"),
+                        QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("CAIXA_OBS")};
+    QVariantList valores{l.conta, l.documento, l.quando.date(), l.quando.time(), l.custo.paraBanco(),
+                         l.valor.paraBanco(), l.juros.paraBanco(), saldo.paraBanco(), l.forma, l.funcionario, l.obs};
+    if (c.temComissao) {
+        colunas << QStringLiteral("CAIXA_VCOMISSAO");
+        valores << l.comissao.paraBanco();
+    }
+    executar(conexao,
+             QStringLiteral("INSERT INTO CAIXA (%1) VALUES (%2)")
+                 .arg(colunas.join(QStringLiteral(", ")), QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+             valores);
+}
+
+void marcarQuitado(const TConta &c, const QVariant &codigo, TDinheiro quitado, const QDateTime &quando,
+                   const QString &conexao)
+{
+    if (!quitado.cabeNaColuna())
+        throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
+    executar(conexao,
+             QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                 .arg(c.tabela, c.cVrQuitado, c.cDtQuitacao, c.cHrQuitacao, c.cCodigo),
+             {quitado.paraBanco(), quando.date(), quando.time(), codigo});
+}
+
+// Runs a settlement under the cash book lock; refusals and engine errors become the result.
+TResultado noCaixa(const QString &conexao, const std::function<void(double)> &unidade)
+{
+    try {
+        uCaixa::comSaldo(unidade, conexao);
+    } catch (const Recusada &r) {
+        return recusa(r.motivo, r.texto);
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
+}
+
+TDinheiro dinheiro(const TDataSet &ds, const QString &campo) { return TDinheiro::deVariant(ds.field(campo)); }
+
+// Equal shares of `valor` over n installments: the 0,05 rule of receivables (the same share for
+// each, halves to the even multiple) or the cent with the remainder on the last one.
+QVector<TDinheiro> dividir(const TConta &c, TDinheiro valor, int n)
+{
+    QVector<TDinheiro> partes(n);
+    if (c.arredondamento == TConta::Arredondamento::CincoCentavos) {
+        const qint64 num = valor.centavos() < 0 ? -valor.centavos() : valor.centavos();
+        const qint64 den = 5LL * n;
+        qint64 k = num / den;
+        const qint64 resto = num % den;
+        if (resto * 2 > den || (resto * 2 == den && k % 2 == 1))
+            ++k;
+        const TDinheiro p = TDinheiro::deCentavos((valor.centavos() < 0 ? -k : k) * 5);
+        partes.fill(p);
+    } else {
+        const TDinheiro p = TDinheiro::deCentavos(valor.centavos() / n);
+        partes.fill(p);
+        partes[n - 1] = valor - TDinheiro::deCentavos(p.centavos() * (n - 1));
+    }
+    return partes;
+}
+
+} // namespace
+
+QVector<TParcelaPlano> planejar(const TConta &c, TDinheiro total, TDinheiro custo, TDinheiro comissao,
+                                const QString &quantidadeTexto, const QDate &primeiroVencimento)
+{
+    QVector<TParcelaPlano> plano;
+    bool ok = false;
+    const QString quantidade = quantidadeTexto.trimmed();
+    const int n = quantidade.toInt(&ok);
+    if (!ok || n <= 0)
+        return plano;
+    const QDate base = primeiroVencimento.addMonths(-1);
+    const QVector<TDinheiro> totais = dividir(c, total, n);
+    const QVector<TDinheiro> custos = dividir(c, custo, n);
+    const QVector<TDinheiro> comissoes = c.temComissao ? dividir(c, comissao, n) : QVector<TDinheiro>(n);
+    for (int k = 1; k <= n; ++k)
+        plano.append({QString::number(k) + QLatin1Char('/') + quantidade, base.addMonths(k), totais[k - 1],
+                      custos[k - 1], comissoes[k - 1]});
+    return plano;
+}
+
+TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVector<TParcelaPlano> &parcelas,
+                       const QString &conexaoPedida)
+{
+    if (parcelas.isEmpty())
+        return recusa(TResultado::Motivo::PlanoVazio, kPlanoVazio);
+    for (const TParcelaPlano &p : parcelas)
+        if (!p.total.cabeNaColuna() || !p.custo.cabeNaColuna() || !p.comissao.cabeNaColuna())
+            return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
+    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QDateTime emissao = cab.emissao.isValid() ? cab.emissao : QDateTime::currentDateTime();
+    QStringList colunas{c.cConta, c.cParcela, c.cDocumento, c.cContraparte, c.cDtEmissao, c.cHrEmissao,
+                        c.cDtVencimento, c.cVrCusto, c.cVrTotal, c.cVrQuitado, c.cObs};
+    if (c.temComissao)
+        colunas << c.cFuncionario << c.cComissao;
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(c.tabela, colunas.join(QStringLiteral(", ")),
+                                 QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    try {
+        TTransacao t(conexao);
+        for (const TParcelaPlano &p : parcelas) {
+            QVariantList valores{cab.conta, p.parcela, cab.documento, cab.contraparte, emissao.date(), emissao.time(),
+                                 p.vencimento, p.custo.paraBanco(), p.total.paraBanco(), TDinheiro().paraBanco(), cab.obs};
+            if (c.temComissao)
+                valores << cab.funcionario << p.comissao.paraBanco();
+            executar(conexao, sql, valores);
+        }
+        t.commit();
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
+}
+
+TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPedida)
+{
+    TResultado r;
+    if (!valoresAceitos(q.valor, q.juros, q.formaPagamento, &r))
+        return r;
+    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QDateTime quando = q.quando.isValid() ? q.quando : QDateTime::currentDateTime();
+    return noCaixa(conexao, [&](double anterior) {
+        // Read under the lock: a settlement made meanwhile on another machine is counted.
+        TDataSet p(conexao, QStringLiteral("qContaParcela"));
+        p.setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(c.tabela, c.cCodigo), {q.codigoParcela});
+        p.open();
+        if (p.isEmpty())
+            throw Recusada{TResultado::Motivo::NadaEmAberto, c.recusaJaQuitada};
+        const TDinheiro total = dinheiro(p, c.cVrTotal);
+        const TDinheiro quitado = dinheiro(p, c.cVrQuitado);
+        if (!uConta::aberta(total, quitado))
+            throw Recusada{TResultado::Motivo::NadaEmAberto, c.recusaJaQuitada};
+        if (q.valor > uConta::emAberto(total, quitado))
+            throw Recusada{TResultado::Motivo::AcimaDoAberto, c.recusaAcimaDoAberto};
+
+        TLancamento l;
+        l.conta = semPreenchimento(p.fieldTexto(c.cConta));
+        l.documento = p.fieldTexto(c.cDocumento);
+        l.obs = texto(p.field(c.cObs));
+        l.forma = q.formaPagamento;
+        l.quando = quando;
+        l.valor = q.valor;
+        l.juros = q.juros;
+        l.custo = q.valor.proporcao(dinheiro(p, c.cVrCusto), total);
+        if (c.temComissao)
+            l.comissao = q.valor.proporcao(dinheiro(p, c.cComissao), total);
+        l.funcionario = !q.funcionario.isNull() ? q.funcionario
+                        : c.caixaNomeiaUsuario  ? QVariant(globais::usuarioCodigo)
+                                                : p.field(c.cFuncionario);
+        p.close();
+
+        marcarQuitado(c, q.codigoParcela, quitado + q.valor + (c.jurosContaNoQuitado ? q.juros : TDinheiro()), quando,
+                      conexao);
+        lancarNoCaixa(c, l, anterior, conexao);
+    });
+}
+
+TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &conexaoPedida)
+{
+    TResultado r;
+    if (!valoresAceitos(d.valor, d.juros, d.formaPagamento, &r))
+        return r;
+    if (!d.custo.cabeNaColuna() || !d.comissao.cabeNaColuna())
+        return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
+    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QDateTime quando = d.quando.isValid() ? d.quando : QDateTime::currentDateTime();
+    return noCaixa(conexao, [&](double anterior) {
+        struct Aberta { QVariant codigo; TDinheiro total, quitado; };
+        QVector<Aberta> abertas;
+        TDinheiro devido;
+        {
+            TDataSet p(conexao, QStringLiteral("qContaAbertas"));
+            p.setSQL(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 ORDER BY %1")
+                         .arg(c.cCodigo, c.cVrTotal, c.cVrQuitado, c.tabela, c.cContraparte,
+                              uConta::condicao(c, uConta::Situacao::Aberta)),
+                     {d.contraparte});
+            p.open();
+            for (p.first(); !p.eof(); p.next()) {
+                abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado)});
+                devido += uConta::emAberto(abertas.last().total, abertas.last().quitado);
+            }
+            p.close();
+        }
+        if (abertas.isEmpty())
+            throw Recusada{TResultado::Motivo::NadaEmAberto, kNadaEmAberto};
+        if (d.valor > devido)
+            throw Recusada{TResultado::Motivo::AcimaDoAberto, c.recusaAcimaDoAbertoContraparte};
+
+        // Oldest first; the interest settles no installment.
+        TDinheiro resto = d.valor;
+        for (const Aberta &a : abertas) {
+            if (!resto.positivo())
+                break;
+            const TDinheiro parte = TDinheiro::menor(resto, uConta::emAberto(a.total, a.quitado));
+            marcarQuitado(c, a.codigo, a.quitado + parte, quando, conexao);
+            resto -= parte;
+        }
+
+        TLancamento l;
+        l.conta = d.contaLancamento;
+        l.documento = d.documento;
+        l.obs = d.obs;
+        l.forma = d.formaPagamento;
+        l.quando = quando;
+        l.valor = d.valor;
+        l.juros = d.juros;
+        l.custo = d.custo;
+        l.comissao = d.comissao;
+        l.funcionario = d.funcionario.isNull() ? QVariant(globais::usuarioCodigo) : d.funcionario;
+        lancarNoCaixa(c, l, anterior, conexao);
+    });
+}
+
+TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const QString &conexaoPedida)
+{
+    const QString conexao = conexaoPadrao(conexaoPedida);
+    TDataSet p(conexao, QStringLiteral("qContaResumo"));
+    QStringList colunas{c.cVrTotal, c.cVrQuitado, c.cVrCusto};
+    if (c.temComissao)
+        colunas << c.cComissao;
+    p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4")
+                 .arg(colunas.join(QStringLiteral(", ")), c.tabela, c.cContraparte,
+                      uConta::condicao(c, uConta::Situacao::Aberta)),
+             {contraparte});
+    p.open();
+    TResumoAberto r;
+    // Summed here in cents rather than by SUM() in doubles.
+    for (p.first(); !p.eof(); p.next()) {
+        const TDinheiro total = dinheiro(p, c.cVrTotal);
+        r.emAberto += uConta::emAberto(total, dinheiro(p, c.cVrQuitado));
+        r.total += total;
+        r.custo += dinheiro(p, c.cVrCusto);
+        if (c.temComissao)
+            r.comissao += dinheiro(p, c.cComissao);
+        ++r.parcelas;
+    }
+    p.close();
+    return r;
+}
+
+} // namespace uContaOperacoes

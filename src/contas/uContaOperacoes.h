@@ -1,0 +1,70 @@
+#pragma once
+// What both kinds of installment account do with their rows, without widgets:
+// plan, save a plan, settle one installment, spread one amount over a
+// counterparty's open installments. Each write is one transaction (the cash
+// row and the installments it settles are stored together or not at all) and
+// returns a result for the window to show.
+#include "contas/uConta.h"
+#include "helpers/uDinheiro.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+struct TResultado {
+    enum class Motivo { Nenhum, ValorNaoPositivo, JurosNegativo, AcimaDoAberto, NadaEmAberto, SemFormaPagamento,
+                        PlanoVazio, ForaDaFaixa, ErroBanco };
+    bool ok = false;
+    QString erroBanco;     // the engine's message when a database error happened (window shows it after "Dados técnicos do erro:")
+    QString recusa;        // a refusal in plain words (bad amount, nothing open...) when ok == false and no engine error
+    Motivo motivo = Motivo::Nenhum; // which refusal, so a window can focus the field it concerns
+};
+
+struct TParcelaPlano { QString parcela; QDate vencimento; TDinheiro total, custo, comissao; };
+
+namespace uContaOperacoes {
+
+// Plan: n installments of total/n, custo/n, comissao/n. Receivables round each share to the
+// nearest 0,05 (an exact half to the even multiple) and every installment gets the same amounts;
+// payables keep the cent and the last installment takes what the division leaves, so the plan
+// adds up to what was typed (100,00 in 3 is 33,33 + 33,33 + 33,34).
+// Due dates = (first due date - 1 month) + k months; installment text "k/<quantidadeTexto>".
+// A count that is not a positive number gives an empty plan.
+QVector<TParcelaPlano> planejar(const TConta &c, TDinheiro total, TDinheiro custo, TDinheiro comissao,
+                                const QString &quantidadeTexto, const QDate &primeiroVencimento);
+
+struct TCabecalhoPlano { QString conta, documento; QVariant contraparte, funcionario; QString obs; QDateTime emissao; };
+// Stores the plan in the account table, every installment or none. An invalid emissao means now.
+TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVector<TParcelaPlano> &parcelas,
+                       const QString &conexao = QString());
+
+struct TQuitacao {
+    QVariant codigoParcela; TDinheiro valor, juros; QString formaPagamento;
+    QVariant funcionario;   // who the cash row names; null: the descriptor's rule (installment's employee or logged-in user)
+    QDateTime quando;       // invalid: now
+};
+// Settles one installment: refuses valor <= 0, negative interest, no payment method, and an amount
+// above what is open (read inside the transaction); writes one cash row (amount and interest in the
+// descriptor's direction, the cost and commission shares of the amount, account, document and notes
+// of the installment) through the one balance writer, and raises the settled amount (+ interest when
+// the descriptor counts it), date and time. All or nothing.
+TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexao = QString());
+
+struct TDistribuicao {
+    QVariant contraparte; TDinheiro valor, juros; QString formaPagamento, contaLancamento, documento, obs;
+    QVariant funcionario; QDateTime quando;   // null funcionario: the logged-in user; invalid quando: now
+    TDinheiro custo, comissao;  // the cash row's CAIXA_VCUSTO / CAIXA_VCOMISSAO, as the window computed them
+};
+// Spreads valor over the counterparty's open installments oldest first (ORDER BY code), one cash row;
+// refuses what the open installments cannot take. The interest goes to the cash row only. All or nothing.
+TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &conexao = QString());
+
+// What a counterparty owes: the open balance and the sums behind the average cost and commission
+// rates of a spread payment (cost share of an amount v = v.proporcao(custo, total)).
+struct TResumoAberto { TDinheiro emAberto, total, custo, comissao; int parcelas = 0; };
+// Throws EBancoErro.
+TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const QString &conexao = QString());
+
+} // namespace uContaOperacoes
