@@ -1,6 +1,7 @@
 #include "cashbook/uCaixa.h"
 
 #include "core/uBanco.h"
+#include "helpers/funcaoMoeda.h"
 #include "platform/uDataSet.h"
 
 #include <QThread>
@@ -58,8 +59,14 @@ double saldoAnterior(const QString &conexao) { return lerSaldo(conexaoPadrao(con
 
 double saldoApos(double anterior, double entrada, double rjuros, double saida, double pjuros)
 {
-    const double s = anterior + (entrada + rjuros) - (saida + pjuros);
-    return std::round(s * 100.0) / 100.0;
+    // In centavos, so the chain of balances never drifts. An amount no column holds
+    // gives its plain sum, which posting then refuses.
+    qint64 c[5];
+    const double v[5] = {anterior, entrada, rjuros, saida, pjuros};
+    for (int i = 0; i < 5; ++i)
+        if (!funcaoMoeda::paraCentavos(v[i], &c[i]))
+            return anterior + (entrada + rjuros) - (saida + pjuros);
+    return funcaoMoeda::deCentavos(c[0] + (c[1] + c[2]) - (c[3] + c[4]));
 }
 
 void comSaldo(const std::function<void(double)> &unidade, const QString &conexaoPedida)

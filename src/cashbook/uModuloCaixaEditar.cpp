@@ -178,7 +178,8 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(QWidget *pai) : TJanelaEdicao(pai
         if (c->estado() == TDataSet::Navegando || c->estado() == TDataSet::Inativo)
             return;
         const QVariant saida = c->field(QStringLiteral("CAIXA_SAIDA"));
-        if (saida.isNull() || saida.toDouble() <= 0)
+        // A refused amount stays as typed (text): it is no empty field to fill.
+        if (saida.isNull() || (saida.metaType().id() != QMetaType::QString && saida.toDouble() <= 0))
             c->setField(QStringLiteral("CAIXA_SAIDA"), c->field(QStringLiteral("CAIXA_VCUSTO")));
     });
     connect(c, &TDataSet::campoMudou, this, [this](const QString &nome) {

@@ -6,6 +6,7 @@
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoSoNumeros.h"
 #include "platform/uDataSet.h"
+#include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 
 #include <QAbstractSpinBox>
@@ -359,19 +360,36 @@ void padraoNomeFantasia(QWidget *campo, TDataSet *ds, const QString &colunaFanta
 
 // ---- amount fields ----
 
-void filtroValor(QLineEdit *campo, bool pontoViraVirgula)
+namespace {
+// Only typed characters are filtered; arrows, Delete and shortcuts pass.
+bool caractereDigitado(QKeyEvent *k)
 {
-    TComportamento::de(campo)->teclas << [campo, pontoViraVirgula](QKeyEvent *k) {
-        const QString t = k->text();
-        // Only typed characters are filtered; arrows, Delete and shortcuts pass.
-        if (t.size() != 1 || t.at(0).unicode() < 0x20 || t.at(0).unicode() == 0x7f)
+    const QString t = k->text();
+    return t.size() == 1 && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7f;
+}
+} // namespace
+
+void filtroDigitos(QLineEdit *campo, int maximo)
+{
+    TComportamento::de(campo)->teclas << [campo, maximo](QKeyEvent *k) {
+        if (!caractereDigitado(k))
             return false;
-        QChar c = t.at(0);
-        if (c == QLatin1Char('.') && pontoViraVirgula) {
-            if (!campo->text().contains(QLatin1Char(',')))
-                campo->insert(QStringLiteral(","));
+        const QChar c = k->text().at(0);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return true;
-        }
+        return campo->text().size() - campo->selectedText().size() >= maximo;
+    };
+}
+
+void filtroValor(QLineEdit *campo, bool aceitaPonto)
+{
+    TComportamento::de(campo)->teclas << [campo, aceitaPonto](QKeyEvent *k) {
+        if (!caractereDigitado(k))
+            return false;
+        const QChar c = k->text().at(0);
+        // Kept as typed: "1.000,50" is a thousand and "12.5" twelve and a half, as read on exit.
+        if (c == QLatin1Char('.') && aceitaPonto)
+            return false;
         if (c == QLatin1Char(','))
             return campo->text().contains(QLatin1Char(','));
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -384,7 +402,7 @@ void filtroValor(QLineEdit *campo, bool pontoViraVirgula)
     };
 }
 
-void campoValor(QLineEdit *campo, EstiloValor estilo, bool mudarCor)
+void campoValor(QLineEdit *campo, EstiloValor estilo, const QString &nome, bool mudarCor)
 {
     if (mudarCor)
         cores(campo);
@@ -402,7 +420,7 @@ void campoValor(QLineEdit *campo, EstiloValor estilo, bool mudarCor)
         selecionarTudo(campo);
     });
 
-    aoSair(campo, [campo, estilo] {
+    aoSair(campo, [campo, estilo, nome] {
         QString t = campo->text();
         if (estilo == EstiloValor::Prefixado) {
             if (t.isEmpty())
@@ -410,8 +428,13 @@ void campoValor(QLineEdit *campo, EstiloValor estilo, bool mudarCor)
             t.remove(QStringLiteral("R$"));
             t = t.trimmed();
         }
+        // An empty plain or change field is no amount (the prefixed one became 0,00 above).
         bool ok = false;
-        const double v = funcaoMoeda::lerNumero(t, &ok);
+        const double v = t.isEmpty() ? 0.0 : funcaoMoeda::moedaParaValor(t, &ok);
+        if (ok && !funcaoMoeda::cabeNaColuna(v)) {
+            controles::recusarCampo(campo, funcaoMoeda::mensagemLimite(nome));
+            return;
+        }
         if (ok) {
             campo->setText(estilo == EstiloValor::Simples ? funcaoMoeda::valorParaTexto(v)
                                                           : funcaoMoeda::valorParaMoeda(v));

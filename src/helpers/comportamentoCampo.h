@@ -85,10 +85,16 @@ enum class EstiloValor {
     Troco,     // as Prefixado, but the text is read exactly as typed on exit
 };
 // Key filter, entry and exit of the style; Enter moves on. Colours only with
-// mudarCor (the change calculator keeps its own).
-void campoValor(QLineEdit *campo, EstiloValor estilo, bool mudarCor = true);
-// The key filter alone: digits, backspace, one ",", a sign at the start.
-void filtroValor(QLineEdit *campo, bool pontoViraVirgula);
+// mudarCor (the change calculator keeps its own). The text is read as every money
+// field reads it; an amount no money column holds is refused on exit with a warning
+// naming the field (`nome`, the field's label), and the text and focus stay.
+void campoValor(QLineEdit *campo, EstiloValor estilo, const QString &nome, bool mudarCor = true);
+// The key filter alone: digits, backspace, one ",", a sign at the start; "." only
+// with aceitaPonto (it groups thousands or stands for the comma, as read).
+void filtroValor(QLineEdit *campo, bool aceitaPonto);
+// Typed keys of a count: digits and backspace, at most `maximo` of them. Pasted
+// text passes, for the window to check and refuse with its own message.
+void filtroDigitos(QLineEdit *campo, int maximo);
 
 // The CPF/CNPJ field.
 enum class VarianteDocumento {

@@ -87,12 +87,70 @@ double lerNumero(const QString &texto, bool *ok)
 
 double moedaParaValor(const QString &texto, bool *ok)
 {
+    // Thousands grouped the Brazilian way: a non-zero lead of up to three digits, then
+    // groups of three, each after a ".".
+    static const QRegularExpression agrupado(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+(,.*)?$"));
     QString t = texto.isEmpty() ? QStringLiteral("0") : texto;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
     t.remove(QLatin1Char('R'));
     t.remove(QLatin1Char('r'));
     t.remove(QLatin1Char('$'));
-    return lerNumero(t.trimmed(), ok);
+    t = t.trimmed();
+    if (t.contains(QLatin1Char('.'))) {
+        if (agrupado.match(t).hasMatch())
+            t.remove(QLatin1Char('.'));
+        else if (t.contains(QLatin1Char(',')))
+            t.clear(); // "1.2,5": neither grouping nor a second decimal separator
+        else
+            t.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return lerNumero(t, ok);
+}
+
+bool paraCentavos(double valor, qint64 *centavos)
+{
+    // Anything from 10^13 up rounds to at least 10.000.000.000.000,00: beyond the limit.
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e13)
+        return false;
+    QString t = formatar(valor, false);
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const qint64 c = t.toLongLong(&ok);
+    if (!ok || c > kMaiorCentavos || c < -kMaiorCentavos)
+        return false;
+    if (centavos)
+        *centavos = c;
+    return true;
+}
+
+double deCentavos(qint64 centavos)
+{
+    // Exact integer over exact 100: the division gives the double nearest the decimal amount.
+    return double(centavos) / 100.0;
+}
+
+qint64 centavos(double valor)
+{
+    qint64 c = 0;
+    if (paraCentavos(valor, &c))
+        return c;
+    if (std::isnan(valor))
+        return 0;
+    return valor < 0 ? -kMaiorCentavos - 1 : kMaiorCentavos + 1;
+}
+
+bool cabeNaColuna(double valor) { return paraCentavos(valor, nullptr); }
+
+double arredondarCentavos(double valor)
+{
+    qint64 c = 0;
+    return paraCentavos(valor, &c) ? deCentavos(c) : valor;
+}
+
+QString mensagemLimite(const QString &campo)
+{
+    const QString maior = valorParaMoedaExibicao(deCentavos(kMaiorCentavos));
+    return QStringLiteral("O valor de \"%1\" passa do limite do campo. O maior valor aceito é %2 (e o menor, %3).")
+        .arg(campo, maior, valorParaMoedaExibicao(-deCentavos(kMaiorCentavos)));
 }
 
 QString valorParaMoeda(double valor)

@@ -2,11 +2,14 @@
 // Text forms of amounts of reais, always in the Brazilian convention
 // ("," decimal, "." thousands), never taken from the machine's locale.
 #include <QString>
+#include <QtGlobal>
 
 namespace funcaoMoeda {
 
-// Reads a typed amount: "" is 0, "." counts as ",", "R", "r" and "$" are
-// dropped, blanks trimmed. No thousands separator is accepted.
+// Reads a typed amount: "" is 0, "R", "r" and "$" are dropped, blanks trimmed.
+// "." groups thousands when the text also has a "," ("1.000,50") or when it
+// stands before groups of three digits ("1.000", "12.345.678"); otherwise it
+// is the decimal separator typed by habit ("12.5").
 // On failure returns 0 and sets *ok to false.
 double moedaParaValor(const QString &texto, bool *ok = nullptr);
 
@@ -22,5 +25,25 @@ QString valorParaMoedaExibicao(double valor);
 QString valorParaTexto(double valor);
 // "2.345,60": the amount grouped, without prefix.
 QString valorParaTextoAgrupado(double valor);
+
+// Money columns are DECIMAL(15,2): 15 digits, two of them centavos. The largest
+// amount they hold to the cent is 9.999.999.999.999,99 (and its negative).
+constexpr qint64 kMaiorCentavos = 999999999999999LL;
+
+// The amount in whole centavos (a half away from zero, after trimming binary noise
+// to 15 significant digits). False, and *centavos untouched, for an amount that a
+// money column cannot hold (beyond the limit, infinite, not a number).
+bool paraCentavos(double valor, qint64 *centavos);
+double deCentavos(qint64 centavos);
+// For comparing amounts: the centavos, with anything beyond the limit one centavo past
+// it (and not a number as 0), so a huge amount still compares as huge.
+qint64 centavos(double valor);
+bool cabeNaColuna(double valor);
+// The amount rounded to centavos (as paraCentavos); amounts beyond the limit come
+// back unchanged, for whoever stores them to refuse.
+double arredondarCentavos(double valor);
+// Refusal of an amount beyond the limit, naming the field:
+// O valor de "Entrada" passa do limite. O maior valor aceito é R$ 9.999.999.999.999,99.
+QString mensagemLimite(const QString &campo);
 
 } // namespace funcaoMoeda

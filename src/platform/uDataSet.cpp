@@ -1,6 +1,7 @@
 #include "platform/uDataSet.h"
 
 #include "helpers/funcaoMoeda.h"
+#include "platform/uDbControles.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -74,13 +75,6 @@ TTipoCampo tipoDoDriver(const QSqlField &f)
     default:
         return TTipoCampo::Texto;
     }
-}
-
-double arredondarCentavos(double v)
-{
-    // Half away from zero, after trimming binary noise to 15 significant digits.
-    const double limpo = QString::number(v, 'g', 15).toDouble();
-    return std::round(limpo * 100.0) / 100.0;
 }
 
 QString chaveTexto(const QVariant &v)
@@ -367,16 +361,17 @@ QVariant TDataSet::converterGravar(int coluna, const QVariant &v) const
     case TTipoCampo::Valor: {
         if (textoVazio)
             return QVariant();
+        // Text is read as every money field reads it.
         bool ok = false;
-        double d = v.toDouble(&ok);
-        if (!ok) {
-            QString t = v.toString();
-            t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-            d = t.toDouble(&ok);
-        }
+        const double d = v.metaType().id() == QMetaType::QString ? funcaoMoeda::moedaParaValor(v.toString(), &ok)
+                                                                  : v.toDouble(&ok);
         if (!ok)
             throw EBancoErro(QStringLiteral("'%1' não é um valor válido para o campo \"%2\".").arg(v.toString(), c.rotulo));
-        return arredondarCentavos(d);
+        // Nothing the column cannot hold to the cent is ever sent.
+        qint64 centavos = 0;
+        if (!funcaoMoeda::paraCentavos(d, &centavos))
+            throw EBancoErro(funcaoMoeda::mensagemLimite(c.rotulo));
+        return funcaoMoeda::deCentavos(centavos);
     }
     case TTipoCampo::Real:
         return textoVazio ? QVariant() : QVariant(v.toDouble());
@@ -394,12 +389,14 @@ QVariant TDataSet::converterGravar(int coluna, const QVariant &v) const
         if (textoVazio)
             return QVariant();
         QDate d = v.toDate();
-        if (!d.isValid() && v.metaType().id() == QMetaType::QString) {
+        const bool texto = v.metaType().id() == QMetaType::QString;
+        if (!d.isValid() && texto) {
             d = QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
             if (!d.isValid())
                 d = QDate::fromString(v.toString(), Qt::ISODate);
         }
-        if (!d.isValid())
+        // A typed date is held to the same range as the date fields.
+        if (!d.isValid() || (texto && !controles::dataAceita(d)))
             throw EBancoErro(QStringLiteral("'%1' não é uma data válida para o campo \"%2\".").arg(v.toString(), c.rotulo));
         return d;
     }
@@ -529,6 +526,13 @@ void TDataSet::escrever(const QString &sql, const QVariantList &params,
 
 int TDataSet::execSQL()
 {
+    // A command binds its amounts itself: one that no money column can hold is refused
+    // before it is sent, as post refuses it.
+    for (const QVariant &p : std::as_const(m_parametros)) {
+        const int tipo = p.metaType().id();
+        if ((tipo == QMetaType::Double || tipo == QMetaType::Float) && !funcaoMoeda::cabeNaColuna(p.toDouble()))
+            throw EBancoErro(funcaoMoeda::mensagemLimite(funcaoMoeda::valorParaMoedaExibicao(p.toDouble())));
+    }
     int afetadas = 0;
     escrever(m_sql, m_parametros, [&afetadas](QSqlQuery &q) { afetadas = q.numRowsAffected(); });
     return afetadas;
@@ -683,18 +687,27 @@ QStringList TDataSet::nomesCampos() const
     return l;
 }
 
-void TDataSet::adicionarLookup(const QString &nome, const QString &rotulo, TDataSet *origem,
-                               const QString &chaveLocal, const QString &chaveOrigem, const QString &resultado,
-                               TTipoCampo tipo, int tamanho, const QString &mascara)
+namespace {
+// A column declared on the data set rather than read from the statement: display only.
+TCampo campoDeclarado(const QString &nome, const QString &rotulo, TTipoCampo tipo)
 {
     TCampo c;
     c.nome = nome.toUpper();
     c.rotulo = rotulo;
     c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.mascara = mascara;
     c.lookup = true;
     c.somenteLeitura = true;
+    return c;
+}
+} // namespace
+
+void TDataSet::adicionarLookup(const QString &nome, const QString &rotulo, TDataSet *origem,
+                               const QString &chaveLocal, const QString &chaveOrigem, const QString &resultado,
+                               TTipoCampo tipo, int tamanho, const QString &mascara)
+{
+    TCampo c = campoDeclarado(nome, rotulo, tipo);
+    c.tamanho = tamanho;
+    c.mascara = mascara;
     c.lookupOrigem = origem;
     c.lookupChaveLocal = chaveLocal.toUpper();
     c.lookupChaveOrigem = chaveOrigem.toUpper();
@@ -718,6 +731,13 @@ void TDataSet::adicionarLookup(const QString &nome, const QString &rotulo, TData
         m_caches.append(CacheLookup{origem, c.lookupChaveOrigem, {}, false});
 }
 
+void TDataSet::adicionarCalculado(const QString &nome, const QString &rotulo, TTipoCampo tipo, TCalculo calculo)
+{
+    TCampo c = campoDeclarado(nome, rotulo, tipo);
+    c.calculo = std::move(calculo);
+    m_lookups.append(c);
+}
+
 void TDataSet::invalidarCaches()
 {
     for (CacheLookup &c : m_caches) {
@@ -728,6 +748,15 @@ void TDataSet::invalidarCaches()
 
 QVariant TDataSet::valorLookup(int linha, const TCampo &c) const
 {
+    if (c.calculo) {
+        const bool doBuffer = (linha == m_linhaEditada || linha < 0) && !m_buffer.isEmpty();
+        return c.calculo([this, linha, doBuffer](const QString &coluna) {
+            const int i = indiceCampo(coluna);
+            if (i < 0 || i >= m_colunasBanco)
+                return QVariant();
+            return doBuffer ? m_buffer.value(i) : m_linhas.value(linha).value(i);
+        });
+    }
     TDataSet *origem = c.lookupOrigem;
     if (!origem || !origem->isOpen())
         return QVariant();

@@ -30,6 +30,9 @@ private:
 
 enum class TTipoCampo { Inteiro, InteiroGrande, Texto, TextoFixo, Data, Hora, DataHora, Valor, Real, Memo, Blob };
 
+// A calculated column's value, from the other columns of the same row (read through valorDe).
+using TCalculo = std::function<QVariant(const std::function<QVariant(const QString &coluna)> &valorDe)>;
+
 // What travels with a column: label, mask, display format, required flag.
 struct TCampo {
     QString nome;
@@ -46,6 +49,7 @@ struct TCampo {
     QString lookupChaveLocal;
     QString lookupChaveOrigem;
     QString lookupResultado;
+    TCalculo calculo;       // calculated column (display only, like a lookup)
 };
 
 class TDataSet : public QObject
@@ -117,6 +121,9 @@ public:
     void adicionarLookup(const QString &nome, const QString &rotulo, TDataSet *origem,
                          const QString &chaveLocal, const QString &chaveOrigem, const QString &resultado,
                          TTipoCampo tipo = TTipoCampo::Texto, int tamanho = 100, const QString &mascara = QString());
+
+    // Calculated columns are declared once too, and are read-only like lookups.
+    void adicionarCalculado(const QString &nome, const QString &rotulo, TTipoCampo tipo, TCalculo calculo);
 
     // Current row values (the edit buffer while inserting or editing).
     QVariant field(const QString &nome) const;

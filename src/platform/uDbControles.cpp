@@ -1,5 +1,6 @@
 #include "platform/uDbControles.h"
 
+#include "helpers/funcaoMoeda.h"
 #include "platform/uDataSet.h"
 #include "platform/uMensagem.h"
 
@@ -53,6 +54,7 @@ QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, 
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         l->addWidget(d);
+        campoData(d);
         *alvo = d;
     }
     for (const BotaoGrupo &b : botoes) {
@@ -98,6 +100,91 @@ QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica)
     l->setCursor(Qt::PointingHandCursor);
     l->setToolTip(dica);
     return l;
+}
+
+namespace {
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+// The box and the focus going back make other fields lose the focus: their own
+// checks wait until the user leaves them.
+bool g_recusando = false;
+} // namespace
+
+bool recusarCampo(QWidget *campo, const QString &texto)
+{
+    if (g_recusando)
+        return false;
+    g_recusando = true;
+    mensagem::aviso(QStringLiteral("Mensagem"), texto);
+    if (campo->isVisible() && campo->isEnabled())
+        campo->setFocus(Qt::OtherFocusReason);
+    g_recusando = false;
+    return false;
+}
+
+bool verificarValor(QWidget *campo, const QString &nome)
+{
+    const QString t = qobject_cast<QLineEdit *>(campo) ? static_cast<QLineEdit *>(campo)->text().trimmed() : QString();
+    bool ok = false;
+    const double v = funcaoMoeda::moedaParaValor(t, &ok);
+    if (!ok)
+        return recusarCampo(campo, QLatin1Char('"') + t + QStringLiteral("\" não é um valor válido para o campo \"") + nome
+                                 + QStringLiteral("\"."));
+    if (!funcaoMoeda::cabeNaColuna(v))
+        return recusarCampo(campo, funcaoMoeda::mensagemLimite(nome));
+    return true;
+}
+
+bool dataAceita(const QDate &data)
+{
+    return data.isValid() && data >= QDate(1900, 1, 1) && data <= QDate(2099, 12, 31);
+}
+
+QString mensagemData(const QString &digitado)
+{
+    return QLatin1Char('"') + digitado
+        + QStringLiteral("\" não é uma data válida. Informe uma data entre 01/01/1900 e 31/12/2099.");
+}
+
+QString textoData(const QWidget *campo)
+{
+    if (auto *d = qobject_cast<const QDateEdit *>(campo)) {
+        if (!d->specialValueText().isEmpty() && d->date() == d->minimumDate())
+            return QString();
+        return d->date().toString(kFormatoData);
+    }
+    if (auto *e = qobject_cast<const QLineEdit *>(campo)) {
+        if (e->inputMask().isEmpty())
+            return e->text().trimmed();
+        // Only the blanks of the mask shown: nothing typed.
+        const QString t = e->displayText();
+        for (QChar c : t)
+            if (c.isDigit())
+                return t;
+        return QString();
+    }
+    return QString();
+}
+
+bool textoDataAceito(const QString &texto)
+{
+    return texto.isEmpty() || dataAceita(QDate::fromString(texto, kFormatoData));
+}
+
+bool verificarData(QWidget *campo)
+{
+    const QString t = textoData(campo);
+    if (textoDataAceito(t))
+        return true;
+    return recusarCampo(campo, mensagemData(t));
+}
+
+void campoData(QWidget *campo)
+{
+    if (auto *d = qobject_cast<QDateEdit *>(campo))
+        QObject::connect(d, &QDateEdit::editingFinished, d, [d] { verificarData(d); });
+    else if (auto *e = qobject_cast<QLineEdit *>(campo))
+        QObject::connect(e, &QLineEdit::editingFinished, e, [e] { verificarData(e); });
 }
 
 QString textoErro(const QString &frase, const QString &erro)
@@ -229,7 +316,10 @@ void TVinculo::carregar()
             if (v.isNull())
                 t.clear();
             else if (c.tipo == TTipoCampo::Data)
-                t = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                // A refused date stays in the column as typed, for the user to correct.
+                t = v.metaType().id() == QMetaType::QString ? v.toString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            else if (c.tipo == TTipoCampo::Valor && v.metaType().id() == QMetaType::QString)
+                t = v.toString(); // a refused amount, as typed
             else if (c.tipo == TTipoCampo::Valor || c.tipo == TTipoCampo::Real || c.tipo == TTipoCampo::Hora)
                 t = m_ds->fieldTexto(m_campo);
             else if (c.tipo == TTipoCampo::TextoFixo)
@@ -304,33 +394,45 @@ TVinculo *TVinculo::vincular(QLineEdit *e, TDataSet *ds, const QString &campo)
             t = valorMascarado(e->displayText(), c.mascara);
         if (c.tipo == TTipoCampo::Data) {
             const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-            // Half-typed dates stay in the edit until they read as a date.
+            // Half-typed dates stay in the edit until they read as a date; leaving decides.
             if (t.isEmpty())
                 v->gravar(QVariant());
-            else if (d.isValid())
+            else if (controles::dataAceita(d))
                 v->gravar(d);
             return;
         }
         if (c.tipo == TTipoCampo::Valor || c.tipo == TTipoCampo::Real) {
-            QString n = t.trimmed();
-            n.remove(QStringLiteral("R$")).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            // Read as every money field reads; what does not read, or does not fit the
+            // column, goes into the row as typed, so that saving it is refused too.
+            const QString n = t.trimmed();
             bool ok = false;
-            const double d = n.trimmed().toDouble(&ok);
-            if (n.trimmed().isEmpty())
+            const double d = funcaoMoeda::moedaParaValor(n, &ok);
+            if (n.isEmpty())
                 v->gravar(QVariant());
-            else if (ok)
+            else if (ok && (c.tipo == TTipoCampo::Real || funcaoMoeda::cabeNaColuna(d)))
                 v->gravar(d);
+            else
+                v->gravar(n);
             return;
         }
         v->gravar(t);
     });
     // Leaving the field shows a typed amount, date or code in the column's own form again
     // (40 as 40,00); text stays as the field has it (a document field shows its mask).
-    connect(e, &QLineEdit::editingFinished, v, [v] {
-        if (!v->m_ds->isOpen() || !v->m_ds->temCampo(v->m_campo))
+    // A date or amount that cannot be taken is refused with a warning and stays as typed.
+    connect(e, &QLineEdit::editingFinished, v, [v, e] {
+        if (!v->m_ds->isOpen() || !v->m_ds->temCampo(v->m_campo) || e->isReadOnly())
             return;
-        const TTipoCampo t = v->m_ds->campo(v->m_campo).tipo;
-        if (t != TTipoCampo::Texto && t != TTipoCampo::TextoFixo && t != TTipoCampo::Memo)
+        const TCampo &c = v->m_ds->campo(v->m_campo);
+        if (c.tipo == TTipoCampo::Data && !controles::textoDataAceito(controles::textoData(e))) {
+            // Into the row first, so that no default fills it when the focus comes back.
+            v->gravar(controles::textoData(e));
+            controles::verificarData(e);
+            return;
+        }
+        if (c.tipo == TTipoCampo::Valor && !controles::verificarValor(e, c.rotulo))
+            return;
+        if (c.tipo != TTipoCampo::Texto && c.tipo != TTipoCampo::TextoFixo && c.tipo != TTipoCampo::Memo)
             v->carregar();
     });
     v->carregar();

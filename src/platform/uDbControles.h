@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QGroupBox;
 class QPushButton;
@@ -39,6 +40,26 @@ QGroupBox *grupoPesquisa(QWidget *pai, const QString &titulo, const char *nomeEd
                          const char *nomeBotao, QPushButton **botao);
 // A small clickable picture that opens a search (the window reacts to its clicks).
 QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica);
+// Refuses what a field holds: warns with `texto` and gives the field the focus back;
+// false. Fields that lose the focus meanwhile are not checked again behind the box.
+bool recusarCampo(QWidget *campo, const QString &texto);
+// Checks the amount typed in an edit: true when it reads and a money column holds it;
+// otherwise warns naming the field (`nome`), keeps the text and gives the focus back.
+bool verificarValor(QWidget *campo, const QString &nome);
+// Dates the program takes: real calendar dates from 01/01/1900 to 31/12/2099.
+bool dataAceita(const QDate &data);
+// The warning for a date that cannot be taken, showing it as typed.
+QString mensagemData(const QString &digitado);
+// The date a field shows, as typed ("" when nothing is typed): masked or plain
+// edits and date pickers.
+QString textoData(const QWidget *campo);
+// A date text as typed that can be taken: empty, or a date dataAceita takes.
+bool textoDataAceito(const QString &texto);
+// Checks a date field as it stands: true when empty or taken; otherwise warns with
+// what was typed, keeps the text and gives the field the focus back.
+bool verificarData(QWidget *campo);
+// Every date field checks itself on leaving (bound date edits do so by themselves).
+void campoData(QWidget *campo);
 // The standard error box after a failed database operation:
 // frase + two line breaks + "Dados técnicos do erro: " + the error in double quotes.
 QString textoErro(const QString &frase, const QString &erro);

@@ -32,15 +32,14 @@ const QString kTitulo = QStringLiteral("Mensagem");
 // "R$ 4321,50": the amount grouped, then every "." removed.
 QString semPontos(double v) { return funcaoMoeda::valorParaTextoAgrupado(v).remove(QLatin1Char('.')); }
 
-// The fields' text read as an amount: "R$" and blanks gone, "." dropped.
+// The fields' text read as every money field reads it.
 bool lerCampo(const QLineEdit *e, double *valor)
 {
-    QString t = e->text();
-    t.remove(QStringLiteral("R$")).remove(QLatin1Char('.'));
     bool ok = false;
-    *valor = funcaoMoeda::lerNumero(t.trimmed(), &ok);
+    *valor = funcaoMoeda::moedaParaValor(e->text(), &ok);
     return ok;
 }
+
 
 double somaAberta(const QString &expressao, const QVariant &cliente)
 {
@@ -171,8 +170,10 @@ TformModuloReceberCliente::TformModuloReceberCliente(QWidget *pai) : TJanelaEdic
     controles::maiusculas(ed_pagamento);
     controles::maiusculas(edContaLacamento);
     controles::maiusculas(ed_documento);
-    comportamentoCampo::campoValor(edReceberAgora, comportamentoCampo::EstiloValor::Prefixado);
-    comportamentoCampo::campoValor(edJurosReceber, comportamentoCampo::EstiloValor::Prefixado);
+    comportamentoCampo::campoValor(edReceberAgora, comportamentoCampo::EstiloValor::Prefixado,
+                                   QStringLiteral("Valor Recebido"));
+    comportamentoCampo::campoValor(edJurosReceber, comportamentoCampo::EstiloValor::Prefixado,
+                                   QStringLiteral("Juros Recebido"));
     comportamentoCampo::campos({edContaLacamento, ed_documento, ed_obs});
     comportamentoCampo::campo(ed_pagamento);
     comportamentoCampo::aoEntrar(edValorDevido, [this] {
@@ -279,13 +280,22 @@ void TformModuloReceberCliente::bntReceberClick()
         edReceberAgora->setFocus();
         return;
     }
+    const std::pair<QLineEdit *, double> limites[] = {{edReceberAgora, valor_recebido}, {edJurosReceber, juros_recebido}};
+    for (const auto &[campo, valor] : limites) {
+        if (!funcaoMoeda::cabeNaColuna(valor)) {
+            mensagem::aviso(kTitulo, funcaoMoeda::mensagemLimite(campo == edReceberAgora ? QStringLiteral("Valor Recebido")
+                                                                                        : QStringLiteral("Juros Recebido")));
+            campo->setFocus();
+            return;
+        }
+    }
     if (!(valor_recebido > 0)) {
         mensagem::aviso(kTitulo, QStringLiteral("Informe um valor positivo."));
         edReceberAgora->setFocus();
         return;
     }
     // Compared in cents: the balance is a sum of amounts and may carry binary noise.
-    if (std::llround(valor_recebido * 100) > std::llround(valor_devido * 100)) {
+    if (funcaoMoeda::centavos(valor_recebido) > funcaoMoeda::centavos(valor_devido)) {
         mensagem::aviso(kTitulo, QStringLiteral("O valor a receber deve ser menor ou igual ao valor da dívida."));
         edReceberAgora->setFocus();
         return;
@@ -347,13 +357,13 @@ void TformModuloReceberCliente::bntReceberClick()
                       {codigo});
             r->open();
             r->recordCount();
-            double resto = valor_recebido;
+            qint64 resto = funcaoMoeda::centavos(valor_recebido);
             for (r->first(); !r->eof() && resto > 0; r->next()) {
-                const double recebido = r->field(QStringLiteral("REC_VR_RECEBIDO")).toDouble();
-                const double aberto = r->field(QStringLiteral("REC_VR_TOTAL")).toDouble() - recebido;
-                const double parte = resto < aberto ? resto : aberto;
+                const qint64 recebido = funcaoMoeda::centavos(r->field(QStringLiteral("REC_VR_RECEBIDO")).toDouble());
+                const qint64 aberto = funcaoMoeda::centavos(r->field(QStringLiteral("REC_VR_TOTAL")).toDouble()) - recebido;
+                const qint64 parte = resto < aberto ? resto : aberto;
                 r->edit();
-                r->setField(QStringLiteral("REC_VR_RECEBIDO"), recebido + parte);
+                r->setField(QStringLiteral("REC_VR_RECEBIDO"), funcaoMoeda::deCentavos(recebido + parte));
                 r->setField(QStringLiteral("REC_DT_RECEBIMENTO"), agora.date());
                 r->setField(QStringLiteral("REC_HR_RECEBIMENTO"), agora.time());
                 r->post();

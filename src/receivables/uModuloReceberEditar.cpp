@@ -168,7 +168,9 @@ TformModuloReceberEditar::TformModuloReceberEditar(QWidget *pai) : TJanelaEdicao
     comportamentoCampo::aoEntrar(ed_valor_total, [this] {
         TDataSet *r = formBanco->qReceber;
         const QVariant total = r->field(QStringLiteral("REC_VR_TOTAL"));
-        if (r->estado() != TDataSet::Navegando && (total.isNull() || total.toDouble() == 0.0))
+        // A refused amount stays as typed (text): it is no empty total to fill.
+        if (r->estado() != TDataSet::Navegando
+            && (total.isNull() || (total.metaType().id() != QMetaType::QString && total.toDouble() == 0.0)))
             r->setField(QStringLiteral("REC_VR_TOTAL"), r->field(QStringLiteral("REC_VR_CUSTO")));
         comportamentoCampo::selecionarTudo(ed_valor_total);
     });

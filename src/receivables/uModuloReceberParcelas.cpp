@@ -73,8 +73,6 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget *pai) : TJanelaEd
     grupo_parcelado->setObjectName(QStringLiteral("grupo_parcelado"));
     parcelas = edit(grupo_parcelado, "parcelas");
     parcelas->setText(QStringLiteral("1"));
-    parcelas->setMaxLength(2);
-    parcelas->setValidator(digitos);
     parcelas->setPlaceholderText(QStringLiteral("N° Parc."));
     parcelas->setMaximumWidth(50);
     vencimento = new QDateEdit(grupo_parcelado);
@@ -146,8 +144,13 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget *pai) : TJanelaEd
     controles::maiusculas(ed_documento);
     comportamentoCampo::campos({ed_conta, ed_documento, ed_codigo_cliente, ed_funcionario_codigo, ed_obs, parcelas,
                                 vencimento});
-    for (QLineEdit *e : {ed_valor_custo, ed_valor_total, ed_vr_comissao})
-        comportamentoCampo::campoValor(e, comportamentoCampo::EstiloValor::Simples);
+    const std::pair<QLineEdit *, const char *> valores[] = {
+        {ed_valor_custo, "Vr. de Custo"}, {ed_valor_total, "Vr. Total"}, {ed_vr_comissao, "Comissão"}};
+    for (const auto &[e, nome] : valores)
+        comportamentoCampo::campoValor(e, comportamentoCampo::EstiloValor::Simples, QString::fromUtf8(nome));
+    // Typed keys are digits; a pasted count is checked with the rest when the plan is made.
+    comportamentoCampo::filtroDigitos(parcelas, 2);
+    controles::campoData(vencimento);
     ImageCliente->installEventFilter(this);
     ImageFuncionario->installEventFilter(this);
     connect(ed_codigo_cliente, &QLineEdit::textChanged, this, &TformModuloReceberParcelas::clienteMudou);
@@ -283,7 +286,10 @@ void TformModuloReceberParcelas::bntAddPagmentoClick()
     };
     bool okTotal = false;
     const double totalLido = funcaoMoeda::moedaParaValor(ed_valor_total->text(), &okTotal);
-    const int quantidade = parcelas->text().trimmed().toInt();
+    // One or two digits, at least 1: "-5", "1e9" or "abc" pasted in are no count.
+    static const QRegularExpression contagem(QStringLiteral("^[0-9]{1,2}$"));
+    const QString textoParcelas = parcelas->text().trimmed();
+    const int quantidade = contagem.match(textoParcelas).hasMatch() ? textoParcelas.toInt() : 0;
     const Checagem checagens[] = {
         {ed_conta->currentText().trimmed().isEmpty(), "Preencha a conta de lançamento.", ed_conta},
         {ed_documento->text().trimmed().isEmpty(), "Preencha o campo \"Documento\".", ed_documento},
@@ -299,8 +305,7 @@ void TformModuloReceberParcelas::bntAddPagmentoClick()
         {ed_funcionario_nome->text().trimmed().isEmpty(), "Informe o funcionário responsável por este lançamento.",
          ed_funcionario_codigo},
         // A count of 0 would divide by nothing: refused like an empty one.
-        {parcelas->text().trimmed().isEmpty() || quantidade <= 0, "Informe a quantidade de parcelas que queira dividir.",
-         parcelas},
+        {quantidade <= 0, "Informe a quantidade de parcelas que queira dividir.", parcelas},
     };
     for (const Checagem &k : checagens) {
         if (k.falhou) {
@@ -317,9 +322,11 @@ void TformModuloReceberParcelas::bntAddPagmentoClick()
         habilitarEntradas(false);
         return;
     }
-    // Amounts that do not read as numbers stop here, before anything is written.
+    // Amounts that do not read as numbers, or that no money column holds, stop here,
+    // before anything is written; so does a first due date out of range.
     double valores[3] = {0, 0, 0};
     QLineEdit *campos[3] = {ed_valor_total, ed_valor_custo, ed_vr_comissao};
+    const char *nomes[3] = {"Vr. Total", "Vr. de Custo", "Comissão"};
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         valores[i] = funcaoMoeda::moedaParaValor(campos[i]->text(), &ok);
@@ -328,7 +335,14 @@ void TformModuloReceberParcelas::bntAddPagmentoClick()
             campos[i]->setFocus();
             return;
         }
+        if (!funcaoMoeda::cabeNaColuna(valores[i])) {
+            mensagem::aviso(kTitulo, funcaoMoeda::mensagemLimite(QString::fromUtf8(nomes[i])));
+            campos[i]->setFocus();
+            return;
+        }
     }
+    if (!controles::verificarData(vencimento))
+        return;
     const QDate base = uReceberCalculos::dataBase(vencimento->date());
     const auto plano = uReceberCalculos::planejar(valores[0], valores[1], valores[2], parcelas->text(), vencimento->date());
     const QDateTime agora = QDateTime::currentDateTime();

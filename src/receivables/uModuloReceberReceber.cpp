@@ -5,6 +5,7 @@
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "helpers/comportamentoCampo.h"
+#include "helpers/funcaoMoeda.h"
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -125,7 +126,7 @@ void TformModuloReceberReceber::valorRecebidoSaiu()
 {
     if (fechar || !isVisible())
         return;
-    if (formBanco->qCaixa->field(QStringLiteral("CAIXA_ENTRADA")).toDouble() > emAberto() + 0.000001) {
+    if (funcaoMoeda::centavos(formBanco->qCaixa->field(QStringLiteral("CAIXA_ENTRADA")).toDouble()) > funcaoMoeda::centavos(emAberto())) {
         mensagem::simples(kTitulo, QStringLiteral("ATENÇÃO: O valor recebido deve ser igual ou inferior ao valor da dívida! "
                                                   "Em caso de juros ou multas use o campo de juros."));
         ed_valor_recebido->setFocus();
@@ -142,10 +143,25 @@ void TformModuloReceberReceber::ConfirmarClick()
         fpagamento->setFocus();
         return;
     }
+    // Amounts that do not read or that no money column holds are refused as the fields refuse them.
+    if (!controles::verificarValor(ed_valor_recebido, QStringLiteral("Valor Recebido"))
+        || !controles::verificarValor(ed_juros_recebidos, QStringLiteral("Juros Recebido")))
+        return;
     const double entrada = c->field(QStringLiteral("CAIXA_ENTRADA")).toDouble();
-    if (entrada > emAberto() + 0.000001) {
+    if (funcaoMoeda::centavos(entrada) > funcaoMoeda::centavos(emAberto())) {
         mensagem::aviso(kTitulo, QStringLiteral("O valor a receber deve ser igual ou menor que o valor da dívida!"));
         ed_valor_recebido->setFocus();
+        return;
+    }
+    // A receipt of nothing, or of less than nothing, would write an empty or negative cash entry.
+    if (funcaoMoeda::centavos(entrada) <= 0) {
+        mensagem::aviso(kTitulo, QStringLiteral("Informe um valor positivo."));
+        ed_valor_recebido->setFocus();
+        return;
+    }
+    if (funcaoMoeda::centavos(c->field(QStringLiteral("CAIXA_RJUROS")).toDouble()) < 0) {
+        mensagem::aviso(kTitulo, QStringLiteral("Os juros não podem ser negativos."));
+        ed_juros_recebidos->setFocus();
         return;
     }
     // The amounts as the fields show them once left, whether or not the focus moved.

@@ -1,6 +1,7 @@
 #include "receivables/uReceberComum.h"
 
 #include "core/uBanco.h"
+#include "helpers/funcaoMoeda.h"
 #include "platform/uGridModel.h"
 
 #include <QComboBox>
@@ -16,6 +17,24 @@ QString conta(const TDataSet *ds)
     while (c.endsWith(QLatin1Char(' ')))
         c.chop(1);
     return c;
+}
+
+double emAberto(double total, double recebido)
+{
+    qint64 t = 0;
+    qint64 r = 0;
+    if (!funcaoMoeda::paraCentavos(total, &t) || !funcaoMoeda::paraCentavos(recebido, &r))
+        return 0.0;
+    return r < t ? funcaoMoeda::deCentavos(t - r) : 0.0;
+}
+
+void declararEmAberto(TDataSet *ds)
+{
+    ds->adicionarCalculado(QStringLiteral("REC_VR_ABERTO"), QStringLiteral("Em Aberto"), TTipoCampo::Valor,
+                           [](const auto &valorDe) {
+                               return QVariant(emAberto(valorDe(QStringLiteral("REC_VR_TOTAL")).toDouble(),
+                                                        valorDe(QStringLiteral("REC_VR_RECEBIDO")).toDouble()));
+                           });
 }
 
 void preencherContas(QComboBox *lista)

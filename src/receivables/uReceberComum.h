@@ -14,6 +14,12 @@ namespace uReceberComum {
 // The account of the current row without the padding of its fixed-width column.
 QString conta(const TDataSet *ds);
 
+// What is still to receive of an installment: total less received while it is open,
+// nothing once settled (a receipt with interest takes the received amount past the total).
+double emAberto(double total, double recebido);
+// The calculated column REC_VR_ABERTO ("Em Aberto") of a data set over RECEBER.
+void declararEmAberto(TDataSet *ds);
+
 // Fills a list with the accounts already used in RECEBER; errors leave it as far as it got.
 void preencherContas(QComboBox *lista);
 

@@ -39,6 +39,8 @@ private slots:
     void moedaParaValor();
     void textosDeValor_data();
     void textosDeValor();
+    void centavosDaColuna_data();
+    void centavosDaColuna();
     void porExtenso_data();
     void porExtenso();
     void porExtensoDeTodosOsInteirosAteUmMilhao();
@@ -89,7 +91,15 @@ void TesteHelpers::moedaParaValor_data()
     QTest::newRow("R$ 12,50") << "R$ 12,50" << true << 12.5;
     QTest::newRow("r$12") << "r$12" << true << 12.0;
     QTest::newRow("ponto por virgula") << "12.5" << true << 12.5;
-    QTest::newRow("milhar com ponto") << "2.345,67" << false << 0.0;
+    // "." groups thousands beside a "," or before groups of three, as the Brazilian reader means it.
+    QTest::newRow("milhar com ponto") << "2.345,67" << true << 2345.67;
+    QTest::newRow("milhar sem centavos") << "1.000" << true << 1000.0;
+    QTest::newRow("milhoes") << "R$ 1.234.567,89" << true << 1234567.89;
+    QTest::newRow("ponto decimal com 2 casas") << "12.50" << true << 12.5;
+    QTest::newRow("zero e ponto") << "0.125" << true << 0.125;
+    QTest::newRow("grupo errado") << "1.2,5" << false << 0.0;
+    QTest::newRow("grupo curto") << "1.00,50" << false << 0.0;
+    QTest::newRow("dois pontos sem grupo") << "1.2.3" << false << 0.0;
     QTest::newRow("duas virgulas") << "1,2,3" << false << 0.0;
     QTest::newRow("negativo") << "R$ -5,00" << true << -5.0;
     QTest::newRow("sinal mais") << "+7" << true << 7.0;
@@ -151,6 +161,44 @@ void TesteHelpers::textosDeValor()
     bool ok = false;
     QCOMPARE(funcaoMoeda::moedaParaValor(moeda, &ok), funcaoMoeda::moedaParaValor(texto));
     QVERIFY(ok);
+}
+
+void TesteHelpers::centavosDaColuna_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<bool>("cabe");
+    QTest::addColumn<qlonglong>("centavos");
+    QTest::newRow("zero") << 0.0 << true << 0LL;
+    QTest::newRow("0.1+0.2") << (0.1 + 0.2) << true << 30LL;
+    QTest::newRow("2.675") << 2.675 << true << 268LL;
+    QTest::newRow("meio centavo negativo") << -0.125 << true << -13LL;
+    QTest::newRow("maior") << 9999999999999.99 << true << 999999999999999LL;
+    QTest::newRow("menor") << -9999999999999.99 << true << -999999999999999LL;
+    QTest::newRow("arredonda para fora") << 9999999999999.996 << false << 0LL;
+    QTest::newRow("dez trilhoes") << 1e13 << false << 0LL;
+    QTest::newRow("quinze noves") << 999999999999999.99 << false << 0LL;
+    QTest::newRow("vinte noves") << 99999999999999999999.0 << false << 0LL;
+    QTest::newRow("infinito") << qInf() << false << 0LL;
+    QTest::newRow("nao numero") << qQNaN() << false << 0LL;
+}
+
+void TesteHelpers::centavosDaColuna()
+{
+    QFETCH(double, valor);
+    QFETCH(bool, cabe);
+    QFETCH(qlonglong, centavos);
+    qint64 c = -1;
+    QCOMPARE(funcaoMoeda::paraCentavos(valor, &c), cabe);
+    QCOMPARE(funcaoMoeda::cabeNaColuna(valor), cabe);
+    if (!cabe) {
+        QCOMPARE(c, qint64(-1));
+        return;
+    }
+    QCOMPARE(c, qint64(centavos));
+    // Back to a double and to text, the amount is the same to the centavo.
+    QCOMPARE(funcaoMoeda::paraCentavos(funcaoMoeda::deCentavos(c), &c), true);
+    QCOMPARE(c, qint64(centavos));
+    QCOMPARE(funcaoMoeda::valorParaTexto(funcaoMoeda::deCentavos(c)), funcaoMoeda::valorParaTexto(valor));
 }
 
 void TesteHelpers::porExtenso_data()
@@ -526,7 +574,7 @@ void TesteHelpers::cliqueSelecionaTudo()
     Janela j;
     auto *valor = j.add(new QLineEdit(QStringLiteral("R$ 12,50")));
     auto *outro = j.add(new QLineEdit);
-    campoValor(valor, EstiloValor::Prefixado);
+    campoValor(valor, EstiloValor::Prefixado, QStringLiteral("Valor"));
     selecionarAoClicar(valor);
     QVERIFY(j.mostrar());
     outro->setFocus();
@@ -543,7 +591,7 @@ void TesteHelpers::cliqueSelecionaTudo()
 
 void TesteHelpers::filtroDeValor_data()
 {
-    QTest::addColumn<bool>("pontoViraVirgula");
+    QTest::addColumn<bool>("aceitaPonto");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("inicio");
     QTest::addColumn<int>("fim"); // selection [inicio, fim); the caret alone when equal
@@ -564,22 +612,22 @@ void TesteHelpers::filtroDeValor_data()
     QTest::newRow("cifrao") << false << "12" << 2 << 2 << '$' << "12";
     QTest::newRow("ponto sem troca") << false << "12" << 2 << 2 << '.' << "12";
     QTest::newRow("espaco") << false << "12" << 2 << 2 << ' ' << "12";
-    QTest::newRow("ponto vira virgula") << true << "12" << 2 << 2 << '.' << "12,";
-    QTest::newRow("ponto com virgula ja") << true << "1,2" << 3 << 3 << '.' << "1,2";
-    QTest::newRow("ponto na selecao") << true << "123" << 1 << 3 << '.' << "1,";
+    // Where "." is taken it stays as typed: leaving the field reads "1.000,50" as a thousand.
+    QTest::newRow("ponto aceito") << true << "1" << 1 << 1 << '.' << "1.";
+    QTest::newRow("ponto antes da virgula") << true << "1000,5" << 1 << 1 << '.' << "1.000,5";
     QTest::newRow("backspace") << false << "12" << 2 << 2 << '\b' << "1";
 }
 
 void TesteHelpers::filtroDeValor()
 {
-    QFETCH(bool, pontoViraVirgula);
+    QFETCH(bool, aceitaPonto);
     QFETCH(QString, texto);
     QFETCH(int, inicio);
     QFETCH(int, fim);
     QFETCH(char, tecla);
     QFETCH(QString, esperado);
     QLineEdit e;
-    filtroValor(&e, pontoViraVirgula);
+    filtroValor(&e, aceitaPonto);
     e.show();
     e.setText(texto);
     if (inicio == fim)
@@ -615,6 +663,17 @@ void TesteHelpers::campoValorEntradaESaida_data()
     QTest::newRow("C negativo") << c << "0,00" << "0,00" << "-5" << "-5,00" << "" << false;
     QTest::newRow("C invalido") << c << "0,00" << "0,00" << "1-2" << "1-2" << "\"1-2\" não é um valor válido." << true;
     QTest::newRow("C vazio") << c << "0,00" << "0,00" << "" << "" << "\"\" não é um valor válido." << true;
+    QTest::newRow("C milhar") << c << "0,00" << "0,00" << "1.000,50" << "1000,50" << "" << false;
+    QTest::newRow("C ponto decimal") << c << "0,00" << "0,00" << "12.5" << "12,50" << "" << false;
+    // The largest amount a money column holds, and one centavo more.
+    const QString limite = funcaoMoeda::mensagemLimite(QStringLiteral("Vr. Total"));
+    QTest::newRow("C no limite") << c << "0,00" << "0,00" << "9999999999999,99" << "9999999999999,99" << "" << false;
+    QTest::newRow("C passa do limite") << c << "0,00" << "0,00" << "10000000000000" << "10000000000000" << limite << true;
+    QTest::newRow("C vinte noves") << c << "0,00" << "0,00" << "99999999999999999999" << "99999999999999999999" << limite
+                                   << true;
+    QTest::newRow("C negativo enorme") << c << "0,00" << "0,00" << "-1e15" << "-1e15" << limite << true;
+    QTest::newRow("B passa do limite") << b << "R$ 0,00" << "0,00" << "999999999999999,99" << "999999999999999,99"
+                                       << limite << true;
     QTest::newRow("troco") << t << "R$ 2.456,50" << "2456,50" << QString() << "R$ 2456,50" << "" << false;
     QTest::newRow("troco vazio") << t << "R$ 2,00" << "2,00" << "" << "" << invalido << false;
 }
@@ -634,7 +693,7 @@ void TesteHelpers::campoValorEntradaESaida()
     auto *valor = j.add(new QLineEdit);
     auto *outro = j.add(new QLineEdit);
     const bool mudaCor = e != EstiloValor::Troco;
-    campoValor(valor, e, mudaCor);
+    campoValor(valor, e, QStringLiteral("Vr. Total"), mudaCor);
     valor->setText(antes);
     QVERIFY(j.mostrar());
     const QColor corInicial = corAtual(valor);

@@ -1,11 +1,17 @@
 // Receivables: the plan's money and dates, planning, editing, receiving and the browser.
+#include "cashbook/uCaixa.h"
+#include "cashbook/uModuloCaixaEditar.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "documents/uModuloRelatorios.h"
+#include "helpers/funcaoMoeda.h"
+#include "platform/uDbControles.h"
 #include "core/uPesquisas.h"
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
 #include "platform/uModal.h"
 #include "receivables/uModuloReceber.h"
+#include "receivables/uModuloReceberCliente.h"
 #include "receivables/uModuloReceberEditar.h"
 #include "receivables/uModuloReceberParcelas.h"
 #include "receivables/uModuloReceberReceber.h"
@@ -13,7 +19,10 @@
 #include "receivables/uReceberComum.h"
 #include "support/uBancoTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -21,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTime>
 #include <cmath>
 
 using namespace tqteste;
@@ -52,6 +62,44 @@ void parcela(BancoTeste &b, const char *doc, double total, double recebido, cons
 }
 
 double cent(const QVariant &v) { return std::round(v.toDouble() * 100) / 100; }
+
+// Types into a field as a user would, replacing what it shows, and leaves it with Enter.
+void digitar(QWidget *janela, const QString &campo, const QString &texto)
+{
+    auto *e = janela->findChild<QLineEdit *>(campo);
+    QVERIFY2(e, qPrintable(campo));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+void clicar(QWidget *janela, const char *botao)
+{
+    auto *b = janela->findChild<QPushButton *>(QString::fromLatin1(botao));
+    QVERIFY2(b && b->isEnabled(), botao);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A plan filled in up to its amounts: account, document, client, description, seller.
+void prepararPlano(TformModuloReceberParcelas *f)
+{
+    f->ed_conta->setEditText("VENDAS");
+    QTest::keyClicks(f->ed_documento, "nf9");
+    QTest::keyClicks(f->ed_codigo_cliente, "1");
+    f->ed_obs->setPlainText("FOGAO");
+    QTest::keyClicks(f->ed_funcionario_codigo, "2");
+}
+
+// The receivables list design and the frame it includes, as the build places them.
+void copiarListaReceber(const QString &pastaPrograma)
+{
+    const QString modulo = QStringLiteral("relatorios/modulo/");
+    QDir().mkpath(pastaPrograma + modulo);
+    for (const QString &arq : {QStringLiteral("ContasReceber.xml"), QStringLiteral("Moldura.xml")})
+        QVERIFY(QFile::copy(pastaModelo() + modulo + arq, pastaPrograma + modulo + arq));
+}
 } // namespace
 
 class TstReceber : public QObject
@@ -355,6 +403,307 @@ private slots:
         QVERIFY(m.textos().value(1).startsWith("Desculpe-nos! Houve um erro ao tentar receber.\n\nDados técnicos do erro: \" "));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
         QCOMPARE(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER").toDouble(), 0.0);
+    }
+
+    // Every money field of the receivables and the cash entry, fed amounts that no money
+    // column holds: refused with the field's name and the limit, nothing stored, and the
+    // running balance goes on exactly from where it was.
+    void valoresForaDoLimite_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("texto");
+        const struct {
+            const char *janela, *campo, *nome;
+        } campos[] = {
+            {"caixa", "ed_entrada", "Entrada"},           {"caixa", "ed_saida", "Saída"},
+            {"caixa", "ed_Vr_Custo", "Vr. Custo"},         {"caixa", "ed_juros_recebidos", "Juros Rec."},
+            {"caixa", "ed_juros_pagos", "Juros Pag."},     {"caixa", "ed_comissao", "Comissão"},
+            {"parcelas", "ed_valor_total", "Vr. Total"},   {"parcelas", "ed_valor_custo", "Vr. de Custo"},
+            {"parcelas", "ed_vr_comissao", "Comissão"},    {"receber", "ed_valor_recebido", "Valor Recebido"},
+            {"receber", "ed_juros_recebidos", "Juros Recebido"}, {"cliente", "edReceberAgora", "Valor Recebido"},
+            {"cliente", "edJurosReceber", "Juros Recebido"}, {"editar", "ed_valor_total", "Vr. Total"},
+            {"editar", "ed_valor_custo", "Vr. de Custo"},  {"editar", "ed_vr_comissao", "Comissão"},
+        };
+        // Twenty nines, fifteen digits with centavos, one centavo past the limit, and their negatives.
+        const char *textos[] = {"99999999999999999999", "999999999999999,99", "10000000000000,00", "-99999999999999999999"};
+        for (const auto &c : campos)
+            for (const char *t : textos)
+                QTest::addRow("%s %s %s", c.janela, c.campo, t) << c.janela << c.campo << QString::fromUtf8(c.nome)
+                                                                 << QString::fromLatin1(t);
+    }
+    void valoresForaDoLimite()
+    {
+        QFETCH(QString, janela);
+        QFETCH(QString, campo);
+        QFETCH(QString, nome);
+        QFETCH(QString, texto);
+        BancoTeste b;
+        prepararBase(b);
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', 50.05, 50.05)");
+        parcela(b, "D1", 100, 0, QDate::currentDate().addDays(10), 60, 5);
+        formBanco->qReceber->open();
+        formBanco->qCaixa->open();
+        Mensagens m;
+        const auto antes = b.linhas("SELECT REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO FROM RECEBER");
+
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            if (auto *f = qobject_cast<TformModuloCaixaEditar *>(d)) {
+                f->ed_conta->setEditText("SUPRIMENTOS");
+                QTest::keyClicks(f->ed_documento, "nf 10");
+                f->ed_pagamento->setCurrentIndex(0);
+                f->ed_obs->setPlainText("compra");
+                if (campo != "ed_entrada")
+                    digitar(f, "ed_entrada", "10");
+                digitar(f, campo, texto);
+                clicar(f, "bntConfirmar");
+            } else if (auto *f = qobject_cast<TformModuloReceberParcelas *>(d)) {
+                prepararPlano(f);
+                if (campo != "ed_valor_total")
+                    digitar(f, "ed_valor_total", "100");
+                digitar(f, campo, texto);
+                clicar(f, "bntAddPagmento");
+                if (f->bntConfirmar->isEnabled())
+                    clicar(f, "bntConfirmar");
+            } else if (auto *f = qobject_cast<TformModuloReceberReceber *>(d)) {
+                f->fpagamento->setCurrentIndex(0);
+                digitar(f, campo, texto);
+                clicar(f, "Confirmar");
+            } else if (auto *f = qobject_cast<TformModuloReceberCliente *>(d)) {
+                f->ed_pagamento->setEditText("DINHEIRO");
+                f->edContaLacamento->setEditText("VENDAS");
+                f->ed_documento->setText("R1");
+                f->ed_obs->setPlainText("PAGAMENTO");
+                if (campo != "edReceberAgora")
+                    digitar(f, "edReceberAgora", "10");
+                digitar(f, campo, texto);
+                clicar(f, "bntReceber");
+            } else if (auto *f = qobject_cast<TformModuloReceberEditar *>(d)) {
+                digitar(f, campo, texto);
+                clicar(f, "bntConfirmar");
+            } else {
+                return 0;
+            }
+            d->close(); // and yes to leaving without saving
+            return 0;
+        });
+        if (janela == "caixa") {
+            TformModuloCaixaEditar::adicionar(nullptr);
+        } else if (janela == "parcelas") {
+            TformModuloReceberParcelas f;
+            executarModal(&f);
+        } else if (janela == "receber") {
+            TformModuloReceberReceber::receber(nullptr);
+        } else if (janela == "cliente") {
+            QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 1));
+            TformModuloReceberCliente f;
+            executarModal(&f);
+        } else {
+            TformModuloReceber browser;
+            browser.bntEditarClick();
+        }
+        const QString limite = funcaoMoeda::mensagemLimite(nome);
+        bool avisado = false;
+        for (const QString &t : m.textos())
+            avisado = avisado || t.contains(limite);
+        QVERIFY2(avisado, qPrintable(m.textos().join(" | ")));
+        QVERIFY2(!m.textos().contains("Operação concluída com sucesso!") && !m.textos().contains("Dados salvos com sucesso!"),
+                 qPrintable(m.textos().join(" | ")));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+        QCOMPARE(b.linhas("SELECT REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO FROM RECEBER"), antes);
+        formBanco->qTempReceber->refresh();
+        QCOMPARE(formBanco->qTempReceber->recordCount(), 0);
+
+        // The next entry builds on the stored balance, to the centavo.
+        TDataSet *c = formBanco->qCaixa;
+        c->close();
+        c->setSQL("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = -1");
+        c->open();
+        c->append();
+        c->setField("CAIXA_CONTA", "VENDA");
+        c->setField("CAIXA_ENTRADA", 0.1);
+        c->setField("CAIXA_RJUROS", 0.2);
+        c->setField("CAIXA_FUNCIONARIO", 1);
+        uCaixa::postarLancamento(c);
+        QCOMPARE(b.escalar("SELECT CAIXA_VATUAL * 100 FROM CAIXA WHERE CAIXA_CONTA = 'VENDA'").toLongLong(), 5035LL);
+    }
+
+    // The data set itself never sends an amount its column cannot hold, whoever sets it.
+    void dataSetRecusaValorForaDoLimite_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<bool>("gravado");
+        QTest::newRow("maior") << QVariant(9999999999999.99) << true;
+        QTest::newRow("menor") << QVariant(-9999999999999.99) << true;
+        QTest::newRow("texto agrupado") << QVariant(QString("1.000,50")) << true;
+        QTest::newRow("um centavo a mais") << QVariant(10000000000000.0) << false;
+        QTest::newRow("quinze noves") << QVariant(999999999999999.99) << false;
+        QTest::newRow("texto enorme") << QVariant(QString("99999999999999999999")) << false;
+        QTest::newRow("infinito") << QVariant(qInf()) << false;
+    }
+    void dataSetRecusaValorForaDoLimite()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(bool, gravado);
+        BancoTeste b;
+        prepararBase(b);
+        TDataSet *r = formBanco->qReceber;
+        r->open();
+        r->append();
+        r->setField("REC_CONTA", "VENDAS");
+        r->setField("REC_PARCELA", "1/1");
+        r->setField("REC_CLIENTE", 1);
+        r->setField("REC_DT_EMISSAO", QDate::currentDate());
+        r->setField("REC_HR_EMISSAO", QTime(9, 0));
+        r->setField("REC_VR_TOTAL", valor);
+        QString erro;
+        try {
+            r->post();
+        } catch (const EBancoErro &e) {
+            erro = e.mensagem();
+            r->cancel();
+        }
+        QCOMPARE(erro, gravado ? QString() : funcaoMoeda::mensagemLimite("Vr. Total"));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), gravado ? 1 : 0);
+        if (gravado) // to the centavo
+            QCOMPARE(b.escalar("SELECT REC_VR_TOTAL * 100 FROM RECEBER").toLongLong(),
+                     funcaoMoeda::centavos(funcaoMoeda::moedaParaValor(valor.toString())));
+        // A command is held to the same limit.
+        formBanco->qExecuta->close();
+        formBanco->qExecuta->setSQL("UPDATE RECEBER SET REC_VR_RECEBIDO = ?", {1e20});
+        QVERIFY_THROWS_EXCEPTION(EBancoErro, formBanco->qExecuta->execSQL());
+    }
+
+    // A receipt of nothing, of less than nothing or with negative interest writes nothing.
+    void recebimentoDeZeroOuMenosRecusado_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("juros");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("negativo") << "-50,00" << "0" << "Informe um valor positivo.";
+        QTest::newRow("zero") << "0,00" << "0" << "Informe um valor positivo.";
+        QTest::newRow("vazio") << "" << "0" << "Informe um valor positivo.";
+        QTest::newRow("juros negativos") << "10" << "-1" << "Os juros não podem ser negativos.";
+    }
+    void recebimentoDeZeroOuMenosRecusado()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, juros);
+        QFETCH(QString, aviso);
+        BancoTeste b;
+        prepararBase(b);
+        parcela(b, "D1", 100, 0, QDate::currentDate().addDays(10));
+        formBanco->qReceber->open();
+        Mensagens m;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberReceber *>(d);
+            f->fpagamento->setCurrentIndex(0);
+            digitar(f, "ed_valor_recebido", valor);
+            digitar(f, "ed_juros_recebidos", juros);
+            clicar(f, "Confirmar");
+            f->close();
+            return 0;
+        });
+        TformModuloReceberReceber::receber(nullptr);
+        QCOMPARE(m.textos().value(0), aviso);
+        QCOMPARE(m.vistas().value(0).tipo, mensagem::Tipo::Aviso);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
+        QCOMPARE(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER").toDouble(), 0.0);
+    }
+
+    // The plan reads amounts as the cash window does, and refuses counts and first due
+    // dates that cannot be, at the field and when the plan is made.
+    void planoLeValoresContagemEData_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("colar");     // pasted into the count; empty: "2" typed
+        QTest::addColumn<QDate>("vencimento");
+        QTest::addColumn<QString>("aviso");     // empty: the plan is made
+        QTest::addColumn<QString>("parcela");   // total of each installment
+        const QString contagem = "Informe a quantidade de parcelas que queira dividir.";
+        const QDate mes = QDate::currentDate().addMonths(1);
+        QTest::newRow("milhar com ponto") << "1.000,50" << "" << mes << "" << "500,25";
+        QTest::newRow("ponto decimal") << "12.5" << "" << mes << "" << "6,25";
+        QTest::newRow("colado negativo") << "100" << "-5" << mes << contagem << "";
+        QTest::newRow("colado expoente") << "100" << "1e9" << mes << contagem << "";
+        QTest::newRow("colado letras") << "100" << "abc" << mes << contagem << "";
+        QTest::newRow("colado tres digitos") << "100" << "120" << mes << contagem << "";
+        QTest::newRow("colado zero") << "100" << "00" << mes << contagem << "";
+        QTest::newRow("colado valido") << "100" << "04" << mes << "" << "25,00";
+        QTest::newRow("ano 9999") << "100" << "" << QDate(9999, 12, 31) << controles::mensagemData("31/12/9999") << "";
+        QTest::newRow("antes de 1900") << "100" << "" << QDate(1899, 12, 31) << controles::mensagemData("31/12/1899") << "";
+        QTest::newRow("ultimo dia aceito") << "100" << "" << QDate(2099, 12, 31) << "" << "50,00";
+    }
+    void planoLeValoresContagemEData()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, colar);
+        QFETCH(QDate, vencimento);
+        QFETCH(QString, aviso);
+        QFETCH(QString, parcela);
+        BancoTeste b;
+        prepararBase(b);
+        Mensagens m;
+        QStringList totais;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberParcelas *>(d);
+            prepararPlano(f);
+            digitar(f, "ed_valor_total", total);
+            f->parcelas->setFocus();
+            f->parcelas->selectAll();
+            if (colar.isEmpty())
+                QTest::keyClicks(f->parcelas, "2");
+            else
+                f->parcelas->insert(colar); // what a paste puts in, past the key filter
+            // The date is left as a user leaves it, then the plan is asked for.
+            f->vencimento->setFocus();
+            f->vencimento->setDate(vencimento);
+            f->parcelas->setFocus();
+            clicar(f, "bntAddPagmento");
+            TDataSet *t = formBanco->qTempReceber;
+            for (t->first(); t->isOpen() && !t->eof(); t->next())
+                totais << t->fieldTexto("T_REC_VR_TOTAL");
+            f->close();
+            return 0;
+        });
+        {
+            TformModuloReceberParcelas f;
+            executarModal(&f);
+        }
+        if (aviso.isEmpty()) {
+            QVERIFY2(m.textos().value(0).startsWith("Tem certeza que deseja cancelar?"), qPrintable(m.textos().join(" | ")));
+            QCOMPARE(totais.value(0), parcela);
+        } else {
+            QCOMPARE(m.textos().value(0), aviso);
+            QCOMPARE(m.vistas().value(0).tipo, mensagem::Tipo::Aviso);
+            QVERIFY(totais.isEmpty());
+        }
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), 0);
+    }
+
+    // The printed list counts what is still open of the open installments: one received
+    // with interest does not lower it.
+    void listaImpressaSomaSoOQueFaltaReceber()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        copiarListaReceber(b.pasta().caminho());
+        parcela(b, "J1", 26.65, 27.35, QDate(2024, 2, 10));
+        parcela(b, "A1", 20.00, 6.87, QDate(2024, 3, 10));
+        parcela(b, "A2", 5.00, 0, QDate(2024, 4, 10), 0, 0, 2);
+        formBanco->qReceber->setSQL("SELECT * FROM RECEBER ORDER BY REC_CODIGO");
+        formBanco->qReceber->open();
+        Mensagens m;
+        TformModuloRelatorios form;
+        relatorio::Documento doc;
+        QVERIFY2(form.preparar(TformModuloRelatorios::arqContasReceber, doc), qPrintable(m.textos().join(" | ")));
+        QStringList textos;
+        for (const relatorio::Pagina &p : doc.paginas)
+            for (const relatorio::Operacao &o : p.ops)
+                textos << o.texto;
+        QVERIFY2(textos.contains("Saldo a receber: R$ 18,13"), qPrintable(textos.join(" | ")));
+        QCOMPARE(formBanco->qReceber->recordCount(), 3);
     }
 
     void editorNovoLancamento()
