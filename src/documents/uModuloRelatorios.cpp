@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
+#include "documents/uPix.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -59,7 +60,8 @@ TformModuloRelatorios::TformModuloRelatorios(QWidget *pai) : QWidget(pai, Qt::Wi
     FastProjeto = new relatorio::Relatorio(this);
     FastProjeto->setObjectName(QStringLiteral("FastProjeto"));
     FastProjeto->registrarFonte(QStringLiteral("Clientes"), fonte(&TformBanco::qClientes));
-    FastProjeto->registrarFonte(QStringLiteral("Receber"), fonte(&TformBanco::qReceber));
+    // Installments carry their PIX code for the documents that print it.
+    FastProjeto->registrarFonte(QStringLiteral("Receber"), std::make_shared<uPix::TFontePix>(fonte(&TformBanco::qReceber)));
     FastProjeto->registrarFonte(QStringLiteral("Caixa"), fonte(&TformBanco::qCaixa));
     FastProjeto->registrarFonte(QStringLiteral("Empresa"), fonte(&TformBanco::qEmpresa));
     FastProjeto->registrarFonte(QStringLiteral("Fornecedores"), fonte(&TformBanco::qFornecedores));

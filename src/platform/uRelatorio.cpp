@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <qrencode.h>
 
 ERelatorioErro::ERelatorioErro(const QString &mensagem)
     : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
@@ -185,6 +186,12 @@ Elemento lerElemento(const Leitor &l, const Desenho &d)
         e.arquivo = l.texto("arquivo");
         if (e.texto.isEmpty() && e.arquivo.isEmpty())
             l.falhar(QStringLiteral("<imagem> precisa de \"campo\" ou \"arquivo\"."));
+        const QString codigo = l.texto("codigo");
+        e.qr = codigo == QLatin1String("qr");
+        if (!codigo.isEmpty() && !e.qr)
+            l.falhar(QStringLiteral("código de imagem desconhecido \"%1\" (use \"qr\").").arg(codigo));
+        if (e.qr && e.texto.isEmpty())
+            l.falhar(QStringLiteral("<imagem codigo=\"qr\"> precisa de \"campo\"."));
     }
     return e;
 }
@@ -846,6 +853,35 @@ QImage Montador::imagemDe(const Elemento &e, const Modelo &m, int linhaMestre)
     return QImage();
 }
 
+} // namespace
+
+QImage imagemQR(const QString &texto, const QSizeF &mm)
+{
+    if (texto.isEmpty())
+        return QImage();
+    const QByteArray dados = texto.toUtf8();
+    QRcode *qr = QRcode_encodeData(dados.size(), reinterpret_cast<const unsigned char *>(dados.constData()), 0, QR_ECLEVEL_M);
+    if (!qr)
+        return QImage();
+    const int margem = 4;
+    const int modulos = qr->width + 2 * margem;
+    const int alvo = int(std::min(mm.width(), mm.height()) / 25.4 * dpiImagem);
+    const int escala = std::max(1, alvo / modulos);
+    QImage img(modulos * escala, modulos * escala, QImage::Format_Grayscale8);
+    img.fill(255);
+    for (int y = 0; y < qr->width; ++y)
+        for (int x = 0; x < qr->width; ++x)
+            if (qr->data[y * qr->width + x] & 1)
+                for (int dy = 0; dy < escala; ++dy) {
+                    uchar *linha = img.scanLine((y + margem) * escala + dy);
+                    std::fill_n(linha + (x + margem) * escala, escala, uchar(0));
+                }
+    QRcode_free(qr);
+    return img;
+}
+
+namespace {
+
 // A rectangle element, or the frame and background of a text.
 Operacao retanguloDe(const Elemento &e)
 {
@@ -896,7 +932,8 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
             continue;
         }
         if (e.tipo == TipoElemento::Imagem) {
-            const QImage img = imagemDe(e, mod, linhaMestre);
+            const QImage img = e.qr ? imagemQR(avaliar(mod, linhaMestre, escopo, numeroLinha), QSizeF(e.largura, e.altura))
+                                    : imagemDe(e, mod, linhaMestre);
             if (!img.isNull()) {
                 QSizeF t = QSizeF(img.size()).scaled(QSizeF(e.largura, e.altura), Qt::KeepAspectRatio);
                 double x = e.x, y = e.y;

@@ -43,6 +43,7 @@ struct Elemento {
     TipoElemento tipo = TipoElemento::Texto;
     double x = 0, y = 0, largura = 0, altura = 0;   // a line runs from (x, y) to (x + largura, y + altura)
     QString texto;                                  // text with [..] expressions; an image's field
+    bool qr = false;                                // image: the expression's text drawn as a QR code
     QString arquivo;                                // an image file beside the design
     QString fonte;                                  // empty: the report's
     double tamanho = 0;                             // points; 0: the report's
@@ -168,6 +169,11 @@ struct Documento {
 // "00000" (leading zeros), "999.999.999-99" (digits shown through a mask), date patterns ("dd/mm/yyyy", "dd", "mmmm",
 // 'dd "de" mmmm "de" yyyy', "hh:nn"), "extenso" (amount in words), "maiusculas".
 QString formatar(const QVariant &valor, const TCampo &campo, const QString &formato);
+
+// A QR code of the text (libqrencode, level M, quiet zone of four modules), in black
+// and white at a whole number of pixels per module near 300 dpi of the printed size.
+// A null image for an empty text or one too long for a QR code.
+QImage imagemQR(const QString &texto, const QSizeF &mm);
 
 // Paints a page with pxPorMm device pixels per millimetre; `tela` keeps the on-screen-only hints.
 void pintarPagina(QPainter &p, const Pagina &pagina, double pxPorMm, bool tela);
