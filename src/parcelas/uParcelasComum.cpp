@@ -1,0 +1,113 @@
+#include "parcelas/uParcelasComum.h"
+
+#include "contas/uConta.h"
+#include "core/uBanco.h"
+#include "core/uPesquisas.h"
+#include "helpers/uDinheiro.h"
+#include "platform/uDbControles.h"
+#include "platform/uGridModel.h"
+
+#include <QComboBox>
+#include <QDate>
+
+namespace uParcelasComum {
+
+const QString kNenhumResultado = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+const QString kTitulo = QStringLiteral("Mensagem");
+
+TFontes fontes(const TConta &c)
+{
+    TformBanco *b = formBanco;
+    if (c.sentido == TConta::Sentido::Saida)
+        return {b->qPagar, b->qTempPagar, b->qFornecedores, b->dsPagar, b->dsTempPagar, b->dsFornecedores};
+    return {b->qReceber, b->qTempReceber, b->qClientes, b->dsReceber, b->dsTempReceber, b->dsClientes};
+}
+
+QString conta(const TConta &c, const TDataSet *ds)
+{
+    QString t = ds->fieldTexto(c.cConta);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+void preencherContas(const TConta &c, QComboBox *lista)
+{
+    const QString texto = lista->currentText();
+    lista->blockSignals(true);
+    lista->clear();
+    try {
+        TDataSet *q = formBanco->qExecuta;
+        q->close();
+        q->setSQL(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1").arg(c.cConta, c.tabela));
+        q->open();
+        for (q->first(); !q->eof(); q->next())
+            lista->addItem(conta(c, q));
+        q->close();
+    } catch (const EBancoErro &) {
+    }
+    lista->setEditText(texto);
+    lista->blockSignals(false);
+}
+
+QColor corAtrasada() { return QColor(255, 191, 191); }
+QColor corEmDias() { return QColor(255, 231, 185); }
+QColor corQuitada() { return QColor(213, 255, 213); }
+QColor corSelecionada() { return QColor(0, 128, 255); }
+
+QColor corParcela(TDinheiro total, TDinheiro quitado, const QVariant &vencimento, const QDate &hoje)
+{
+    switch (uConta::situacao(total, quitado, vencimento.toDate(), hoje)) {
+    case uConta::Situacao::Quitada:
+        return corQuitada();
+    case uConta::Situacao::Atrasada:
+        return corAtrasada();
+    default:
+        return corEmDias();
+    }
+}
+
+void colorirParcelas(const TConta &c, TGridModel *modelo)
+{
+    const QString cTotal = c.cVrTotal, cQuitado = c.cVrQuitado, cVenc = c.cDtVencimento;
+    modelo->setColorir([cTotal, cQuitado, cVenc](const TDataSet *ds, int linha, int papel) -> QVariant {
+        if (papel != Qt::BackgroundRole)
+            return QVariant();
+        const int it = ds->indiceCampo(cTotal);
+        const int iq = ds->indiceCampo(cQuitado);
+        const int iv = ds->indiceCampo(cVenc);
+        if (it < 0 || iq < 0)
+            return QVariant();
+        return corParcela(TDinheiro::deVariant(ds->valor(linha, it)), TDinheiro::deVariant(ds->valor(linha, iq)),
+                          iv < 0 ? QVariant() : ds->valor(linha, iv), QDate::currentDate());
+    });
+}
+
+bool escolherContraparte(const TConta &c, QWidget *pai, QVariant *codigo, QString *nome)
+{
+    const bool fornecedor = c.sentido == TConta::Sentido::Saida;
+    if (!(fornecedor ? uPesquisas::escolherFornecedor(pai) : uPesquisas::escolherCliente(pai)))
+        return false;
+    TDataSet *q = fontes(c).contrapartes;
+    try {
+        if (!q->isOpen() || q->isEmpty())
+            return false;
+        *codigo = q->field(c.cContraparteCodigo);
+        *nome = q->fieldTexto(c.cContraparteNome);
+        q->close();
+        q->setSQL(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(c.tabelaContraparte, c.cContraparteCodigo));
+        q->open();
+    } catch (const EBancoErro &) {
+        return codigo->isValid();
+    }
+    return true;
+}
+
+QString textoFalha(const QString &frase, const QString &erroBanco, const QString &recusa)
+{
+    if (!erroBanco.isEmpty())
+        return controles::textoErro(frase, erroBanco);
+    return recusa.isEmpty() ? frase : recusa;
+}
+
+} // namespace uParcelasComum

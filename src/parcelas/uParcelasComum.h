@@ -1,0 +1,53 @@
+#pragma once
+// What every installment window shares, whatever the kind of account: the
+// shared data sets of the kind, the account list, the row colours and the
+// pick of a counterparty.
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QDate;
+class QWidget;
+class TDataSet;
+class TDataSource;
+class TDinheiro;
+class TGridModel;
+struct TConta;
+
+namespace uParcelasComum {
+
+// The shared data sets a kind of account works on.
+struct TFontes {
+    TDataSet *contas, *temp, *contrapartes;
+    TDataSource *dsContas, *dsTemp, *dsContrapartes;
+};
+TFontes fontes(const TConta &c);
+
+// The account of the current row without the padding of its fixed-width column.
+QString conta(const TConta &c, const TDataSet *ds);
+
+// Fills a list with the accounts already used; errors leave it as far as it got.
+void preencherContas(const TConta &c, QComboBox *lista);
+
+// Row colours of installment grids: overdue, in time, settled, and the selected row.
+QColor corAtrasada();    // RGB 255,191,191
+QColor corEmDias();      // RGB 255,231,185
+QColor corQuitada();     // RGB 213,255,213
+QColor corSelecionada(); // RGB 0,128,255
+// Background of an installment: open and past due, open, or settled.
+QColor corParcela(TDinheiro total, TDinheiro quitado, const QVariant &vencimento, const QDate &hoje);
+// Installment grids of a kind paint their rows by status.
+void colorirParcelas(const TConta &c, TGridModel *modelo);
+
+// Opens the counterparty's search in pick mode; the code and name picked, or false.
+// Afterwards the counterparty list is ordered by code again.
+bool escolherContraparte(const TConta &c, QWidget *pai, QVariant *codigo, QString *nome);
+
+// "Desculpe-nos! ..." with the engine's message, or the refusal as it is.
+QString textoFalha(const QString &frase, const QString &erroBanco, const QString &recusa);
+
+extern const QString kNenhumResultado;
+extern const QString kTitulo; // "Mensagem"
+
+} // namespace uParcelasComum

@@ -1,0 +1,70 @@
+#pragma once
+// One bill or sale split into installments: the plan is built in the kind's
+// scratch table, shown, and saved as a whole.
+#include "contas/uContaOperacoes.h"
+#include "platform/uGrade.h"
+#include "platform/uJanela.h"
+
+#include <QVector>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+struct TPlanejarTextos {
+    const char *objeto, *titulo;
+    const char *edCodigo, *edNome, *imagem, *dicaImagem;
+    const char *rotuloCodigo, *rotuloNome;
+    const char *colunaApelido;           // shown after the name found by code
+    const char *informeContraparte;
+    const char *rotuloVencimento;        // nullptr: the picker has no label
+    QVector<TGrade::Coluna> colunas;
+};
+
+class TParcelasPlanejar : public TJanelaEdicao
+{
+    Q_OBJECT
+public:
+    TParcelasPlanejar(const TConta &conta, const TPlanejarTextos &textos, QWidget *pai = nullptr);
+
+    bool esta_gerado = false;
+
+    QComboBox *ed_conta;
+    QLineEdit *ed_documento, *ed_codigo_contraparte, *ed_nome_contraparte, *ed_valor_custo, *ed_valor_total, *parcelas;
+    // Only for accounts with a commission; nullptr otherwise.
+    QLineEdit *ed_vr_comissao = nullptr, *ed_funcionario_codigo = nullptr, *ed_funcionario_nome = nullptr;
+    QLabel *ImageContraparte, *ImageFuncionario = nullptr;
+    QPlainTextEdit *ed_obs;
+    QGroupBox *grupo_parcelado;
+    QDateEdit *vencimento;
+    QPushButton *bntAddPagmento, *bntLimpar, *bntConfirmar, *bntCancelar;
+    TGrade *DBGrid1;
+
+    void bntAddPagmentoClick();
+    void bntLimparClick();
+    void bntConfirmarClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void descartar() override;
+    void aoFechar() override;
+
+private:
+    void contraparteMudou();
+    void funcionarioMudou();
+    void pesquisarContraparte();
+    void pesquisarFuncionario();
+    void habilitarEntradas(bool sim);
+    // The amount fields with the names their warnings give: total, cost, and the commission when there is one.
+    QVector<std::pair<QLineEdit *, const char *>> valores() const;
+    QString temp(const QString &coluna) const { return QStringLiteral("T_") + coluna; }
+    const TConta &m_conta;
+    const TPlanejarTextos &m_textos;
+    QVector<TParcelaPlano> m_plano;
+    bool m_mostrado = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Everything one counterparty has open, and one amount spread over those
+// installments, oldest first, with one cash row for the whole of it.
+#include "helpers/uDinheiro.h"
+#include "platform/uGrade.h"
+#include "platform/uJanela.h"
+
+#include <QVector>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+struct TConta;
+
+struct TPorContraparteTextos {
+    const char *objeto, *titulo;
+    const char *edNome, *colunaApelido, *colunaDocFin, *rotuloDocFin;
+    const char *edAgora, *rotuloAgora, *edJuros, *rotuloJuros;
+    const char *bntQuitar, *textoQuitar;            // the button reads textoQuitar + " (R$ 0,00)"
+    const char *bntVerificar, *grupo;
+    const char *semDividaAntes, *semDividaDepois;   // around the name in double quotes
+    const char *inicioPergunta, *contrapartePergunta;
+    const char *perguntaFechar;
+    QVector<TGrade::Coluna> colunas;
+};
+
+class TParcelasPorContraparte : public TJanelaEdicao
+{
+    Q_OBJECT
+public:
+    TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &textos, QWidget *pai = nullptr);
+
+    // Sum of the open balances, and the sums of totals, costs and commissions of the open installments.
+    TDinheiro valor_devido, soma_totais, soma_custos, soma_comissoes;
+    TDinheiro valor, juros, valor_de_custo, comissao;
+
+    QLineEdit *ed_codigo, *ed_nome, *ed_apelido, *ed_doc_fin;
+    TGrade *ExibeDados;
+    QLineEdit *edValorDevido, *edAgora, *edJuros, *ed_documento;
+    QComboBox *ed_pagamento, *edContaLacamento;
+    QPlainTextEdit *ed_obs;
+    QPushButton *bntQuitar, *bntFechar, *bntVerificar;
+    QGroupBox *grupoQuitacao;
+
+    void bntVerificarClick();
+    void bntQuitarClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    QString pergunta() const override;
+
+private:
+    void atualizarBotao();
+    void habilitar(bool sim);
+    const TConta &m_conta;
+    const TPorContraparteTextos &m_textos;
+    bool m_mostrado = false;
+};

@@ -1,0 +1,226 @@
+#include "parcelas/uParcelasQuitar.h"
+
+#include "cashbook/uCaixa.h"
+#include "contas/uConta.h"
+#include "contas/uContaOperacoes.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "helpers/comportamentoCampo.h"
+#include "helpers/uDinheiro.h"
+#include "parcelas/uParcelasComum.h"
+#include "platform/uDbControles.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using uParcelasComum::kTitulo;
+
+TParcelasQuitar::TParcelasQuitar(const TConta &conta, const TQuitarTextos &t, QWidget *pai)
+    : TJanelaEdicao(pai), m_conta(conta), m_textos(t)
+{
+    setObjectName(QString::fromLatin1(t.objeto));
+    setWindowTitle(QString::fromUtf8(t.titulo));
+    TDataSet *r = uParcelasComum::fontes(conta).contas;
+    TDataSet *c = formBanco->qCaixa;
+
+    auto *info = new QGroupBox(QStringLiteral("Informações da Conta"), this);
+    auto *gi = new QGridLayout(info);
+    int i = 0;
+    for (const TQuitarTextos::Campo &k : t.informacoes) {
+        auto *e = new QLineEdit(info);
+        e->setObjectName(QString::fromLatin1(k.nome));
+        e->setReadOnly(true);
+        informacoes.append(e);
+        gi->addWidget(new QLabel(QString::fromUtf8(k.rotulo), info), (i / 5) * 2, i % 5);
+        gi->addWidget(e, (i / 5) * 2 + 1, i % 5);
+        TVinculo::vincular(e, r, QString::fromLatin1(k.coluna));
+        ++i;
+    }
+    info->setEnabled(false);
+
+    ed_valor = new QLineEdit(this);
+    ed_valor->setObjectName(QString::fromLatin1(t.edValor));
+    ed_juros = new QLineEdit(this);
+    ed_juros->setObjectName(QString::fromLatin1(t.edJuros));
+    QFont grande = font();
+    grande.setBold(true);
+    grande.setPointSize(grande.pointSize() + 6);
+    ed_valor->setFont(grande);
+    ed_juros->setFont(grande);
+    ed_valor->setStyleSheet(QStringLiteral("color: green;"));
+    ed_juros->setStyleSheet(QStringLiteral("color: blue;"));
+    TVinculo::vincular(ed_valor, c, conta.caixaValor());
+    TVinculo::vincular(ed_juros, c, conta.caixaJuros());
+    fpagamento = new QComboBox(this);
+    fpagamento->setObjectName(QStringLiteral("fpagamento"));
+    fpagamento->setEditable(true);
+    fpagamento->setInsertPolicy(QComboBox::NoInsert);
+    fpagamento->addItems(uCaixa::formasPagamento());
+    fpagamento->setCurrentIndex(-1);
+    controles::maiusculas(fpagamento);
+    Confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    Confirmar->setObjectName(QStringLiteral("Confirmar"));
+    bntCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
+    Confirmar->setAutoDefault(false);
+    bntCancelar->setAutoDefault(false);
+
+    auto *g = new QGridLayout(this);
+    g->addWidget(info, 0, 0, 1, 3);
+    g->addWidget(new QLabel(QString::fromUtf8(t.rotuloValor), this), 1, 0);
+    g->addWidget(new QLabel(QString::fromUtf8(t.rotuloJuros), this), 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Forma de Pagamento:"), this), 1, 2);
+    g->addWidget(ed_valor, 2, 0);
+    g->addWidget(ed_juros, 2, 1);
+    g->addWidget(fpagamento, 2, 2);
+    g->addWidget(Confirmar, 3, 1);
+    g->addWidget(bntCancelar, 3, 2);
+
+    comportamentoCampo::campos({ed_valor, ed_juros, fpagamento});
+    comportamentoCampo::selecionarTudo(ed_valor);
+    comportamentoCampo::aoEntrar(ed_valor, [this] { comportamentoCampo::selecionarTudo(ed_valor); });
+    comportamentoCampo::aoSair(ed_valor, [this] { valorSaiu(); });
+    connect(Confirmar, &QPushButton::clicked, this, &TParcelasQuitar::ConfirmarClick);
+    connect(bntCancelar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QLineEdit *TParcelasQuitar::informacao(const char *nome) const
+{
+    for (QLineEdit *e : informacoes)
+        if (e->objectName() == QLatin1String(nome))
+            return e;
+    return nullptr;
+}
+
+TDinheiro TParcelasQuitar::emAberto() const
+{
+    TDataSet *r = uParcelasComum::fontes(m_conta).contas;
+    return uConta::emAberto(TDinheiro::deVariant(r->field(m_conta.cVrTotal)),
+                            TDinheiro::deVariant(r->field(m_conta.cVrQuitado)));
+}
+
+double TParcelasQuitar::jurosProposto(const TDinheiro &) { return 0.0; }
+
+void TParcelasQuitar::showEvent(QShowEvent *e)
+{
+    TJanelaEdicao::showEvent(e);
+    ed_valor->setFocus();
+}
+
+void TParcelasQuitar::valorSaiu()
+{
+    if (fechar || !isVisible())
+        return;
+    if (TDinheiro::deVariant(formBanco->qCaixa->field(m_conta.caixaValor())) > emAberto()) {
+        mensagem::simples(kTitulo, QString::fromUtf8(m_textos.avisoAcima));
+        ed_valor->setFocus();
+        ed_valor->selectAll();
+    }
+}
+
+void TParcelasQuitar::ConfirmarClick()
+{
+    TDataSet *r = uParcelasComum::fontes(m_conta).contas;
+    TDataSet *c = formBanco->qCaixa;
+    if (fpagamento->currentText().trimmed().isEmpty()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Informe a forma de pagamento."));
+        fpagamento->setFocus();
+        return;
+    }
+    // Amounts that do not read or that no money column holds are refused as the fields refuse them.
+    if (!controles::verificarValor(ed_valor, QString::fromUtf8(m_textos.rotuloValor).remove(QLatin1Char(':')))
+        || !controles::verificarValor(ed_juros, QString::fromUtf8(m_textos.rotuloJuros).remove(QLatin1Char(':'))))
+        return;
+    const TDinheiro valor = TDinheiro::deVariant(c->field(m_conta.caixaValor()));
+    if (valor > emAberto()) {
+        mensagem::aviso(kTitulo, m_conta.recusaAcimaDoAberto);
+        ed_valor->setFocus();
+        return;
+    }
+    // Nothing, or less than nothing, would write an empty or negative cash entry.
+    if (!valor.positivo()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Informe um valor positivo."));
+        ed_valor->setFocus();
+        return;
+    }
+    if (TDinheiro::deVariant(c->field(m_conta.caixaJuros())) < TDinheiro()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Os juros não podem ser negativos."));
+        ed_juros->setFocus();
+        return;
+    }
+    const QLineEdit *nome = informacao(m_textos.edNomeContraparte);
+    // The amounts as the fields show them once left, whether or not the focus moved.
+    if (!mensagem::pergunta(QString::fromUtf8(m_textos.tituloPergunta),
+                            QString::fromUtf8(m_textos.inicioPergunta) + c->fieldTexto(m_conta.caixaValor())
+                                + QStringLiteral(" e Juros: R$ ") + c->fieldTexto(m_conta.caixaJuros())
+                                + QString::fromUtf8(m_textos.contrapartePergunta) + (nome ? nome->text() : QString())))
+        return;
+
+    uContaOperacoes::TQuitacao q;
+    q.codigoParcela = r->field(m_conta.cCodigo);
+    q.valor = valor;
+    q.juros = TDinheiro::deVariant(c->field(m_conta.caixaJuros()));
+    q.formaPagamento = fpagamento->currentText();
+    q.quando = QDateTime::currentDateTime();
+    const TResultado res = uContaOperacoes::quitar(m_conta, q);
+    if (!res.ok) {
+        // Nothing was stored; the window stays as it was.
+        if (res.erroBanco.isEmpty()) {
+            mensagem::aviso(kTitulo, res.recusa);
+            (res.motivo == TResultado::Motivo::JurosNegativo ? ed_juros : ed_valor)->setFocus();
+        } else {
+            const QString texto = controles::textoErro(m_conta.erroQuitar, res.erroBanco);
+            m_textos.falhaComoErro ? mensagem::erro(kTitulo, texto) : mensagem::informacao(kTitulo, texto);
+        }
+        return;
+    }
+    // The core wrote both rows: the pending ones give way to what is stored.
+    try {
+        c->cancel();
+        r->cancel();
+        c->refresh();
+        r->refresh();
+    } catch (const EBancoErro &) {
+    }
+    mensagem::informacao(kTitulo, QStringLiteral("Operação concluída com sucesso!"));
+    fechar = true;
+    close();
+}
+
+void TParcelasQuitar::descartar()
+{
+    uParcelasComum::fontes(m_conta).contas->cancel();
+    formBanco->qCaixa->cancel();
+}
+
+void TParcelasQuitar::executar()
+{
+    TDataSet *r = uParcelasComum::fontes(m_conta).contas;
+    TDataSet *c = formBanco->qCaixa;
+    try {
+        c->close();
+        c->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC"));
+        c->open();
+        r->edit();
+        c->append();
+        const TDinheiro aberto = emAberto();
+        c->setField(m_conta.caixaValor(), aberto.reais());
+        c->setField(m_conta.caixaJuros(), jurosProposto(aberto));
+        executarModal(this);
+        if (!fechar) {
+            r->cancel();
+            c->cancel();
+        }
+    } catch (const EBancoErro &e) {
+        r->cancel();
+        c->cancel();
+        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+    }
+}

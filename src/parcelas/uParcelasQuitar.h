@@ -1,0 +1,59 @@
+#pragma once
+// Settling money on one installment: one cash entry and the installment's
+// settled amount, written together by the core.
+#include "platform/uJanela.h"
+
+#include <QVector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TDinheiro;
+struct TConta;
+
+struct TQuitarTextos {
+    struct Campo {
+        const char *nome, *rotulo, *coluna;
+    };
+    const char *objeto, *titulo;
+    const char *edValor, *rotuloValor, *edJuros, *rotuloJuros;
+    const char *avisoAcima;              // plain message on leaving an amount above the open balance
+    const char *inicioPergunta;          // "Confirmar Pagamento de: R$ "
+    const char *contrapartePergunta;     // " do fornecedor: "
+    const char *tituloPergunta;
+    bool falhaComoErro;                  // the failure box: error icon, or information
+    const char *edNomeContraparte;       // the information field whose text names the counterparty
+    QVector<Campo> informacoes;          // the read-only fields of "Informações da Conta"
+};
+
+class TParcelasQuitar : public TJanelaEdicao
+{
+    Q_OBJECT
+public:
+    TParcelasQuitar(const TConta &conta, const TQuitarTextos &textos, QWidget *pai = nullptr);
+
+    // The browser's side once permission and status are checked: the day's cash rows, the
+    // installment in edit state, a new cash row with the open balance and the proposed
+    // interest, then the window.
+    void executar();
+
+    QVector<QLineEdit *> informacoes;    // in the order of the table
+    QLineEdit *ed_valor, *ed_juros;
+    QComboBox *fpagamento;
+    QPushButton *Confirmar, *bntCancelar;
+
+    void ConfirmarClick();
+    TDinheiro emAberto() const;
+    QLineEdit *informacao(const char *nome) const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void descartar() override;
+    // Interest proposed when the window opens.
+    virtual double jurosProposto(const TDinheiro &aberto);
+
+private:
+    void valorSaiu();
+    const TConta &m_conta;
+    const TQuitarTextos &m_textos;
+};

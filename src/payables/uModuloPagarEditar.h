@@ -1,0 +1,17 @@
+#pragma once
+// One row of PAGAR edited directly: the installment editor with the supplier
+// and without employee or commission.
+#include "parcelas/uParcelasEditar.h"
+
+class TformModuloPagarEditar : public TParcelasEditar
+{
+    Q_OBJECT
+public:
+    explicit TformModuloPagarEditar(QWidget *pai = nullptr);
+
+    QLineEdit *&ed_for_codigo = ed_codigo_contraparte;
+    QComboBox *&ed_nome_fornecedor = ed_nome_contraparte;
+    QLineEdit *&ed_dt_pagamento = ed_dt_quitacao;
+    QLineEdit *&ed_hr_pagamento = ed_hr_quitacao;
+    QLineEdit *&valor_pago = valor_quitado;
+};

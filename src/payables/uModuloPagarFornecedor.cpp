@@ -1,0 +1,41 @@
+#include "payables/uModuloPagarFornecedor.h"
+
+#include "contas/uConta.h"
+#include "core/uBanco.h"
+#include "core/uLancadores.h"
+#include "core/uPesquisas.h"
+#include "platform/uModal.h"
+
+namespace {
+const TPorContraparteTextos kTextos{
+    "formModuloPagarFornecedor", ".:: Contas a Pagar por Fornecedor ::.",
+    "ed_nome_fornecedor", "FOR_APELIDO", "FOR_DOC_FIN", "CNPJ/CPF:",
+    "edPagarAgora", "Valor Pago:", "edJurosPagar", "Juros Pago:",
+    "bntPagar", "Pagar",
+    "bntVerificarFornecedor", "Informe o Valor Pago e os Juros se houver e os demais dados para lançar no caixa:",
+    "Não existe dívidas para o fornecedor \"", "\".",
+    "Confirmar Pagamento de: R$ ", " do fornecedor: ",
+    "Ainda não foi pago nenhum valor. Deseja realmente fechar?",
+    {{"PAG_CONTA", 180, true},
+     {"PAG_PARCELA", 50, true},
+     {"PAG_DOCUMENTO", 90, true},
+     {"PAG_DT_EMISSAO", 90, true},
+     {"PAG_DT_VENCIMENTO", 100, true},
+     {"PAG_VR_CUSTO", 90, true},
+     {"PAG_VR_TOTAL", 90, true},
+     {"PAG_VR_PAGO", 90, true}}};
+} // namespace
+
+TformModuloPagarFornecedor::TformModuloPagarFornecedor(QWidget *pai)
+    : TParcelasPorContraparte(contaPagar(), kTextos, pai)
+{
+}
+
+TQ_REGISTRAR_LANCADOR("MenuPagarFornecedor", [](QWidget *pai) {
+    if (!uPesquisas::escolherFornecedor(pai))
+        return;
+    if (!formBanco->qFornecedores->isOpen() || formBanco->qFornecedores->isEmpty())
+        return;
+    TformModuloPagarFornecedor f(pai);
+    executarModal(&f);
+})
