@@ -3,7 +3,7 @@
 #include "charts/uGraficosDados.h"
 #include "core/uGlobais.h"
 #include "helpers/funcaoMoeda.h"
-#include "platform/uAmbiente.h"
+#include "platform/uArquivoSalvar.h"
 #include "platform/uDataSet.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -27,8 +27,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -377,15 +375,8 @@ void TGraficoBase::desenhar(QPainter &p, QPagedPaintDevice *dispositivo)
 
 QString TGraficoBase::arquivoDestino(const QString &titulo, const QString &extensao, const QString &filtro)
 {
-    QString nome = m_nomeGrafico + (m_periodo.isEmpty() ? QString() : QStringLiteral(" ") + m_periodo);
-    nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty())
-        pasta = QDir::homePath();
-    QString arq = ambiente::arquivoSalvar(this, titulo, QDir(pasta).filePath(nome + extensao), filtro);
-    if (!arq.isEmpty() && !arq.endsWith(extensao, Qt::CaseInsensitive))
-        arq += extensao;
-    return arq;
+    const QString nome = m_nomeGrafico + (m_periodo.isEmpty() ? QString() : QStringLiteral(" ") + m_periodo);
+    return ambiente::arquivoSalvarEmDocumentos(this, titulo, nome, extensao, filtro);
 }
 
 namespace {

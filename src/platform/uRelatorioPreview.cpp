@@ -1,6 +1,6 @@
 #include "platform/uRelatorioPreview.h"
 
-#include "platform/uAmbiente.h"
+#include "platform/uArquivoSalvar.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 
@@ -243,15 +243,8 @@ void TRelatorioPreview::configurarPagina()
 
 QString TRelatorioPreview::arquivoDestino(const QString &titulo, const QString &extensao, const QString &filtro)
 {
-    QString nome = m_doc.titulo.isEmpty() ? QStringLiteral("relatorio") : m_doc.titulo;
-    nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty())
-        pasta = QDir::homePath();
-    QString arq = ambiente::arquivoSalvar(this, titulo, QDir(pasta).filePath(nome + extensao), filtro);
-    if (!arq.isEmpty() && !arq.endsWith(extensao, Qt::CaseInsensitive))
-        arq += extensao;
-    return arq;
+    return ambiente::arquivoSalvarEmDocumentos(this, titulo, m_doc.titulo.isEmpty() ? QStringLiteral("relatorio") : m_doc.titulo,
+                                               extensao, filtro);
 }
 
 void TRelatorioPreview::exportar(const QString &titulo, const QString &extensao, const QString &filtro,
