@@ -20,6 +20,7 @@ class TstServidor : public QObject
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
         db.setHostName(hostServidor());
+        db.setPort(portaServidor() > 0 ? portaServidor() : -1);
         db.setDatabaseName(b.arquivoBanco());
         db.setUserName(QStringLiteral("SYSDBA"));
         db.setPassword(senhaServidor());
@@ -44,6 +45,21 @@ private slots:
         QCOMPARE(formBanco->descricaoConexao(), hostServidor() + ":" + b.arquivoBanco());
         formBanco->qClientes->open();
         QCOMPARE(formBanco->qClientes->recordCount(), 0);
+    }
+
+    // The tests' own server, never the machine's Firebird service.
+    void conectaAoServidorParticularDosTestes()
+    {
+        if (pidServidor() == 0) {
+            if (servidorExigido())
+                QFAIL("TQ_FB_PID não definido: test.sh informa o processo do servidor particular que iniciou");
+            QSKIP("processo do servidor desconhecido (TQ_FB_PID)");
+        }
+        BancoTeste b(true);
+        QCOMPARE(b.escalar("SELECT MON$SERVER_PID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION").toLongLong(),
+                 pidServidor());
+        QVERIFY(portaServidor() > 0);
+        QVERIFY(portaServidor() != 3050);
     }
 
     void outraMaquinaVeLinhasAoReabrir()

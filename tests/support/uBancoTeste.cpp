@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QLockFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,27 +54,121 @@ void PastaPrograma::copiarModelo()
                 caminho() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk"));
 }
 
+namespace {
+
+QString tempoTexto(int ms) { return ms < 1000 ? QStringLiteral("%1 ms").arg(ms) : QStringLiteral("%1 s").arg(ms / 1000); }
+
+// The last lines of what a tool wrote, enough to say why it failed.
+QString ultimasLinhas(const QByteArray &texto)
+{
+    QStringList l = QString::fromLocal8Bit(texto).trimmed().split(QLatin1Char('\n'));
+    if (l.size() > 8)
+        l = l.mid(l.size() - 8);
+    return l.join(QLatin1Char('\n'));
+}
+
+const int kTempoRestauro = 180000;
+
+} // namespace
+
+ResultadoFerramenta executarFerramenta(const QString &programa, const QStringList &args, int tempoMs)
+{
+    ResultadoFerramenta r;
+    const QString nome = QFileInfo(programa).fileName();
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForStarted(30000)) {
+        r.descricao = QStringLiteral("%1 não pôde ser iniciado: %2").arg(nome, p.errorString());
+        return r;
+    }
+    p.closeWriteChannel();
+    if (!p.waitForFinished(tempoMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.saida = p.readAllStandardOutput();
+        r.erros = p.readAllStandardError();
+        r.descricao = QStringLiteral("%1 não terminou em %2 e foi interrompido").arg(nome, tempoTexto(tempoMs));
+        return r;
+    }
+    r.saida = p.readAllStandardOutput();
+    r.erros = p.readAllStandardError();
+    if (p.exitStatus() != QProcess::NormalExit) {
+        r.descricao = QStringLiteral("%1 terminou de forma anormal: %2").arg(nome, p.errorString());
+    } else if (p.exitCode() != 0) {
+        const QString texto = ultimasLinhas(r.erros.trimmed().isEmpty() ? r.saida : r.erros);
+        r.descricao = QStringLiteral("%1 terminou com código %2: %3").arg(nome).arg(p.exitCode()).arg(texto);
+    } else {
+        r.ok = true;
+    }
+    return r;
+}
+
+ResultadoFerramenta restaurarBackup(const QString &backup, const QString &destino, int tempoMs)
+{
+    return executarFerramenta(QStringLiteral("gbak"),
+                              {QStringLiteral("-r"), QStringLiteral("-o"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                               QStringLiteral("-password"), QStringLiteral("pinecrown"), backup, destino},
+                              tempoMs);
+}
+
+QString modeloRestaurado()
+{
+    static QString pronto;
+    if (!pronto.isEmpty())
+        return pronto;
+    const QFileInfo fbk(pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk"));
+    if (!fbk.exists())
+        qFatal("modelo do banco não encontrado: %s (compile o alvo banco_modelo)", qPrintable(fbk.filePath()));
+    // Named after the template it came from, so a rebuilt template is restored again.
+    const QString pasta = QDir(pastaModelo() + QStringLiteral("../modelo-testes")).absolutePath();
+    QDir().mkpath(pasta);
+    const QString nome = QStringLiteral("vazio-%1-%2.fdb").arg(fbk.size()).arg(fbk.lastModified().toMSecsSinceEpoch());
+    const QString arquivo = pasta + QLatin1Char('/') + nome;
+
+    // Test processes started together wait for the one that restores.
+    QLockFile trava(pasta + QStringLiteral("/restauro.lock"));
+    trava.setStaleLockTime(0); // only a dead holder frees it, however long gbak takes
+    const int espera = kTempoRestauro + 60000;
+    if (!trava.tryLock(espera)) {
+        if (trava.error() == QLockFile::LockFailedError)
+            qFatal("outro processo de teste não terminou de restaurar o modelo do banco em %s (trava %s)",
+                   qPrintable(tempoTexto(espera)), qPrintable(trava.fileName()));
+        qFatal("não foi possível criar a trava %s", qPrintable(trava.fileName()));
+    }
+    if (!QFile::exists(arquivo)) {
+        for (const QString &velho : QDir(pasta).entryList({QStringLiteral("vazio-*")}, QDir::Files))
+            QFile::remove(pasta + QLatin1Char('/') + velho);
+        const QString parcial = arquivo + QStringLiteral(".parcial");
+        const ResultadoFerramenta r = restaurarBackup(fbk.filePath(), parcial, kTempoRestauro);
+        if (!r.ok) {
+            QFile::remove(parcial);
+            qFatal("não foi possível restaurar o modelo do banco: %s", qPrintable(r.descricao));
+        }
+        QFile f(parcial);
+        if (!f.rename(arquivo))
+            qFatal("não foi possível renomear %s para %s: %s", qPrintable(parcial), qPrintable(arquivo),
+                   qPrintable(f.errorString()));
+    }
+    trava.unlock();
+    pronto = arquivo;
+    return pronto;
+}
+
 void criarBancoVazio(const QString &destino)
 {
-    static QTemporaryDir cache;
-    const QString vazio = cache.path() + QStringLiteral("/vazio.fdb");
-    if (!QFile::exists(vazio)) {
-        QProcess gbak;
-        gbak.start(QStringLiteral("gbak"), {QStringLiteral("-r"), QStringLiteral("-o"), QStringLiteral("-user"),
-                                            QStringLiteral("SYSDBA"), QStringLiteral("-password"), QStringLiteral("pinecrown"),
-                                            pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk"), vazio});
-        gbak.waitForFinished(60000);
-        if (gbak.exitCode() != 0)
-            qFatal("gbak falhou: %s", gbak.readAllStandardError().constData());
-    }
+    const QString modelo = modeloRestaurado();
     QFile::remove(destino);
-    if (!QFile::copy(vazio, destino))
-        qFatal("não foi possível copiar o banco vazio para %s", qPrintable(destino));
+    QFile f(modelo);
+    if (!f.copy(destino))
+        qFatal("não foi possível copiar o banco vazio %s para %s: %s", qPrintable(modelo), qPrintable(destino),
+               qPrintable(f.errorString()));
     QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                   | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
 }
 
 QString hostServidor() { return qEnvironmentVariable("TQ_FB_HOST"); }
+int portaServidor() { return qEnvironmentVariableIntValue("TQ_FB_PORT"); }
+qint64 pidServidor() { return qEnvironmentVariable("TQ_FB_PID").toLongLong(); }
 QString senhaServidor()
 {
     const QString s = qEnvironmentVariable("TQ_FB_SENHA");
@@ -92,8 +189,10 @@ BancoTeste::BancoTeste(bool servidor) : m_pasta(std::make_unique<PastaPrograma>(
                                               | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
         m_arquivo = m_pastaServidor + QStringLiteral("/FINANCEIRO_DADOS.FDB");
         criarBancoVazio(m_arquivo);
-        ini = QStringLiteral("[Banco_Dados]\nHostName=%1\nDatabase=%2\nPassword=%3\n")
-                  .arg(hostServidor(), m_arquivo, senhaServidor());
+        ini = QStringLiteral("[Banco_Dados]\nHostName=%1\nPort=%2\nDatabase=%3\nPassword=%4\n")
+                  .arg(hostServidor())
+                  .arg(portaServidor())
+                  .arg(m_arquivo, senhaServidor());
     } else {
         m_arquivo = m_pasta->caminho() + QStringLiteral("FINANCEIRO_DADOS.FDB");
         criarBancoVazio(m_arquivo);

@@ -3,6 +3,7 @@
 // message boxes, and the Firebird server on 127.0.0.1 when test.sh started one.
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVector>
@@ -55,12 +56,31 @@ private:
     QString m_pastaServidor;
 };
 
-// Copies a restored empty database to a path (restored once per process).
+// How an outside tool ended, said as what it was: not started, out of time,
+// ended abnormally, or its exit code with what it wrote.
+struct ResultadoFerramenta {
+    bool ok = false;
+    QString descricao; // empty when ok
+    QByteArray saida;
+    QByteArray erros;
+};
+ResultadoFerramenta executarFerramenta(const QString &programa, const QStringList &args, int tempoMs);
+
+// Restores a backup into a new database file with gbak.
+ResultadoFerramenta restaurarBackup(const QString &backup, const QString &destino, int tempoMs);
+
+// The empty database, restored from the built template once per test run and
+// shared by every test process; a failed restore stops the run saying why.
+QString modeloRestaurado();
+
+// Copies the restored empty database to a path.
 void criarBancoVazio(const QString &destino);
 
-// The server test.sh starts; host empty when there is none. With TQ_EXIGIR_SERVIDOR=1
-// a missing server is a failure, not a skip.
+// The private server test.sh starts; host empty when there is none. With
+// TQ_EXIGIR_SERVIDOR=1 a missing server is a failure, not a skip.
 QString hostServidor();
+int portaServidor();   // TQ_FB_PORT; 0 is the server's standard port
+qint64 pidServidor();  // TQ_FB_PID, the server's process id; 0 when unknown
 QString senhaServidor();
 bool servidorExigido();
 
