@@ -1,3 +1,4 @@
+#include "core/uEncerramento.h"
 #include "core/uInicial.h"
 
 #include <QApplication>
@@ -5,5 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // SIGTERM and SIGINT close the program as its window's close does.
+    uEncerramento::instalar();
     return uInicial::executar(app);
 }

@@ -15,6 +15,14 @@ namespace uConexao {
 
 const char *const emailSuporte = "suporte@zidevore.com.br";
 
+namespace {
+const QString kAbertoEmOutraCopia = QStringLiteral(
+    "O banco de dados já está aberto em outra cópia do programa neste computador.\n"
+    "Feche a outra cópia e abra o programa de novo. Para usar o mesmo banco de dados em vários lugares ao mesmo "
+    "tempo, todas as cópias devem usar o servidor Firebird: informe o servidor em \"HostName\" "
+    "(Ferramentas > Config. de Conexão...).\n\n");
+} // namespace
+
 std::function<void()> &janelaConfiguracaoConexao()
 {
     static std::function<void()> f;
@@ -62,6 +70,11 @@ Resultado conectarBanco()
                                           "coloque \"localhost\" como servidor.\nCaso o servidor esteja em outro computador, "
                                           "verifique a conexão com este outro computador.\n\n")
                                + kAtencao + erro + QLatin1Char('"'));
+            return falhaGenerica(erro);
+        }
+        // The embedded engine of another process holds the file: say so before anything else.
+        if (erro.contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive)) {
+            mensagem::erro(globais::tituloMensagem(), kAbertoEmOutraCopia + kAtencao + erro + QLatin1Char('"'));
             return falhaGenerica(erro);
         }
         const QString database = uIni::ler(QStringLiteral("Banco_Dados"), QStringLiteral("Database"));

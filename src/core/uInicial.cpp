@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uConexao.h"
 #include "core/uConfiguracoes.h"
+#include "core/uEncerramento.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "core/uModuloAjuda.h"
@@ -472,6 +473,8 @@ TformInicial::Inicio TformInicial::executarInicio()
     TimerComeca->stop();
     try {
         const uConexao::Resultado r = uConexao::conectarBanco();
+        // Connecting gave SIGTERM/SIGINT to the database client: take them back.
+        uEncerramento::retomar();
         if (r == uConexao::Resultado::Abortado)
             return m_inicio = Inicio::Abortado;
         atualizarBarraStatus();

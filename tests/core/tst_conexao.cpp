@@ -9,9 +9,17 @@
 #include "platform/uDebugLog.h"
 #include "support/uBancoTeste.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
 
 using namespace tqteste;
 
@@ -34,6 +42,10 @@ struct Efeitos {
 };
 
 const QString kGenerica = QStringLiteral("ATENÇÃO: Não foi possível conectar-se ao seu banco de dados, verifique suas configurações!\n\nDados técnicos do erro: \" ");
+const QString kOutraCopia = QStringLiteral(
+    "O banco de dados já está aberto em outra cópia do programa neste computador.\n"
+    "Feche a outra cópia e abra o programa de novo. Para usar o mesmo banco de dados em vários lugares ao mesmo tempo, "
+    "todas as cópias devem usar o servidor Firebird: informe o servidor em \"HostName\" (Ferramentas > Config. de Conexão...).\n\n");
 
 QStringList lerLinhas(const QString &arquivo)
 {
@@ -178,6 +190,158 @@ private slots:
         QCOMPARE(ef.encerrar, 1);
     }
 
+    // A second copy of the program on the same file: the engine of the first one holds it.
+    void bancoAbertoEmOutraCopiaDoPrograma()
+    {
+        PastaPrograma p;
+        p.copiarTemp();
+        const QString arquivo = p.caminho() + QStringLiteral("FINANCEIRO_DADOS.FDB");
+        criarBancoVazio(arquivo);
+        p.escreverIni(QString()); // no HostName: the embedded engine, as the first copy uses it
+        QProcess outra;
+        outra.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo});
+        QVERIFY2(outra.waitForStarted(30000), qPrintable(outra.errorString()));
+        outra.write("SELECT 'CONECTADO' FROM RDB$DATABASE;\n");
+        QByteArray lido;
+        QTRY_VERIFY2_WITH_TIMEOUT((lido += outra.readAllStandardOutput()).contains("CONECTADO") || outra.state() != QProcess::Running,
+                                  qPrintable(QString::fromLocal8Bit(lido + outra.readAllStandardError())), 60000);
+        QVERIFY2(lido.contains("CONECTADO"), qPrintable(QString::fromLocal8Bit(outra.readAllStandardError())));
+
+        Efeitos ef;
+        Mensagens m;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        QCOMPARE(m.vistas().size(), 2);
+        QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Erro);
+        QVERIFY2(m.vistas()[0].texto.startsWith(kOutraCopia + kGenerica), qPrintable(m.vistas()[0].texto));
+        QVERIFY(m.vistas()[0].texto.contains(QStringLiteral("already opened with engine instance"))); // the engine's own words stay
+        QVERIFY(m.vistas()[1].texto.startsWith(kGenerica));
+        QCOMPARE(ef.janelaConexao, 1);
+        QCOMPARE(ef.encerrar, 1);
+
+        outra.write("QUIT;\n");
+        outra.closeWriteChannel();
+        QVERIFY(outra.waitForFinished(30000));
+        QCOMPARE(outra.exitCode(), 0);
+        // With the other copy closed the same settings connect.
+        delete formBanco;
+        formBanco = nullptr;
+        m.limpar();
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+    }
+
+    // SIGTERM (a desktop logout) or SIGINT closes the real program, connected and
+    // waiting in its login window, as closing its window does.
+    void sinalDeFimFechaOPrograma_data()
+    {
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void sinalDeFimFechaOPrograma()
+    {
+        QFETCH(int, sinal);
+        BancoTeste b;
+        // With an employee the login window waits (an empty table restarts the program).
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 1)");
+        delete formBanco; // leaves the file to the program's own engine
+        formBanco = nullptr;
+        PastaPrograma &p = b.pasta();
+        p.escreverIni(QStringLiteral("[Banco_Dados]\nDatabase=%1\n[Outras_Config]\nChecaSomConexao=nao\n").arg(b.arquivoBanco()));
+        // The program reads its files from its own folder.
+        const QString exe = p.caminho() + QStringLiteral("TQ_Zidevore_Riradizazi");
+        QVERIFY(QFile::copy(pastaModelo() + QStringLiteral("TQ_Zidevore_Riradizazi"), exe));
+        QProcess programa;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        programa.setProcessEnvironment(env);
+        programa.setProcessChannelMode(QProcess::ForwardedChannels);
+        programa.start(exe, {});
+        QVERIFY2(programa.waitForStarted(30000), qPrintable(programa.errorString()));
+        // Connected: the start-up marks the INI file right after the connection.
+        QTRY_VERIFY_WITH_TIMEOUT(uIni::ler(QStringLiteral("Banco_Dados"), QStringLiteral("Criar_Banco")) == QLatin1String("nao")
+                                     || programa.state() != QProcess::Running,
+                                 120000);
+        QCOMPARE(programa.state(), QProcess::Running);
+        QTest::qWait(500);
+        QCOMPARE(::kill(pid_t(programa.processId()), sinal), 0);
+        const bool terminou = programa.waitForFinished(30000);
+        if (!terminou)
+            programa.kill();
+        QVERIFY2(terminou, "o programa continuou rodando depois do sinal");
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
+        QVERIFY(!QFile::exists(p.caminho() + QStringLiteral("comando.sh"))); // closed, not restarted
+    }
+
+    // Outside tools say how they ended: out of time is not "file missing".
+    void ferramentaDizComoTerminou_data()
+    {
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("descricao");
+        const QString sh = QStringLiteral("sh");
+        QTest::newRow("concluiu") << sh << QStringList{"-c", "echo pronto"} << 30000 << true << QString();
+        QTest::newRow("código de saída") << sh << QStringList{"-c", "echo primeira >&2; echo 'arquivo ruim' >&2; exit 3"} << 30000
+                                         << false << QStringLiteral("sh terminou com código 3: primeira\narquivo ruim");
+        QTest::newRow("sem erros, só saída") << sh << QStringList{"-c", "echo 'sem espaço'; exit 1"} << 30000 << false
+                                             << QStringLiteral("sh terminou com código 1: sem espaço");
+        QTest::newRow("tempo esgotado") << sh << QStringList{"-c", "sleep 30"} << 300 << false
+                                        << QStringLiteral("sh não terminou em 300 ms e foi interrompido");
+        QTest::newRow("abortou") << sh << QStringList{"-c", "kill -SEGV $$"} << 30000 << false
+                                 << QStringLiteral("sh terminou de forma anormal: ");
+        QTest::newRow("não iniciou") << QStringLiteral("/nao/existe/gbak") << QStringList{} << 30000 << false
+                                     << QStringLiteral("gbak não pôde ser iniciado: ");
+    }
+    void ferramentaDizComoTerminou()
+    {
+        QFETCH(QString, programa);
+        QFETCH(QStringList, args);
+        QFETCH(int, tempo);
+        QFETCH(bool, ok);
+        QFETCH(QString, descricao);
+        const ResultadoFerramenta r = executarFerramenta(programa, args, tempo);
+        QCOMPARE(r.ok, ok);
+        QVERIFY2(descricao.endsWith(QLatin1String(": ")) ? r.descricao.startsWith(descricao) : r.descricao == descricao,
+                 qPrintable(r.descricao));
+        if (ok)
+            QCOMPARE(r.saida, QByteArray("pronto\n"));
+    }
+
+    void restauroDizPorQueFalhou()
+    {
+        QTemporaryDir d;
+        QFile ruim(d.filePath(QStringLiteral("ruim.fbk")));
+        QVERIFY(ruim.open(QIODevice::WriteOnly));
+        ruim.write(QByteArray(4096, 'x'));
+        ruim.close();
+        ResultadoFerramenta r = restaurarBackup(ruim.fileName(), d.filePath(QStringLiteral("a.fdb")), 120000);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.descricao.startsWith(QStringLiteral("gbak terminou com código ")) && r.descricao.size() > 30,
+                 qPrintable(r.descricao));
+        r = restaurarBackup(pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk"), d.filePath(QStringLiteral("b.fdb")), 1);
+        QCOMPARE(r.descricao, QStringLiteral("gbak não terminou em 1 ms e foi interrompido"));
+    }
+
+    // Restored once for the whole run: another test process finds it as it is.
+    void modeloRestauradoUmaVezPorExecucao()
+    {
+        const QString modelo = modeloRestaurado();
+        const QDateTime restaurado = QFileInfo(modelo).lastModified();
+        QVERIFY(!modelo.startsWith(QDir::tempPath()));
+        const ResultadoFerramenta r =
+            executarFerramenta(QCoreApplication::applicationFilePath(), {QStringLiteral("--modelo-restaurado")}, 120000);
+        QVERIFY2(r.ok, qPrintable(r.descricao));
+        QCOMPARE(QString::fromLocal8Bit(r.saida).trimmed(), modelo);
+        QCOMPARE(QFileInfo(modelo).lastModified(), restaurado);
+        // Each test gets a copy of its own.
+        QTemporaryDir d;
+        criarBancoVazio(d.filePath(QStringLiteral("a.fdb")));
+        QCOMPARE(QFileInfo(d.filePath(QStringLiteral("a.fdb"))).size(), QFileInfo(modelo).size());
+        QCOMPARE(QFileInfo(modelo).lastModified(), restaurado);
+    }
+
     void servidorInalcancavelNaoPerguntaPrimeiraExecucao()
     {
         PastaPrograma p;
@@ -272,5 +436,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstConexao)
+int main(int argc, char **argv)
+{
+    // A second test process of the same run, asking for the shared empty database.
+    if (argc == 2 && QByteArray(argv[1]) == "--modelo-restaurado") {
+        QCoreApplication app(argc, argv);
+        std::printf("%s\n", qPrintable(modeloRestaurado()));
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TstConexao t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_conexao.moc"
