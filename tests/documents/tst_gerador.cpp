@@ -430,6 +430,31 @@ private slots:
         QCOMPARE(TformProgramaGerador::lerEscolha(QStringLiteral("Carnes"), QStringLiteral("modelo_selecionado"), -1), modelo);
     }
 
+    // The label "Estado" lists the codes; the interval clicked is remembered at once.
+    void estadosEIntervaloLembrado()
+    {
+        Cenario c;
+        QStringList marcados;
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            for (int i = 0; i < 7; ++i)
+                if (d->findChild<QRadioButton *>(QStringLiteral("Intervalo_%1").arg(i))->isChecked())
+                    marcados.append(QString::number(i));
+            QTest::mouseClick(achar<QLabel>(d, "lb_estado"), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QRadioButton *>(QStringLiteral("Intervalo_6")), Qt::LeftButton);
+        });
+        c.gerador([](TformProgramaGerador *g) {
+            QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton);
+            QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton);
+        });
+        QCOMPARE(marcados, (QStringList{"4", "6"}));
+        QCOMPARE(c.m.vistas().size(), 2);
+        QCOMPARE(c.m.vistas().first().tipo, mensagem::Tipo::Simples);
+        const QStringList linhas = c.m.vistas().first().texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 27);
+        QCOMPARE(linhas.first(), QStringLiteral("AC=Acre"));
+        QCOMPARE(linhas.at(25), QStringLiteral("SE=Sergipe"));
+    }
+
     // Refusals leave the last booklet as it was; 120 installments are accepted.
     void confirmacaoRecusada_data()
     {
