@@ -139,7 +139,8 @@ iniciar() {
 parar() {
   local pasta=${1:?informe a pasta do servidor}
   pasta=$(readlink -m "$pasta")
-  [ -f "$pasta/servidor.pid" ] || { echo "nenhum servidor registrado em $pasta" >&2; return 0; }
+  # A start that failed before writing the id leaves only files behind.
+  [ -f "$pasta/servidor.pid" ] || { rm -rf "$pasta"; return 0; }
   local pid
   pid=$(cat "$pasta/servidor.pid")
   if eh_nosso "$pid" "$pasta"; then
