@@ -1,5 +1,6 @@
 #include "core/uInicial.h"
 
+#include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uConexao.h"
 #include "core/uConfiguracoes.h"
@@ -574,14 +575,16 @@ void TformInicial::atualizarAvisos()
                                                           "REC_VR_RECEBIDO < REC_VR_TOTAL AND "
                                                           "CAST(REC_DT_VENCIMENTO AS VARCHAR(10)) LIKE ?"),
                                            {mes})));
+        // Bills due: the open condition is the payables descriptor's.
+        const TConta &pagar = contaPagar();
         lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE "
-                                                          "PAG_VR_PAGO < PAG_VR_TOTAL AND PAG_DT_VENCIMENTO = CURRENT_DATE"),
+                                .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE ")
+                                               + uConta::condicao(pagar, uConta::Situacao::VenceHoje),
                                            {})));
         lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE "
-                                                          "PAG_VR_PAGO < PAG_VR_TOTAL AND "
-                                                          "CAST(PAG_DT_VENCIMENTO AS VARCHAR(10)) LIKE ?"),
+                                .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE ")
+                                               + uConta::condicao(pagar, uConta::Situacao::Aberta)
+                                               + QStringLiteral(" AND CAST(PAG_DT_VENCIMENTO AS VARCHAR(10)) LIKE ?"),
                                            {mes})));
         posicionar();
     } catch (const EBancoErro &) {
