@@ -174,7 +174,10 @@ TParcelasEditar::TParcelasEditar(const TConta &conta, const TEditarTextos &t, QW
         comportamentoCampo::selecionarTudo(ed_dt_vencimento);
     });
     comportamentoCampo::aoEntrar(ed_valor_total, [this] {
-        if (m_q->estado() != TDataSet::Navegando && TDinheiro::deVariant(m_q->field(m_conta.cVrTotal)).isZero())
+        // A refused amount stays as typed (text): it is no empty total to fill.
+        const QVariant total = m_q->field(m_conta.cVrTotal);
+        if (m_q->estado() != TDataSet::Navegando
+            && (total.isNull() || (total.metaType().id() != QMetaType::QString && TDinheiro::deVariant(total).isZero())))
             m_q->setField(m_conta.cVrTotal, m_q->field(m_conta.cVrCusto));
         comportamentoCampo::selecionarTudo(ed_valor_total);
     });

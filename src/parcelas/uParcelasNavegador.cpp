@@ -5,6 +5,7 @@
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
+#include "core/uPesquisas.h"
 #include "helpers/comportamentoCampo.h"
 #include "helpers/uDinheiro.h"
 #include "parcelas/uParcelasComum.h"
@@ -144,7 +145,7 @@ TParcelasNavegador::TParcelasNavegador(const TConta &conta, const TNavegadorText
     PopAdicionar->addAction(QStringLiteral("Adicionar Lançamentos em Parcelas"), this, &TParcelasNavegador::adicionarParcelas);
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
-    PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."), this, [this] { imprimirLista(); });
+    PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."), this, [this] { listaSimplificada(); });
     PopRelatorios->addAction(QStringLiteral("Lista Detalhada..."))->setVisible(false);
     PopRelatorios->addAction(QStringLiteral("Ficha Completa.."))->setVisible(false);
 
@@ -370,16 +371,20 @@ void TParcelasNavegador::bntPesquisaNumeroClick()
 {
     bntOpcoesFiltroClick();
     const QString documento = ed_documento->text();
-    recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_conta.tabela, m_conta.cDocumento) + campo_filtro,
-               {documento}, ed_documento);
+    QVariantList p;
+    recarregar(QStringLiteral("SELECT * FROM %1 WHERE ").arg(m_conta.tabela) + uPesquisas::igual(m_conta.cDocumento, documento, &p)
+                   + campo_filtro,
+               p, ed_documento);
     exibindo->setText(exibe_filtro + QStringLiteral(" com o Documento: ") + documento + QLatin1Char('.'));
 }
 
 void TParcelasNavegador::PesquisarContaClick()
 {
     const QString conta = ed_conta->currentText();
-    recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_conta.tabela, m_conta.cConta) + campo_filtro,
-               {conta}, ed_conta);
+    QVariantList p;
+    recarregar(QStringLiteral("SELECT * FROM %1 WHERE ").arg(m_conta.tabela) + uPesquisas::igual(m_conta.cConta, conta, &p)
+                   + campo_filtro,
+               p, ed_conta);
     exibindo->setText(exibe_filtro + QStringLiteral(" para a conta: ") + conta + QLatin1Char('.'));
 }
 

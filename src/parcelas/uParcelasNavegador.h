@@ -85,7 +85,7 @@ protected:
     virtual void quitarSelecionada() = 0;
     // Columns of a new single entry beyond the common ones.
     virtual void preencherNovo(TDataSet *) {}
-    virtual void imprimirLista() {}
+    virtual void listaSimplificada() {}
 
     // Reloads the list; when nothing came back and a field is given, focuses it and shows the no-results message.
     bool recarregar(const QString &sql, const QVariantList &params, QWidget *foco);

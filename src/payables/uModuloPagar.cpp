@@ -44,7 +44,7 @@ void TformModuloPagar::quitarSelecionada()
     f.executar();
 }
 
-void TformModuloPagar::imprimirLista()
+void TformModuloPagar::listaSimplificada()
 {
     // The list printed is the one on screen: qPagar as the browser left it.
     if (!formModuloRelatorios)

@@ -19,5 +19,5 @@ protected:
     TParcelasEditar *criarEditor() override;
     QDialog *criarPlanejamento() override;
     void quitarSelecionada() override;
-    void imprimirLista() override;
+    void listaSimplificada() override;
 };
