@@ -1,6 +1,6 @@
 #pragma once
 // Test fixtures: a fresh database in a temporary program folder, captured
-// message boxes, and the Firebird server on 127.0.0.1 when test.sh started one.
+// message boxes, and the private Firebird server test.sh starts on 127.0.0.1.
 #include <QString>
 #include <QStringList>
 #include <QByteArray>
