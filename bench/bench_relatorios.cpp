@@ -41,14 +41,7 @@ struct Ambiente {
         const QString banco = pasta.filePath(QStringLiteral("clientes.fdb"));
         QFile::copy(gerador::bancoComReceber(1), banco);
         QFile(banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QString origem = QStringLiteral(TQ_PASTA_MODELO "/relatorios");
-        QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString arq = it.next();
-            const QString destino = pasta.path() + QStringLiteral("/relatorios/") + QDir(origem).relativeFilePath(arq);
-            QDir().mkpath(QFileInfo(destino).path());
-            QFile::copy(arq, destino);
-        }
+        gerador::copiarDesenhos(pasta.path());
         gerador::abrirPrograma(pasta.path(), banco);
         QSqlDatabase db = formBanco->banco();
         db.transaction();

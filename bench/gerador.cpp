@@ -6,6 +6,7 @@
 #include "platform/uGridModel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -63,6 +64,18 @@ QString gerar(const QString &nome, const QStringList &blocos)
     QSqlDatabase::removeDatabase(QStringLiteral("gerador"));
     QFile::rename(parcial, arquivo);
     return arquivo;
+}
+
+void copiarDesenhos(const QString &pasta)
+{
+    const QString origem = QStringLiteral(TQ_PASTA_MODELO "/relatorios");
+    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arq = it.next();
+        const QString destino = pasta + QStringLiteral("/relatorios/") + QDir(origem).relativeFilePath(arq);
+        QDir().mkpath(QFileInfo(destino).path());
+        QFile::copy(arq, destino);
+    }
 }
 
 double picoMemoriaMiB()

@@ -20,6 +20,8 @@ QString gerar(const QString &nome, const QStringList &blocos);
 double picoMemoriaMiB();
 // Folder where generated databases are kept (TQ_BENCH_DADOS or /tmp/tq-bench).
 QString pastaDados();
+// The built report designs copied into `pasta`/relatorios.
+void copiarDesenhos(const QString &pasta);
 // Makes `pasta` the program's folder, with config-local.ini pointing at the database and
 // temp.db beside it, and connects formBanco there.
 void abrirPrograma(const QString &pasta, const QString &banco);

@@ -41,18 +41,6 @@ using namespace tqteste;
 
 namespace {
 
-void copiarDesenhos(const QString &pastaPrograma)
-{
-    const QString origem = pastaModelo() + QStringLiteral("relatorios");
-    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString arq = it.next();
-        const QString destino = pastaPrograma + QStringLiteral("relatorios/") + QDir(origem).relativeFilePath(arq);
-        QDir().mkpath(QFileInfo(destino).path());
-        QFile::copy(arq, destino);
-    }
-}
-
 QString rodar(const QString &programa, const QStringList &args, bool *ok = nullptr)
 {
     QProcess p;
@@ -112,7 +100,7 @@ struct Cenario {
 
     Cenario()
     {
-        copiarDesenhos(b.pasta().caminho());
+        b.pasta().copiarDesenhos();
         b.executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_TELEFONE, EMP_LOGADOURO, "
                                   "EMP_NUMERO, EMP_BAIRRO, EMP_CEP, EMP_CIDADE, EMP_ESTADO, EMP_PAIS) VALUES (?,?,?,?,?,?,?,?,?,?,'BRASIL')"),
                    {QStringLiteral("COMERCIAL PINHEIRO LTDA"), QStringLiteral("Casa Pinheiro Açaí"),

@@ -27,19 +27,6 @@ using namespace tqteste;
 
 namespace {
 
-// The designs as the build places them beside the executable.
-void copiarDesenhos(const QString &pastaPrograma)
-{
-    const QString origem = pastaModelo() + QStringLiteral("relatorios");
-    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString arq = it.next();
-        const QString destino = pastaPrograma + QStringLiteral("relatorios/") + QDir(origem).relativeFilePath(arq);
-        QDir().mkpath(QFileInfo(destino).path());
-        QFile::copy(arq, destino);
-    }
-}
-
 QByteArray logoPng()
 {
     QImage img(1200, 800, QImage::Format_RGB32);
@@ -79,7 +66,7 @@ struct Cenario {
 
     Cenario()
     {
-        copiarDesenhos(b.pasta().caminho());
+        b.pasta().copiarDesenhos();
         b.executar(QStringLiteral(
                        "INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_TELEFONE, EMP_LOGADOURO, EMP_NUMERO, "
                        "EMP_COMPLEMENTO, EMP_BAIRRO, EMP_CEP, EMP_CIDADE, EMP_ESTADO, EMP_PAIS, EMP_SLOGAN, EMP_IMAGEM) "

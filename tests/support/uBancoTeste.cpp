@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFile>
@@ -52,6 +53,18 @@ void PastaPrograma::copiarModelo()
 {
     QFile::copy(pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk"),
                 caminho() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk"));
+}
+
+void PastaPrograma::copiarDesenhos()
+{
+    const QString origem = pastaModelo() + QStringLiteral("relatorios");
+    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arq = it.next();
+        const QString destino = caminho() + QStringLiteral("relatorios/") + QDir(origem).relativeFilePath(arq);
+        QDir().mkpath(QFileInfo(destino).path());
+        QFile::copy(arq, destino);
+    }
 }
 
 namespace {

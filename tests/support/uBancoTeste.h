@@ -30,6 +30,7 @@ public:
     void escreverIni(const QString &conteudo);
     void copiarTemp();         // temp.db beside the program
     void copiarModelo();       // FINANCEIRO_DADOS_VAZIO.fbk beside the program
+    void copiarDesenhos();     // the report designs (relatorios/) beside the program
 
 private:
     QTemporaryDir m_dir;
