@@ -310,6 +310,21 @@ private slots:
         QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
     }
 
+    void falhaDoBancoEhInformada()
+    {
+        BancoTeste b;
+        b.executar("DROP TABLE CAIXA");
+        Mensagens m;
+        TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Anual);
+        f.show();
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
+        QVERIFY2(m.textos().first().startsWith(QStringLiteral("Erro ao ler os dados do gráfico.\n\nDados técnicos do erro: ")),
+                 qPrintable(m.textos().first()));
+        QVERIFY(f.isVisible());
+        QVERIFY(barras(f).isEmpty());
+    }
+
     void exportaEImprime()
     {
         BancoTeste b;
