@@ -7,6 +7,7 @@
 #include "core/uLancadores.h"
 #include "core/uModuloPedirSenha.h"
 #include "core/uPermissoes.h"
+#include "core/uPesquisas.h"
 #include "documents/uModuloRelatorios.h"
 #include "helpers/comportamentoCampo.h"
 #include "platform/uDataSource.h"
@@ -225,14 +226,18 @@ void TformModuloCaixaLivro::bntFiltrarDatasClick()
 
 void TformModuloCaixaLivro::bntPesquisaNumeroClick()
 {
-    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DOCUMENTO = ? ORDER BY CAIXA_CODIGO DESC"), {ed_documento->text()},
-          ed_documento, true);
+    QVariantList p;
+    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE ") + uPesquisas::igual(QStringLiteral("CAIXA_DOCUMENTO"), ed_documento->text(), &p)
+              + QStringLiteral(" ORDER BY CAIXA_CODIGO DESC"),
+          p, ed_documento, true);
 }
 
 void TformModuloCaixaLivro::bntPesquisarClienteClick()
 {
-    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_OBS LIKE ? ORDER BY CAIXA_CODIGO DESC"),
-          {QStringLiteral("%") + obs->text() + QStringLiteral("%")}, obs, true);
+    QVariantList p;
+    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE ") + uPesquisas::contem(QStringLiteral("CAIXA_OBS"), obs->text(), &p)
+              + QStringLiteral(" ORDER BY CAIXA_CODIGO DESC"),
+          p, obs, true);
 }
 
 void TformModuloCaixaLivro::bntTodosClick() { abrir(kTodos, {}, nullptr, false); }

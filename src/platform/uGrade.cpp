@@ -66,7 +66,7 @@ void TGrade::setFonte(TDataSource *ds, const QVector<Coluna> &colunas)
         larguras << c.largura;
     auto aplicar = [this, larguras] {
         for (int i = 0; i < larguras.size(); ++i)
-            setColumnWidth(i, larguras[i]);
+            setColumnWidth(i, qMax(larguras[i], larguraTitulo(this, i)));
     };
     aplicar();
     // Reopening the dataset resets the model, and the header with it: the widths are the window's.
@@ -105,4 +105,9 @@ void TGrade::sincronizarSelecao(int linha)
 void TGrade::ajustarColunas()
 {
     resizeColumnsToContents();
+}
+
+int TGrade::larguraTitulo(const QTableView *grade, int coluna)
+{
+    return grade->horizontalHeader()->sectionSizeHint(coluna);
 }

@@ -2,6 +2,7 @@
 // A read-only grid on a data source: whole-row selection kept in step with the
 // dataset's current row, column widths and centred titles from a table, row
 // colours from the window, and the selected row painted in the program's blue.
+// No column starts narrower than its title.
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -24,6 +25,10 @@ public:
     TDataSource *fonte() const { return m_ds; }
     // Widths that fit the texts of the rows fetched so far.
     void ajustarColunas();
+    // The narrowest width that shows a column's whole title: the header's own
+    // measure, in its font made bold (as a selected row draws every title)
+    // plus the style's margins.
+    static int larguraTitulo(const QTableView *grade, int coluna);
 
 private:
     void sincronizarSelecao(int linha);

@@ -439,14 +439,20 @@ void TformModuloReceber::bntPesquisaNumeroClick()
 {
     bntOpcoesFiltroClick();
     const QString documento = ed_documento->text();
-    recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_DOCUMENTO = ?") + campo_filtro, {documento}, ed_documento);
+    QVariantList p;
+    recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE ") + uPesquisas::igual(QStringLiteral("REC_DOCUMENTO"), documento, &p)
+                   + campo_filtro,
+               p, ed_documento);
     exibindo->setText(exibe_filtro + QStringLiteral(" com o Documento: ") + documento + QLatin1Char('.'));
 }
 
 void TformModuloReceber::PesquisarContaClick()
 {
     const QString conta = ed_conta->currentText();
-    recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CONTA = ?") + campo_filtro, {conta}, ed_conta);
+    QVariantList p;
+    recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE ") + uPesquisas::igual(QStringLiteral("REC_CONTA"), conta, &p)
+                   + campo_filtro,
+               p, ed_conta);
     exibindo->setText(exibe_filtro + QStringLiteral(" para a conta: ") + conta + QLatin1Char('.'));
 }
 

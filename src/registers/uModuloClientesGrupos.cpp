@@ -6,6 +6,7 @@
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "core/uPermissoes.h"
+#include "core/uPesquisas.h"
 #include "platform/uDbControles.h"
 #include "platform/uGridModel.h"
 #include "platform/uMensagem.h"
@@ -199,11 +200,14 @@ void TformModuloClientesGrupos::bntPesquisarClick()
     }
     try {
         grupos()->close();
+        QVariantList p;
         if (ComboCampo->currentText() == QStringLiteral("NOME"))
-            grupos()->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO WHERE CLI_GRUPO_NOME LIKE ? ORDER BY CLI_GRUPO_NOME"),
-                             {QLatin1Char('%') + t + QLatin1Char('%')});
-        else
-            grupos()->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO WHERE CLI_GRUPO_ID = ? ORDER BY CLI_GRUPO_ID"),
+            grupos()->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO WHERE ")
+                                 + uPesquisas::contem(QStringLiteral("CLI_GRUPO_NOME"), t, &p)
+                                 + QStringLiteral(" ORDER BY CLI_GRUPO_NOME"),
+                             p);
+        else // a code past the column's range selects nothing rather than wrapping around
+            grupos()->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO WHERE CLI_GRUPO_ID = CAST(? AS BIGINT) ORDER BY CLI_GRUPO_ID"),
                              {t.toLongLong()});
         grupos()->open();
     } catch (const EBancoErro &e) {

@@ -4,9 +4,11 @@
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
+#include "core/uPesquisas.h"
 #include "documents/uModuloRelatorios.h"
 #include "helpers/funcaoAjustaStatusBar.h"
 #include "platform/uDataSet.h"
+#include "platform/uGrade.h"
 #include "platform/uGridModel.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -24,9 +26,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace pesquisa;
 namespace cc = comportamentoCampo;
@@ -38,6 +42,16 @@ const QString kTodas = QStringLiteral("TODAS AS CATEGORIAS");
 // Rows whose text the columns are fitted to when a result opens; the rest
 // widen them as the grid fetches them.
 const int kLinhasAjuste = 200;
+// Beyond any DECIMAL(15,2) amount.
+const double kMaiorValor = 1e13;
+const QString kNenhumaLinha = QStringLiteral("1 = 0");
+
+// Digits with an optional sign and point: when such a text does not convert, it overflowed.
+bool pareceNumero(const QString &t)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*$"));
+    return t.contains(QRegularExpression(QStringLiteral("[0-9]"))) && numero.match(t).hasMatch();
+}
 } // namespace
 
 TformPesquisaBase::TformPesquisaBase(const TConfigPesquisa &config, QWidget *pai) : QDialog(pai), m_config(config)
@@ -330,8 +344,7 @@ QString TformPesquisaBase::condicao(QVariantList *parametros) const
     QString sql;
     switch (c->condicao) {
     case Condicao::Contem:
-        sql = c->coluna + QStringLiteral(" LIKE ?");
-        *parametros << QLatin1Char('%') + t + QLatin1Char('%');
+        sql = uPesquisas::contem(c->coluna, t, parametros);
         break;
     case Condicao::Aniversario: {
         const QDate d = PesquisaData->date();
@@ -343,21 +356,31 @@ QString TformPesquisaBase::condicao(QVariantList *parametros) const
         // The text compared as the column's own type, as the database would read it.
         const TCampo *info = TDataSet::campoRegistrado(m_config.tabela, c->coluna);
         const TTipoCampo tipo = info ? info->tipo : TTipoCampo::Texto;
-        QVariant v = t;
-        bool ok = true;
-        if (tipo == TTipoCampo::Inteiro || tipo == TTipoCampo::InteiroGrande)
-            v = t.toLongLong(&ok);
-        else if (tipo == TTipoCampo::Valor || tipo == TTipoCampo::Real)
-            v = t.toDouble(&ok);
-        else if (tipo == TTipoCampo::Data) {
+        const bool inteiro = tipo == TTipoCampo::Inteiro || tipo == TTipoCampo::InteiroGrande;
+        const bool valor = tipo == TTipoCampo::Valor || tipo == TTipoCampo::Real;
+        const QString invalido = QStringLiteral("'%1' não é um valor válido para o campo \"%2\".")
+                                     .arg(t.size() > 40 ? t.left(40) + QStringLiteral("...") : t, c->nome);
+        if (inteiro || valor) {
+            bool ok = false;
+            const QVariant v = inteiro ? QVariant(t.toLongLong(&ok)) : QVariant(t.toDouble(&ok));
+            if (!ok && !pareceNumero(t))
+                throw EBancoErro(invalido);
+            // A number no column of the kind can hold selects nothing, rather than overflowing the parameter.
+            if (!ok || (valor && std::abs(v.toDouble()) >= kMaiorValor)) {
+                sql = kNenhumaLinha;
+                break;
+            }
+            sql = c->coluna + (inteiro ? QStringLiteral(" = CAST(? AS BIGINT)") : QStringLiteral(" = ?"));
+            *parametros << v;
+        } else if (tipo == TTipoCampo::Data) {
             const QDate d = QDate::fromString(t, Qt::ISODate);
-            ok = d.isValid();
-            v = d;
+            if (!d.isValid())
+                throw EBancoErro(invalido);
+            sql = c->coluna + QStringLiteral(" = ?");
+            *parametros << d;
+        } else {
+            sql = uPesquisas::igual(c->coluna, t, parametros);
         }
-        if (!ok)
-            throw EBancoErro(QStringLiteral("'%1' não é um valor válido para o campo \"%2\".").arg(t, c->nome));
-        sql = c->coluna + QStringLiteral(" = ?");
-        *parametros << v;
         break;
     }
     }
@@ -438,9 +461,11 @@ void TformPesquisaBase::medirLinhas(int primeira, int ultima)
         for (int c = 0; c < colunas; ++c)
             m_larguras[c] = qMax(m_larguras[c],
                                  funcaoAjustaStatusBar::larguraTexto(fonte, m_modelo->index(l, c).data().toString()));
-    for (int c = 0; c < colunas; ++c)
-        if (ExibeDados->columnWidth(c) != m_larguras[c] + 10)
-            ExibeDados->setColumnWidth(c, m_larguras[c] + 10);
+    for (int c = 0; c < colunas; ++c) {
+        const int largura = qMax(m_larguras[c] + 10, TGrade::larguraTitulo(ExibeDados, c));
+        if (ExibeDados->columnWidth(c) != largura)
+            ExibeDados->setColumnWidth(c, largura);
+    }
 }
 
 void TformPesquisaBase::abrirCadastro()

@@ -89,6 +89,64 @@ private slots:
         QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), (QVector<QVariantList>{{100.0}, {70.0}}));
     }
 
+    // Document (exact) and description (part of a memo) searches with hostile texts.
+    void pesquisasComTextosHostis_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperado");
+        const QStringList nada;
+        QTest::newRow("documento") << "documento" << "NF'7" << QStringList{"DESPESAS"};
+        QTest::newRow("documento acentuado") << "documento" << QStringLiteral("RECIBO Nº 9") << QStringList{"VENDAS"};
+        QTest::newRow("documento maior que a coluna") << "documento" << QString(26, QLatin1Char('N')) << nada;
+        QTest::newRow("documento de dez mil") << "documento" << QString(10000, QLatin1Char('N')) << nada;
+        QTest::newRow("descricao") << "descricao" << "ALUG" << QStringList{"DESPESAS"};
+        QTest::newRow("descricao acentuada") << "descricao" << QStringLiteral("MARÇO") << QStringList{"DESPESAS"};
+        QTest::newRow("descricao de dez mil") << "descricao" << QString(10000, QLatin1Char('A')) << nada;
+        QTest::newRow("descricao de dez mil curingas") << "descricao" << QString(10000, QLatin1Char('%')) + "TROCA"
+                                                       << QStringList{"VENDAS"};
+        QTest::newRow("descricao longa existente") << "descricao" << QString(9000, QLatin1Char('Z')) << QStringList{"LONGA"};
+        QTest::newRow("descricao mais longa que a existente") << "descricao" << QString(9001, QLatin1Char('Z')) << nada;
+    }
+    void pesquisasComTextosHostis()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperado);
+        BancoTeste b;
+        base(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, hoje, 0, 30, 0, -30, "PAGAMENTO ALUGUEL MARÇO", "DESPESAS", "NF'7");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
+                   "CAIXA_VCUSTO, CAIXA_VATUAL, CAIXA_OBS, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO) "
+                   "VALUES ('VENDAS', ?, ?, '10:00', 20, 0, 0, -10, 'TROCA', 1, 'DINHEIRO')",
+                   {QStringLiteral("RECIBO Nº 9"), hoje});
+        // A memo longer than any text column.
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
+                   "CAIXA_VCUSTO, CAIXA_VATUAL, CAIXA_OBS, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO) "
+                   "VALUES ('LONGA', 'L', ?, '10:00', 10, 0, 0, 0, ?, 1, 'DINHEIRO')",
+                   {hoje, QString(9000, QLatin1Char('Z'))});
+        Mensagens m;
+        TformModuloCaixaLivro f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        if (campo == QLatin1String("documento")) {
+            f.ed_documento->setText(texto);
+            QTest::mouseClick(f.bntPesquisaNumero, Qt::LeftButton);
+        } else {
+            f.obs->setText(texto);
+            QTest::mouseClick(f.bntPesquisarCliente, Qt::LeftButton);
+        }
+        TDataSet *c = formBanco->qCaixa;
+        QVERIFY(c->isOpen());
+        QStringList achados;
+        for (c->first(); !c->eof(); c->next())
+            achados << c->fieldTexto("CAIXA_CONTA");
+        QCOMPARE(achados, esperado);
+        // Nothing found is the plain notice, never the filter's error.
+        QCOMPARE(m.textos(), esperado.isEmpty() ? QStringList{kNenhum} : QStringList());
+    }
+
     void saldoDoPeriodoELucro()
     {
         BancoTeste b;

@@ -10,6 +10,7 @@
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
 #include "platform/uModal.h"
+#include "payables/uModuloPagar.h"
 #include "receivables/uModuloReceber.h"
 #include "receivables/uModuloReceberCliente.h"
 #include "receivables/uModuloReceberEditar.h"
@@ -837,6 +838,76 @@ private slots:
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Vencendo Hoje para o cliente: BRUNO."));
         f.bntTodosClick();
         QCOMPARE(formBanco->qReceber->recordCount(), 5);
+    }
+
+    // Document and account searches of both installment browsers: texts past
+    // the column, accents, trailing blanks.
+    void pesquisasComTextosHostis_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperado");
+        const QStringList nada;
+        for (const char *janela : {"receber", "pagar"}) {
+            // PAG_DOCUMENTO holds 10 characters, REC_DOCUMENTO 25; REC_CONTA is fixed text of 30, PAG_CONTA varying.
+            const int documento = QByteArray(janela) == "pagar" ? 10 : 25;
+            auto linha = [janela](const char *nome) -> QTestData & { return QTest::addRow("%s %s", janela, nome) << QString::fromLatin1(janela); };
+            linha("documento") << "documento" << "NF-10" << QStringList{"NF-10"};
+            linha("documento acentuado") << "documento" << QStringLiteral("AÇÃO Nº 5") << QStringList{QStringLiteral("AÇÃO Nº 5")};
+            linha("documento maior que a coluna") << "documento" << QString(documento + 1, QLatin1Char('N')) << nada;
+            linha("documento de dez mil") << "documento" << QString(10000, QLatin1Char('N')) << nada;
+            linha("documento e dez mil brancos") << "documento" << "NF-10" + QString(10000, QLatin1Char(' '))
+                                                 << QStringList{"NF-10"};
+            linha("documento com aspas") << "documento" << "X' OR '1'='1" << nada;
+            linha("conta") << "conta" << "SERVICOS" << QStringList{"NF-10"};
+            linha("conta acentuada") << "conta" << QStringLiteral("ALUGUÉIS") << QStringList{QStringLiteral("AÇÃO Nº 5")};
+            linha("conta maior que a coluna") << "conta" << QString(31, QLatin1Char('S')) << nada;
+            linha("conta de dez mil") << "conta" << QString(10000, QLatin1Char('S')) << nada;
+        }
+    }
+    void pesquisasComTextosHostis()
+    {
+        QFETCH(QString, janela);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperado);
+        BancoTeste b;
+        prepararBase(b);
+        const bool pagar = janela == QLatin1String("pagar");
+        const QString insercao = pagar ? QStringLiteral("INSERT INTO PAGAR (PAG_CONTA, PAG_DOCUMENTO, PAG_FORNECEDOR, PAG_DT_EMISSAO, "
+                                                        "PAG_HR_EMISSAO, PAG_DT_VENCIMENTO, PAG_VR_TOTAL, PAG_VR_PAGO) "
+                                                        "VALUES (?, ?, 1, '2024-01-10', '09:00', '2030-01-10', 50, 0)")
+                                       : QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                                        "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) "
+                                                        "VALUES (?, ?, 1, '2024-01-10', '09:00', '2030-01-10', 50, 0)");
+        if (pagar)
+            b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME) VALUES (1, 'DISTRIBUIDORA')");
+        for (const auto &[conta, documento] : {std::pair{"SERVICOS", "NF-10"}, std::pair{"ALUGUÉIS", "AÇÃO Nº 5"}, std::pair{"VENDAS", "OUTRO"}})
+            b.executar(insercao, {QString::fromUtf8(conta), QString::fromUtf8(documento)});
+        Mensagens m;
+        std::unique_ptr<QDialog> f;
+        if (pagar)
+            f = std::make_unique<TformModuloPagar>();
+        else
+            f = std::make_unique<TformModuloReceber>();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        if (campo == QLatin1String("documento")) {
+            f->findChild<QLineEdit *>("ed_documento")->setText(texto);
+            QTest::mouseClick(f->findChild<QPushButton *>("bntPesquisaNumero"), Qt::LeftButton);
+        } else {
+            f->findChild<QComboBox *>("ed_conta")->setEditText(texto);
+            QTest::mouseClick(f->findChild<QLabel *>("PesquisarConta"), Qt::LeftButton);
+        }
+        TDataSet *r = pagar ? formBanco->qPagar : formBanco->qReceber;
+        QVERIFY(r->isOpen());
+        QStringList achados;
+        for (r->first(); !r->eof(); r->next())
+            achados << r->fieldTexto(pagar ? "PAG_DOCUMENTO" : "REC_DOCUMENTO");
+        QCOMPARE(achados, esperado);
+        // Nothing found is the plain notice, never an engine error.
+        QCOMPARE(m.textos(), esperado.isEmpty() ? QStringList{kNenhum} : QStringList());
     }
 
     void coresDasParcelas()

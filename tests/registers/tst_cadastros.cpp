@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <deque>
@@ -174,7 +175,10 @@ private slots:
     void teclasDoTextoDePesquisa_data();
     void teclasDoTextoDePesquisa();
     void configuracoesDaPesquisaEExibirTodos();
+    void pesquisasComTextosHostis_data();
+    void pesquisasComTextosHostis();
     void colunasAjustadasAoTexto();
+    void titulosDasColunasCabem();
     void exclusaoDeCliente();
     void relatorioDaListaAtual();
     void modoEscolhaDevolveOCliente();
@@ -568,6 +572,101 @@ void TesteCadastros::configuracoesDaPesquisaEExibirTodos()
                                     {"formFornecedoresPesquisa_ORDENAR", "", "DESCRICAO-FACILITA-PESQUISA"}}));
 }
 
+namespace {
+// Short columns (state, sex, postcode), accents and wildcards across the three register kinds and the groups.
+void semearPesquisasHostis(BancoTeste &b)
+{
+    const QString cols = QStringLiteral("CLI_ESTADO, CLI_SEXO, CLI_CIDADE, CLI_CEP, CLI_DOC_ID");
+    novoCliente(b, QStringLiteral("MARIA SILVA"), {"MA", "FEMININO", QStringLiteral("SÃO LUÍS"), "65000000", "123"}, cols);
+    novoCliente(b, QStringLiteral("JOSÉ RIBAMAR"), {"MA", "MASCULINO", QStringLiteral("SÃO LUÍS"), "65000001", QVariant()}, cols);
+    novoCliente(b, QStringLiteral("ANA SOUZA"), {"PE", "FEMININO", "RECIFE", "50000000", QVariant()}, cols);
+    b.executar("INSERT INTO FORNECEDORES (FOR_NOME, FOR_ESTADO) VALUES ('DISTRIBUIDORA NORTE', 'MA')");
+    b.executar("INSERT INTO FORNECEDORES (FOR_NOME, FOR_ESTADO) VALUES ('ATACADO SUL', 'RS')");
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SEXO) VALUES (1, 'CARLA', 'FEMININO')");
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SEXO) VALUES (2, 'PEDRO', 'MASCULINO')");
+    novoGrupo(b, "ATACADO");
+    novoGrupo(b, "VAREJO");
+}
+} // namespace
+
+void TesteCadastros::pesquisasComTextosHostis_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("esperado");
+    const QStringList nada;
+    const QStringList maranhao{"MARIA SILVA", QStringLiteral("JOSÉ RIBAMAR")};
+    const QString dezMil(10000, QLatin1Char('A'));
+    QTest::newRow("estado curto") << "clientes" << "ESTADO" << "MA" << maranhao;
+    QTest::newRow("estado maior que a coluna") << "clientes" << "ESTADO" << QStringLiteral("MARANHÃO") << nada;
+    QTest::newRow("estado acentuado") << "clientes" << "ESTADO" << QStringLiteral("É") << nada;
+    QTest::newRow("sexo feminino") << "clientes" << "SEXO" << "FEMININO" << QStringList{"MARIA SILVA", "ANA SOUZA"};
+    QTest::newRow("sexo masculino") << "clientes" << "SEXO" << "MASCULINO" << QStringList{QStringLiteral("JOSÉ RIBAMAR")};
+    QTest::newRow("cidade acentuada") << "clientes" << "CIDADE" << QStringLiteral("SÃO LUÍS") << maranhao;
+    QTest::newRow("cep longo") << "clientes" << "CEP" << "650000000000000" << nada;
+    QTest::newRow("telefone longo") << "clientes" << "TELEFONE" << QString(40, QLatin1Char('9')) << nada;
+    QTest::newRow("nome de dez mil letras") << "clientes" << "NOME/RAZÃO SOCIAL" << dezMil << nada;
+    QTest::newRow("dez mil curingas") << "clientes" << "NOME/RAZÃO SOCIAL" << QString(10000, QLatin1Char('%')) + "SILVA"
+                                      << QStringList{"MARIA SILVA"};
+    QTest::newRow("curinga de uma letra") << "clientes" << "NOME/RAZÃO SOCIAL" << "_ARIA" << QStringList{"MARIA SILVA"};
+    QTest::newRow("documento de dez mil digitos") << "clientes" << "CPF/CNPJ" << QString(10000, QLatin1Char('1')) << nada;
+    QTest::newRow("id com brancos no fim") << "clientes" << "ID/IE" << "123" + QString(10000, QLatin1Char(' '))
+                                           << QStringList{"MARIA SILVA"};
+    QTest::newRow("codigo alem do inteiro") << "clientes" << "CÓDIGO" << "4294967297" << nada;
+    QTest::newRow("codigo de dez mil digitos") << "clientes" << "CÓDIGO" << QString(10000, QLatin1Char('9')) << nada;
+    QTest::newRow("salario enorme") << "clientes" << "SALÁRIO" << QString(30, QLatin1Char('9')) << nada;
+    QTest::newRow("email de dez mil letras") << "clientes" << "E-MAIL" << dezMil.toLower() << nada;
+    QTest::newRow("fornecedor estado") << "fornecedores" << "ESTADO" << "MA" << QStringList{"DISTRIBUIDORA NORTE"};
+    QTest::newRow("fornecedor estado longo") << "fornecedores" << "ESTADO" << QStringLiteral("MARANHÃO") << nada;
+    QTest::newRow("funcionario sexo") << "funcionarios" << "SEXO" << "FEMININO" << QStringList{"CARLA"};
+    QTest::newRow("funcionario nome longo") << "funcionarios" << "NOME" << dezMil << nada;
+    QTest::newRow("grupo nome longo") << "grupos" << "NOME" << dezMil << nada;
+    QTest::newRow("grupo nome") << "grupos" << "NOME" << "ACA" << QStringList{"ATACADO"};
+    QTest::newRow("grupo codigo alem do inteiro") << "grupos" << "CÓDIGO" << "4294967297" << nada;
+}
+
+void TesteCadastros::pesquisasComTextosHostis()
+{
+    QFETCH(QString, janela);
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QStringList, esperado);
+    semearPesquisasHostis(*b);
+    Mensagens m;
+    QStringList achados;
+    if (janela == QLatin1String("grupos")) {
+        TformModuloClientesGrupos g;
+        QVERIFY(ativar(&g));
+        g.ComboCampo->setCurrentText(campo);
+        g.TextoPesquisa->setText(texto);
+        QTest::mouseClick(g.bntPesquisar, Qt::LeftButton);
+        achados = nomesDaGrade(g.DBGrid1);
+    } else {
+        std::unique_ptr<TformPesquisaBase> p;
+        if (janela == QLatin1String("clientes"))
+            p = std::make_unique<TformModuloClientesPesquisa>();
+        else if (janela == QLatin1String("fornecedores"))
+            p = std::make_unique<TformModuloFornecedoresPesquisa>();
+        else
+            p = std::make_unique<TformModuloFuncionariosPesquisa>();
+        QVERIFY(ativar(p.get()));
+        p->ComboCampo->setCurrentText(campo);
+        QCOMPARE(p->ComboCampo->currentText(), campo);
+        p->TextoPesquisa->setEditText(texto);
+        QTest::mouseClick(p->bntPesquisar, Qt::LeftButton);
+        QVERIFY(p->config().ds->isOpen());
+        achados = nomesDaGrade(p->ExibeDados);
+    }
+    QCOMPARE(achados, esperado);
+    // Nothing found is the plain notice, never an engine error.
+    QCOMPARE(m.contar(Tipo::Erro), 0);
+    if (janela != QLatin1String("grupos"))
+        QCOMPARE(m.textos(), esperado.isEmpty()
+                     ? QStringList{QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!")}
+                     : QStringList());
+}
+
 void TesteCadastros::colunasAjustadasAoTexto()
 {
     b->executar("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1500) DO BEGIN "
@@ -581,17 +680,44 @@ void TesteCadastros::colunasAjustadasAoTexto()
     const QFont fonte = p.ExibeDados->font();
     // Fitted on the first rows, title included, without reading the whole table.
     QVERIFY(!q->todasCarregadas());
-    const int titulo = QFontMetrics(p.ExibeDados->horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Nome / Razão Social"));
+    // Never narrower than the header's own measure of the title (bold, with its margins).
+    QHeaderView *h = p.ExibeDados->horizontalHeader();
+    const int titulo = QFontMetrics(h->font()).horizontalAdvance(QStringLiteral("Nome / Razão Social"));
     const int primeiro = QFontMetrics(fonte).horizontalAdvance(QStringLiteral("CLIENTE 0000"));
-    QCOMPARE(p.ExibeDados->columnWidth(coluna), qMax(titulo, primeiro) + 10);
+    QCOMPARE(p.ExibeDados->columnWidth(coluna), qMax(qMax(titulo, primeiro) + 10, h->sectionSizeHint(coluna)));
     const int colunaCodigo = p.modelo()->colunaDoCampo(QStringLiteral("CLI_CODIGO"));
     QCOMPARE(p.ExibeDados->columnWidth(colunaCodigo),
-             QFontMetrics(p.ExibeDados->horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Código")) + 10);
+             qMax(QFontMetrics(h->font()).horizontalAdvance(QStringLiteral("Código")) + 10, h->sectionSizeHint(colunaCodigo)));
     // The long name at the end widens the column once the grid reaches it.
     p.ExibeDados->scrollToBottom();
     while (p.modelo()->canFetchMore({}))
         p.modelo()->fetchMore({});
     QCOMPARE(p.ExibeDados->columnWidth(coluna), QFontMetrics(fonte).horizontalAdvance(longo) + 10);
+}
+
+// A selected row draws every title in bold: each column still shows its whole
+// title, measured in the header's font made bold plus the style's margins.
+void TesteCadastros::titulosDasColunasCabem()
+{
+    semearPesquisasHostis(*b);
+    Mensagens m;
+    std::unique_ptr<TformPesquisaBase> janelas[] = {std::make_unique<TformModuloClientesPesquisa>(),
+                                                    std::make_unique<TformModuloFornecedoresPesquisa>(),
+                                                    std::make_unique<TformModuloFuncionariosPesquisa>()};
+    for (auto &p : janelas) {
+        QVERIFY(ativar(p.get()));
+        p->ExibeDados->selectRow(0);
+        QHeaderView *h = p->ExibeDados->horizontalHeader();
+        QFont negrito = h->font();
+        negrito.setBold(true);
+        const int margens = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < p->modelo()->columnCount(); ++c) {
+            const QString titulo = p->modelo()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(p->ExibeDados->columnWidth(c) >= QFontMetrics(negrito).horizontalAdvance(titulo) + margens,
+                     qPrintable(p->objectName() + QStringLiteral(": ") + titulo));
+        }
+        p->close();
+    }
 }
 
 void TesteCadastros::exclusaoDeCliente()
@@ -654,7 +780,7 @@ void TesteCadastros::relatorioDaListaAtual()
     QVERIFY(modais.todosUsados());
     QVERIFY(m.textos().isEmpty());
     // Printed over the search's own result.
-    QVERIFY(listados.value(0).contains(QStringLiteral("CLI_NOME LIKE ?")));
+    QVERIFY(listados.value(0).contains(QStringLiteral("CLI_NOME LIKE CAST(? AS VARCHAR(")));
 }
 
 void TesteCadastros::modoEscolhaDevolveOCliente()
