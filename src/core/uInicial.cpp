@@ -174,7 +174,6 @@ void TformInicial::criarBotoes()
 {
     formPrincipal_MENU_BOTOES = new QGroupBox(ImgFundo);
     formPrincipal_MENU_BOTOES->setObjectName(QStringLiteral("formPrincipal_MENU_BOTOES"));
-    formPrincipal_MENU_BOTOES->setFixedSize(180, 257);
     auto *l = new QVBoxLayout(formPrincipal_MENU_BOTOES);
     QFont f = font();
     f.setFamily(QStringLiteral("Tahoma"));
@@ -198,6 +197,9 @@ void TformInicial::criarBotoes()
     botao(bntFornecedores, "bntFornecedores", QStringLiteral("Fornecedores"), QStyle::SP_DriveNetIcon, "MenuFornecedores");
     botao(bntPagar, "bntPagar", QStringLiteral("Contas a Pagar"), QStyle::SP_ArrowUp, "MenuPagar");
     botao(bntReceber, "bntReceber", QStringLiteral("Contas a Receber"), QStyle::SP_ArrowDown, "MenuReceber");
+    // The designed size, widened where this machine's font needs more for a whole caption.
+    const QSize cabe = formPrincipal_MENU_BOTOES->sizeHint();
+    formPrincipal_MENU_BOTOES->setFixedSize(qMax(180, cabe.width()), qMax(257, cabe.height()));
     formPrincipal_MENU_BOTOES->hide();
 }
 

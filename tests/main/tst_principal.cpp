@@ -369,6 +369,24 @@ private slots:
         QCOMPARE(linhasLog().last(), QStringLiteral("# Vende se é para mostrar ou não os botões :).!"));
     }
 
+    void botoesCabemNaBarra()
+    {
+        BancoTeste b;
+        formBanco->qConfiguracoes->open();
+        uConfiguracoes::gravar(QStringLiteral("true"), QStringLiteral("formPrincipal_MENU_BOTOES"));
+        TformInicial janela;
+        janela.show();
+        janela.atualizarBotoes();
+        QGroupBox *barra = janela.formPrincipal_MENU_BOTOES;
+        QVERIFY(barra->isVisible());
+        // Every caption whole, every button inside the bar, and never smaller than the designed bar.
+        QVERIFY(barra->width() >= 180 && barra->height() >= 257);
+        for (QPushButton *botao : {janela.bntCaixa, janela.bntClientes, janela.bntFornecedores, janela.bntPagar, janela.bntReceber}) {
+            QVERIFY2(botao->width() >= botao->sizeHint().width(), qPrintable(botao->text()));
+            QVERIFY2(barra->contentsRect().contains(botao->geometry()), qPrintable(botao->text()));
+        }
+    }
+
     // ------------------------------------------------------------ menu and launchers
 
     void menuNaOrdemComItensOcultosEDesabilitados()
