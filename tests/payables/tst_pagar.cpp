@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(f.ed_fornecedor_nome->text(), QString("GRAFICA NORTE"));
         QCOMPARE(formBanco->qPagar->recordCount(), 1);
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas A Pagar para o fornecedor: GRAFICA NORTE."));
-        f.ed_documento->setText("X'OR'1'=1");
+        f.ed_documento->setText("X' OR '1'='1 (um texto mais longo que a coluna)");
         clicar(f.bntPesquisaNumero);
         QCOMPARE(formBanco->qPagar->recordCount(), 0);
         QCOMPARE(m.textos().last(), kNenhum);
