@@ -63,6 +63,15 @@ void livroDeCaixa(BancoTeste &b)
     caixa(b, QVariant(QMetaType(QMetaType::QDate)), "10:00", 500.00, 0, 0, 0, 0, 1693.05); // no date: in no period
 }
 
+// `n` zeros but for two places.
+Serie serie(int n, int i, qint64 a, int j, qint64 b)
+{
+    Serie s(n, 0);
+    s[i] = a;
+    s[j] = b;
+    return s;
+}
+
 QVector<Serie> barras(TGraficoBase &f)
 {
     QVector<Serie> r;
@@ -166,12 +175,7 @@ private slots:
         QCOMPARE(mensal.chart()->title(), kEmpresa + QStringLiteral(" - Caixa Mensal - 01/01/%1 a 31/12/%1").arg(ano));
         mensal.ed_ano->setCurrentIndex(mensal.ed_ano->findText(QStringLiteral("2025")));
         QCOMPARE(mensal.chart()->title(), kEmpresa + QStringLiteral(" - Caixa Mensal - 01/01/2025 a 31/12/2025"));
-        const auto doze = [](int marco, int julho) {
-            Serie s(12, 0);
-            s[2] = marco;
-            s[6] = julho;
-            return s;
-        };
+        const auto doze = [](qint64 marco, qint64 julho) { return serie(12, 2, marco, 6, julho); };
         QCOMPARE(barras(mensal), (QVector<Serie>{doze(133455, 1000), doze(20001, 0), doze(1001, 0), doze(0, 0), doze(111000, 0)}));
         QCOMPARE(mensal.tabela->rowCount(), 13);
         QCOMPARE(linha(mensal.tabela, 2), (QStringList{"Março", "R$ 1.334,55", "R$ 200,01", "R$ 10,01", "R$ 0,00", "R$ 1.110,00"}));
@@ -182,12 +186,7 @@ private slots:
         diario.ed_ano->setCurrentIndex(diario.ed_ano->findText(QStringLiteral("2025")));
         diario.ed_mes->setCurrentIndex(diario.ed_mes->findText(QStringLiteral("Março")));
         QCOMPARE(diario.chart()->title(), kEmpresa + QStringLiteral(" - Caixa Diário - 01/03/2025 a 31/03/2025"));
-        const auto trintaEUm = [](int dia4, int dia20) {
-            Serie s(31, 0);
-            s[3] = dia4;
-            s[19] = dia20;
-            return s;
-        };
+        const auto trintaEUm = [](qint64 dia4, qint64 dia20) { return serie(31, 3, dia4, 19, dia20); };
         QCOMPARE(barras(diario),
                  (QVector<Serie>{trintaEUm(123456, 9999), trintaEUm(20000, 1), trintaEUm(1001, 0), trintaEUm(0, 0), trintaEUm(101001, 9999)}));
         // The balance line: the day's highest code, on the days that have entries.
