@@ -1,0 +1,151 @@
+#include "payroll/uFolha.h"
+
+#include "cashbook/uCaixa.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "platform/uDataSet.h"
+
+namespace uFolha {
+namespace {
+
+QString conexaoPadrao(const QString &c) { return c.isEmpty() && formBanco ? formBanco->Banco() : c; }
+
+TResultado recusa(TResultado::Motivo motivo, const QString &texto)
+{
+    TResultado r;
+    r.motivo = motivo;
+    r.recusa = texto;
+    return r;
+}
+
+struct Recusada {};
+
+TResultado erro(const EBancoErro &e)
+{
+    TResultado r;
+    r.motivo = TResultado::Motivo::ErroBanco;
+    r.erroBanco = e.mensagem();
+    return r;
+}
+
+QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params)
+{
+    TDataSet q(conexao, QStringLiteral("qFolhaLer"));
+    q.setSQL(sql, params);
+    q.open();
+    const QVariant v = q.isEmpty() ? QVariant() : q.field(q.campo(0).nome);
+    q.close();
+    return v;
+}
+
+int executar(const QString &conexao, const QString &sql, const QVariantList &params)
+{
+    TDataSet cmd(conexao, QStringLiteral("qFolhaGravar"));
+    cmd.setSQL(sql, params);
+    return cmd.execSQL();
+}
+
+} // namespace
+
+TDinheiro comissao(const QVariant &funcionario, const QDate &inicio, const QDate &fim, const QString &conexao)
+{
+    // Each share is turned into whole cents before the sum, so the total is exact.
+    const QVariant v = escalar(conexaoPadrao(conexao),
+                               QStringLiteral("SELECT SUM(CAST(CAIXA_VCOMISSAO * 100 AS BIGINT)) FROM CAIXA "
+                                              "WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? AND CAIXA_FUNCIONARIO = ?"),
+                               {inicio, fim, funcionario});
+    return v.isNull() ? TDinheiro() : TDinheiro::deCentavos(v.toLongLong());
+}
+
+QString descricao(const QString &nome, const QDate &dia)
+{
+    const QChar a(QLatin1Char('"'));
+    return QStringLiteral("PAGAMENTO PARA O FUNCIONARIO: ") + a + nome + a + QStringLiteral(" NO DIA ") + a
+        + dia.toString(QStringLiteral("dd/MM/yyyy")) + a + QStringLiteral(" DOCUMENTO: ") + a;
+}
+
+TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPedida)
+{
+    if (p.funcionario.isNull() || p.funcionario.toString().trimmed().isEmpty())
+        return recusa(TResultado::Motivo::Nenhum, QStringLiteral("Você presia selecionar um funcionario."));
+    for (const TDinheiro &v : {p.salario, p.comissao, p.custo, p.total()})
+        if (!v.cabeNaColuna())
+            return recusa(TResultado::Motivo::ForaDaFaixa, QStringLiteral("O valor informado não é válido!"));
+    if (p.salario.negativo() || p.comissao.negativo() || p.custo.negativo())
+        return recusa(TResultado::Motivo::ValorNaoPositivo, QStringLiteral("Os valores não podem ser negativos."));
+    if (!(p.salario + p.comissao).positivo())
+        return recusa(TResultado::Motivo::ValorNaoPositivo,
+                      QStringLiteral("A soma do salário+comissão não pode ser igual ou menor que zero."));
+
+    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QDateTime quando = p.quando.isValid() ? p.quando : QDateTime::currentDateTime();
+    const QVariant usuario = p.usuario.isNull() ? QVariant(globais::usuarioCodigo) : p.usuario;
+    const TDinheiro total = p.total();
+    QVariant novo;
+    try {
+        uCaixa::comSaldo(
+            [&](double anterior) {
+                const TDinheiro saldo = TDinheiro::deReais(anterior) - total;
+                if (!saldo.cabeNaColuna())
+                    throw Recusada{};
+                // The code is taken first so the cash row can name it; a rolled-back payment only leaves a gap.
+                novo = escalar(conexao,
+                               QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_PAGAMENTOS_ID, 1) FROM RDB$DATABASE"), {});
+                executar(conexao,
+                         QStringLiteral("INSERT INTO FUNCIONARIOS_PAGAMENTOS (FPAG_CODIGO, FPAG_FUNCIONARIO, FPAG_DATA_PAG, "
+                                        "FPAG_HORA_PAG, FPAG_DT_INICIAL, FPAG_DT_FINAL, FPAG_SALARIO, FPAG_COMISSAO, "
+                                        "FPAG_CUSTO, FPAG_OBS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {novo, p.funcionario, quando.date(), quando.time(), p.inicial, p.final, p.salario.paraBanco(),
+                          p.comissao.paraBanco(), p.custo.paraBanco(), p.obs.isEmpty() ? QVariant() : QVariant(p.obs)});
+                executar(conexao,
+                         QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, "
+                                        "CAIXA_VCUSTO, CAIXA_SAIDA, CAIXA_VATUAL, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, "
+                                        "CAIXA_OBS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {QString::fromLatin1(kContaPagamentos), QStringLiteral("*"), quando.date(), quando.time(),
+                          total.paraBanco(), total.paraBanco(), saldo.paraBanco(), QString::number(novo.toLongLong()),
+                          usuario, descricao(p.nomeFuncionario, quando.date())});
+            },
+            conexao);
+    } catch (const Recusada &) {
+        return recusa(TResultado::Motivo::ForaDaFaixa, QStringLiteral("O valor informado não é válido!"));
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    if (codigo)
+        *codigo = novo;
+    TResultado r;
+    r.ok = true;
+    return r;
+}
+
+TResultado estornar(const QVariant &codigoPagamento, int *lancamentos, const QString &conexaoPedida)
+{
+    bool numero = false;
+    const qlonglong codigo = codigoPagamento.toLongLong(&numero);
+    if (!numero || codigo <= 0)
+        return recusa(TResultado::Motivo::Nenhum, QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+    const QString conexao = conexaoPadrao(conexaoPedida);
+    int removidos = 0;
+    try {
+        // Under the cash book lock: no writer reads a balance from a row being removed.
+        uCaixa::comSaldo(
+            [&](double) {
+                // CAIXA_FPAGAMENTO is text: the code is compared as the digits the payment wrote,
+                // so a manual entry's payment method never matches.
+                removidos = executar(conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?"),
+                                     {QString::number(codigo)});
+                executar(conexao, QStringLiteral("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"),
+                         {codigo});
+            },
+            conexao);
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    if (lancamentos)
+        *lancamentos = removidos;
+    TResultado r;
+    r.ok = true;
+    return r;
+}
+
+} // namespace uFolha

@@ -1,0 +1,45 @@
+#pragma once
+// Employee payments without widgets: the commission earned in a period, a payment
+// written with its cash exit, and its reversal; each write is one transaction.
+#include "contas/uContaOperacoes.h"
+#include "helpers/uDinheiro.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace uFolha {
+
+// The cash row of a payment is booked under this account.
+inline const char *kContaPagamentos = "PAGAMENTOS DE FUNCIONARIOS";
+
+// Commission shares booked with the employee's receipts dated from inicio to fim
+// (both days included), summed in cents. Throws EBancoErro.
+TDinheiro comissao(const QVariant &funcionario, const QDate &inicio, const QDate &fim,
+                   const QString &conexao = QString());
+
+struct TPagamento {
+    QVariant funcionario;
+    QString nomeFuncionario;  // for the cash row's description
+    QDate inicial, final;     // commission period
+    TDinheiro salario, comissao, custo;
+    QString obs;
+    QVariant usuario;         // who pays (the cash row's CAIXA_FUNCIONARIO); null = logged-in user
+    QDateTime quando;         // invalid = now
+    TDinheiro total() const { return salario + comissao + custo; }
+};
+
+// The cash row's description: PAGAMENTO PARA O FUNCIONARIO: "name" NO DIA "dd/mm/yyyy" DOCUMENTO: "
+QString descricao(const QString &nome, const QDate &dia);
+
+// Writes the payment row and its cash exit together (CAIXA_FPAGAMENTO = the payment's
+// code); refuses a missing employee, negative amounts and salary + commission <= 0.
+// On success *codigo holds the new payment's code.
+TResultado pagar(const TPagamento &p, QVariant *codigo = nullptr, const QString &conexao = QString());
+
+// Deletes the payment and the cash rows booked for it, together; *lancamentos gets the
+// number of cash rows removed.
+TResultado estornar(const QVariant &codigoPagamento, int *lancamentos = nullptr, const QString &conexao = QString());
+
+} // namespace uFolha

@@ -1,0 +1,307 @@
+#include "payroll/uModuloFuncionariosPagamentos.h"
+
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uLancadores.h"
+#include "core/uModuloPedirSenha.h"
+#include "documents/uModuloRelatorios.h"
+#include "helpers/comportamentoCampo.h"
+#include "payroll/uFolha.h"
+#include "platform/uDataSet.h"
+#include "platform/uDataSource.h"
+#include "platform/uDbControles.h"
+#include "platform/uGrade.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+#include "registers/uModuloFuncionariosPesquisa.h"
+
+#include <QCursor>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitulo = QStringLiteral("Mensagem");
+const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
+const QString kTodos = QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
+const QString kSqlFuncionarios = QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO");
+const QString kDicaFuncionario = QStringLiteral("CLIQUE AQUI PARA ALTERAR O FUNCIONARIO...");
+
+TDataSet *pagamentos() { return formBanco->qFuncionariosPagamentos; }
+
+void reabrir(TDataSet *q, const QString &sql, const QVariantList &p = {})
+{
+    q->close();
+    q->setSQL(sql, p);
+    q->open();
+}
+
+QPushButton *botao(QWidget *pai, const char *nome, const char *texto)
+{
+    auto *b = new QPushButton(QString::fromUtf8(texto), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("formModuloFuncionariosPagamentos"));
+    setWindowTitle(QStringLiteral(".:: Funcionários - Pagamentos ::."));
+    resize(900, 560);
+
+    QGroupBox *gDatas = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas..."), &datainicial, &datafinal,
+                                              {{&bntFiltrarDatas, "bntFiltrarDatas", "Pesquisar..."}});
+    bntFiltrarDatas->setAutoDefault(false);
+    auto *gFunc = new QGroupBox(QStringLiteral("Pesquisar por Funcionário..."), this);
+    ed_funcionario_nome = new QLineEdit(kDicaFuncionario, gFunc);
+    ed_funcionario_nome->setObjectName(QStringLiteral("ed_funcionario_nome"));
+    ed_funcionario_nome->setReadOnly(true);
+    comportamentoCampo::somenteLeitura(ed_funcionario_nome);
+    ed_funcionario_nome->installEventFilter(this);
+    bntPesquisarFuncionario = botao(gFunc, "bntPesquisarFuncionario", "Pesquisar...");
+    auto *lf = new QHBoxLayout(gFunc);
+    lf->addWidget(ed_funcionario_nome, 1);
+    lf->addWidget(bntPesquisarFuncionario);
+
+    ExibeDados = new TGrade(this);
+    ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
+    ExibeDados->setFonte(formBanco->dsFuncionariosPagamentos, {{"FPAG_FUNCIONARIO", 40, true, "Código"},
+                                                               {"FUNCIONARIO_NOME", 259, false, "Nome do Funcionário"},
+                                                               {"FPAG_DATA_PAG", 90, true},
+                                                               {"FPAG_HORA_PAG", 78, true},
+                                                               {"FPAG_DT_INICIAL", 80, true},
+                                                               {"FPAG_DT_FINAL", 80, true},
+                                                               {"FPAG_SALARIO", 70, true},
+                                                               {"FPAG_CUSTO", 75, true}});
+    ed_obs = new QPlainTextEdit(this);
+    ed_obs->setObjectName(QStringLiteral("ed_obs"));
+    ed_obs->setTabChangesFocus(true);
+    ed_obs->setMaximumHeight(90);
+    TVinculo::vincular(ed_obs, pagamentos(), QStringLiteral("FPAG_OBS"));
+
+    bntSalvar = botao(this, "bntSalvar", "Salvar Observações");
+    bntImprimirComprovante = botao(this, "bntImprimirComprovante", "Imprimir Comprovante");
+    bntEntornoCancelamento = botao(this, "bntEntornoCancelamento", "Entorno/Cancelamento");
+    bntTodos = botao(this, "bntTodos", "Exibir Todos");
+    bntRelatorios = botao(this, "bntRelatorios", "Relatórios");
+    PopRelatorios = new QMenu(this);
+    PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
+    PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."), this, &TformModuloFuncionariosPagamentos::listaSimplificada);
+    PopRelatorios->addAction(QStringLiteral("Lista Detalhada..."))->setVisible(false);
+    PopRelatorios->addAction(QStringLiteral("Ficha Completa.."))->setVisible(false);
+
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(gDatas);
+    topo->addWidget(gFunc, 1);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(bntSalvar);
+    rodape->addStretch();
+    for (QPushButton *b : {bntImprimirComprovante, bntEntornoCancelamento, bntTodos, bntRelatorios})
+        rodape->addWidget(b);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(topo);
+    v->addWidget(ExibeDados, 1);
+    v->addWidget(new QLabel(QStringLiteral("Observações"), this));
+    v->addWidget(ed_obs);
+    v->addLayout(rodape);
+
+    comportamentoCampo::campo(datainicial);
+    comportamentoCampo::cores(datafinal);
+    comportamentoCampo::enterPesquisa(datafinal, [this] { bntFiltrarDatasClick(); });
+    comportamentoCampo::cores(ed_obs);
+
+    connect(bntFiltrarDatas, &QPushButton::clicked, this, &TformModuloFuncionariosPagamentos::bntFiltrarDatasClick);
+    connect(bntPesquisarFuncionario, &QPushButton::clicked, this,
+            &TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick);
+    connect(bntSalvar, &QPushButton::clicked, this, &TformModuloFuncionariosPagamentos::bntSalvarClick);
+    connect(bntImprimirComprovante, &QPushButton::clicked, this,
+            &TformModuloFuncionariosPagamentos::bntImprimirComprovanteClick);
+    connect(bntEntornoCancelamento, &QPushButton::clicked, this,
+            &TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick);
+    connect(bntTodos, &QPushButton::clicked, this, &TformModuloFuncionariosPagamentos::bntTodosClick);
+    connect(bntRelatorios, &QPushButton::clicked, this, [this] { PopRelatorios->popup(QCursor::pos()); });
+}
+
+void TformModuloFuncionariosPagamentos::abrir(QWidget *pai)
+{
+    try {
+        reabrir(formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC"));
+        reabrir(formBanco->qFuncionarios, kSqlFuncionarios);
+        reabrir(pagamentos(), kTodos);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, e.mensagem());
+        return;
+    }
+    TformModuloFuncionariosPagamentos f(pai);
+    executarModal(&f);
+    // Observations typed and not saved are dropped with the window.
+    if (pagamentos()->estado() == TDataSet::Editando)
+        pagamentos()->cancel();
+}
+
+void TformModuloFuncionariosPagamentos::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    controles::periodoDoMes(datainicial, datafinal);
+    datainicial->setFocus();
+}
+
+bool TformModuloFuncionariosPagamentos::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ed_funcionario_nome && e->type() == QEvent::MouseButtonRelease) {
+        bntPesquisarFuncionarioClick();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool TformModuloFuncionariosPagamentos::filtrar(const QString &sql, const QVariantList &parametros, QWidget *focoSeVazio)
+{
+    TDataSet *p = pagamentos();
+    try {
+        if (p->estado() == TDataSet::Editando)
+            p->cancel();
+        reabrir(p, sql, parametros);
+        if (p->isEmpty()) {
+            focoSeVazio->setFocus();
+            mensagem::informacao(kTitulo, kNenhum);
+            return false;
+        }
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro realizar o filtro"), e.mensagem()));
+        return false;
+    }
+    return true;
+}
+
+void TformModuloFuncionariosPagamentos::bntFiltrarDatasClick()
+{
+    if (!controles::verificarData(datainicial) || !controles::verificarData(datafinal))
+        return;
+    filtrar(QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_DATA_PAG >= ? AND FPAG_DATA_PAG <= ? "
+                           "ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
+            {datainicial->date(), datafinal->date()}, datainicial);
+}
+
+void TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick()
+{
+    const QVariant codigo = TformModuloFuncionariosPesquisa::selecionar(this);
+    if (!codigo.isValid())
+        return;
+    try {
+        // The name comes from the row picked, before the list is reopened.
+        const QString nome = formBanco->qFuncionarios->fieldTexto(QStringLiteral("FUN_NOME"));
+        ed_funcionario_nome->setText(nome);
+        reabrir(formBanco->qFuncionarios, kSqlFuncionarios);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro realizar o filtro"), e.mensagem()));
+        return;
+    }
+    filtrar(QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_FUNCIONARIO = ? "
+                           "ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
+            {codigo}, ed_funcionario_nome);
+}
+
+void TformModuloFuncionariosPagamentos::bntTodosClick()
+{
+    ed_funcionario_nome->setText(kDicaFuncionario);
+    filtrar(kTodos, {}, datainicial);
+}
+
+void TformModuloFuncionariosPagamentos::bntSalvarClick()
+{
+    TDataSet *p = pagamentos();
+    try {
+        if (!p->isOpen() || p->isEmpty()) {
+            mensagem::informacao(kTitulo, kNenhum);
+            return;
+        }
+        if (p->estado() == TDataSet::Editando)
+            p->post();
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro ao salvar as observações"), e.mensagem()));
+        return;
+    }
+    mensagem::informacao(kTitulo, QStringLiteral("Dados salvos com sucesso!"));
+}
+
+void TformModuloFuncionariosPagamentos::bntImprimirComprovanteClick()
+{
+    TDataSet *p = pagamentos();
+    try {
+        if (!p->isOpen() || p->isEmpty()) {
+            mensagem::informacao(kTitulo, kNenhum);
+            return;
+        }
+        if (p->estado() == TDataSet::Editando)
+            p->cancel();
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, e.mensagem());
+        return;
+    }
+    if (formModuloRelatorios)
+        formModuloRelatorios->relatorioFuncionarioRecibo(p->field(QStringLiteral("FPAG_CODIGO")).toLongLong());
+}
+
+void TformModuloFuncionariosPagamentos::listaSimplificada()
+{
+    if (formModuloRelatorios)
+        formModuloRelatorios->imprimir(TformModuloRelatorios::arqFuncionariosPagamentos);
+}
+
+void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
+{
+    if (!TformModuloPedirSenha::confirmar(this))
+        return;
+    TDataSet *p = pagamentos();
+    QVariant codigo;
+    try {
+        if (!p->isOpen() || p->isEmpty()) {
+            mensagem::informacao(kTitulo, kNenhum);
+            datainicial->setFocus();
+            return;
+        }
+        codigo = p->field(QStringLiteral("FPAG_CODIGO"));
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, e.mensagem());
+        return;
+    }
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Tem certeza que deseja estornar este pagamento?\n\nAo clicar em sim todos os "
+                                                    "lançamentos no caixa que tiverem relação com este pagamento também "
+                                                    "serão excluídos!")))
+        return;
+    // The cash entries and the payment go together, or neither does.
+    const TResultado r = uFolha::estornar(codigo);
+    if (!r.ok) {
+        if (!r.erroBanco.isEmpty())
+            mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro ao estornar este pagamento"), r.erroBanco));
+        else
+            mensagem::informacao(kTitulo, r.recusa);
+        return;
+    }
+    try {
+        if (p->estado() == TDataSet::Editando)
+            p->cancel();
+        p->refresh();
+        if (formBanco->qCaixa->isOpen())
+            formBanco->qCaixa->refresh();
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, e.mensagem());
+    }
+    mensagem::informacao(kTitulo, QStringLiteral("Este pagamento foi estornado! Foram removidos todos os laçamentos no "
+                                                 "\"Caixa\" que estavam a ele relacionado!"));
+}
+
+TQ_REGISTRAR_LANCADOR("MenuConsultarPagamentos", [](QWidget *pai) { TformModuloFuncionariosPagamentos::abrir(pai); })

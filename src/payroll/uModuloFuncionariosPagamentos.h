@@ -1,0 +1,46 @@
+#pragma once
+// The history of employee payments: filters, observations, voucher and list
+// prints, and the reversal of a payment with its cash entries.
+#include <QDialog>
+
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class TGrade;
+
+class TformModuloFuncionariosPagamentos : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloFuncionariosPagamentos(QWidget *pai = nullptr);
+
+    // Reopens the datasets (all payments, newest first) and shows the window modally.
+    static void abrir(QWidget *pai);
+
+    QDateEdit *datainicial, *datafinal;
+    QPushButton *bntFiltrarDatas, *bntPesquisarFuncionario, *bntSalvar, *bntImprimirComprovante,
+        *bntEntornoCancelamento, *bntTodos, *bntRelatorios;
+    QLineEdit *ed_funcionario_nome;
+    TGrade *ExibeDados;
+    QPlainTextEdit *ed_obs;
+    QMenu *PopRelatorios;
+
+    void bntFiltrarDatasClick();
+    void bntPesquisarFuncionarioClick();
+    void bntSalvarClick();
+    void bntImprimirComprovanteClick();
+    void bntEntornoCancelamentoClick();
+    void bntTodosClick();
+    void listaSimplificada();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    // Sets the list's statement and opens it; false (after the message) when empty or failed.
+    bool filtrar(const QString &sql, const QVariantList &parametros, QWidget *focoSeVazio);
+    bool m_mostrado = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Paying an employee: salary, the commission earned in a period and extra costs,
+// on a new row of qFuncionariosPagamentos; the payment and its cash exit are
+// written together when the user confirms.
+#include "platform/uJanela.h"
+
+#include <QVector>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TVinculo;
+
+class TformModuloFuncionariosPagar : public TJanelaEdicao
+{
+    Q_OBJECT
+public:
+    explicit TformModuloFuncionariosPagar(QWidget *pai = nullptr);
+
+    QLineEdit *ed_codigo_funcionario, *ed_funcionario, *DBEdit3, *xxxxxx, *DBEdit6, *DBEdit7, *DBEdit8, *ed_salario,
+        *ed_comissao, *ed_extras;
+    QLabel *bntPesquisarFuncionario;
+    QDateEdit *datainicial, *datafinal;
+    QPushButton *bntFiltrarDatas, *bntCancelarEdicao, *bntConfirmar;
+    QPlainTextEdit *ed_obs;
+
+    void bntFiltrarDatasClick();
+    void bntConfirmarClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void descartar() override;
+
+private:
+    void pesquisarFuncionario();
+    void codigoSaiu();
+    void funcionarioMudou();
+    void zerarSeVazio(QLineEdit *campo, const char *coluna);
+    QVector<TVinculo *> m_dadosFuncionario;
+    bool m_mostrado = false;
+};

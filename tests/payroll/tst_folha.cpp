@@ -1,0 +1,524 @@
+// Paying employees and the payment history through the real windows: the commission
+// from receipts taken in the receiving window, the payment with its cash exit, the
+// refusals, a failed cash write, the voucher read back from its PDF, and the reversal.
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uLancadores.h"
+#include "documents/uModuloRelatorios.h"
+#include "payroll/uFolha.h"
+#include "payroll/uModuloFuncionariosPagamentos.h"
+#include "payroll/uModuloFuncionariosPagar.h"
+#include "payroll/uModuloFuncionariosPagarConfirmar.h"
+#include "platform/uDataSet.h"
+#include "platform/uGrade.h"
+#include "platform/uModal.h"
+#include "platform/uRelatorioPreview.h"
+#include "receivables/uModuloReceberReceber.h"
+#include "registers/uModuloFuncionariosPesquisa.h"
+#include "support/uBancoTeste.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tqteste;
+
+namespace {
+
+const QString kNenhumaComissao = QStringLiteral(
+    "Não foram encontradas nenhuma comissão durante o período selecionado. Certifique que o funcionario é comissionado ou "
+    "se as datas informadas estão corretas!");
+
+void prepararBase(BancoTeste &b)
+{
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'ADMINISTRADOR', 'S', 1)");
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_DOC_FIN, FUN_SALARIO, FUN_CARTEIRA, FUN_PIS, FUN_STATUS) "
+               "VALUES (2, 'MARIA VENDEDORA', '52998224725', 1500, '12345/001', '120.5678.901-2', 1)");
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SALARIO, FUN_STATUS) VALUES (3, 'JOSE ESTOQUE', 900, 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (1, 'ANA SOUZA', 'ANINHA', 1)");
+    globais::usuarioCodigo = 1;
+    formBanco->qClientes->open();
+    formBanco->qFuncionarios->open();
+    formBanco->qConfiguracoes->open();
+}
+
+// A cash row as a manual entry or an earlier receipt leaves it.
+void caixa(BancoTeste &b, const QString &conta, const QDate &data, double entrada, double saida, double vatual,
+           const QString &forma, int funcionario, double comissao = 0)
+{
+    b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
+               "CAIXA_VATUAL, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, CAIXA_VCOMISSAO) VALUES (?, 'M1', ?, '10:00', ?, ?, ?, ?, ?, ?)",
+               {conta, data, entrada, saida, vatual, forma, funcionario, comissao});
+}
+
+// Dispatches each modal window to the step registered for its object name; an
+// unexpected window fails the test and is closed.
+class Modais
+{
+public:
+    Modais()
+    {
+        instalarManipuladorModal([this](QDialog *d) -> int {
+            auto it = m_passos.find(d->objectName());
+            if (it == m_passos.end()) {
+                m_inesperadas << d->objectName();
+                return 0;
+            }
+            ++m_vistas[d->objectName()];
+            return it.value()(d);
+        });
+    }
+    ~Modais() { instalarManipuladorModal({}); }
+    void em(const QString &nome, std::function<int(QDialog *)> passo) { m_passos[nome] = std::move(passo); }
+    int vistas(const QString &nome) const { return m_vistas.value(nome); }
+    QStringList inesperadas() const { return m_inesperadas; }
+
+private:
+    QMap<QString, std::function<int(QDialog *)>> m_passos;
+    QMap<QString, int> m_vistas;
+    QStringList m_inesperadas;
+};
+
+template <typename T> T *filho(QWidget *w, const char *nome)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(nome));
+    if (!c)
+        qWarning("controle ausente: %s", nome);
+    return c;
+}
+
+void clicar(QWidget *janela, const char *nome)
+{
+    auto *b = filho<QPushButton>(janela, nome);
+    QVERIFY2(b && b->isEnabled(), nome);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types into a field as a user would, replacing what it shows.
+void digitar(QWidget *janela, const char *nome, const QString &texto)
+{
+    auto *e = filho<QLineEdit>(janela, nome);
+    QVERIFY2(e, nome);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, texto);
+}
+
+// Clicks the grid row holding a value of a column.
+void clicarLinha(QWidget *janela, TDataSet *ds, const char *coluna, const QVariant &valor)
+{
+    auto *g = filho<TGrade>(janela, "ExibeDados");
+    QVERIFY(g);
+    int linha = -1;
+    for (int i = 0; i < ds->recordCount(); ++i)
+        if (ds->valor(i, ds->indiceCampo(QString::fromLatin1(coluna))) == valor)
+            linha = i;
+    QVERIFY2(linha >= 0, coluna);
+    g->scrollTo(g->model()->index(linha, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 1)).center());
+    QCOMPARE(ds->recNo(), linha);
+}
+
+// Receives an installment in full through the receiving window.
+void receberPelaJanela(Modais &mo, const char *documento)
+{
+    mo.em(QStringLiteral("formModuloReceberReceber"), [](QDialog *d) {
+        auto *f = static_cast<TformModuloReceberReceber *>(d);
+        f->fpagamento->setCurrentIndex(0);
+        f->Confirmar->click();
+        return 1;
+    });
+    formBanco->qReceber->close();
+    formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_CODIGO"));
+    formBanco->qReceber->open();
+    QVERIFY(formBanco->qReceber->locate(QStringLiteral("REC_DOCUMENTO"), QString::fromLatin1(documento)));
+    TformModuloReceberReceber::receber(nullptr);
+}
+
+struct Proposta {
+    QString nome, salario, comissao;
+};
+
+// One payment through the payment window: code typed, commission computed for the
+// window's period (or the one given), extras and notes typed, then saved; the
+// confirmation goes on to the history, which is closed. Returns what the window proposed.
+Proposta pagarPelaJanela(Modais &mo, const QString &codigo, const QString &extras, const QString &obs,
+                         const QDate &inicio = QDate(), const QDate &fim = QDate())
+{
+    Proposta p;
+    mo.em(QStringLiteral("formModuloFuncionariosPagar"), [&](QDialog *d) {
+        digitar(d, "ed_codigo_funcionario", codigo);
+        QTest::keyClick(filho<QLineEdit>(d, "ed_codigo_funcionario"), Qt::Key_Return);
+        if (inicio.isValid()) {
+            filho<QDateEdit>(d, "datainicial")->setDate(inicio);
+            filho<QDateEdit>(d, "datafinal")->setDate(fim);
+        }
+        clicar(d, "bntFiltrarDatas");
+        p = {filho<QLineEdit>(d, "ed_funcionario")->text(), filho<QLineEdit>(d, "ed_salario")->text(),
+             filho<QLineEdit>(d, "ed_comissao")->text()};
+        QTest::mouseClick(filho<QLineEdit>(d, "ed_extras"), Qt::LeftButton);
+        digitar(d, "ed_extras", extras);
+        auto *o = filho<QPlainTextEdit>(d, "ed_obs");
+        o->setFocus();
+        QTest::keyClicks(o, obs);
+        clicar(d, "bntConfirmar");
+        return 1;
+    });
+    mo.em(QStringLiteral("formModuloFuncionariosPagarConfirmar"), [](QDialog *d) {
+        clicar(d, "Button1");
+        return 1;
+    });
+    mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [](QDialog *) { return 0; });
+    uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+    return p;
+}
+
+double real(const QVariant &v) { return qRound64(v.toDouble() * 100) / 100.0; }
+
+QString textoPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("pdftotext falhou: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstFolha : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Receipts taken in the receiving window give the commission; the payment books one
+    // cash exit naming it; a second payment the same day gets its own; reversing the first
+    // removes it and its cash exit only.
+    void pagamentoDePontaAPontaEEstorno()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, "ABERTURA", hoje, 5000, 0, 5000, "DINHEIRO", 1);
+        caixa(b, "COMPRA DE MATERIAL", hoje, 0, 100, 4900, "DINHEIRO", 2);
+        // Another employee's commission the same day is not Maria's.
+        caixa(b, "VENDA BALCAO", hoje, 200, 0, 5100, "CARTÃO DE CRÉDITO", 3, 999);
+        b.executar("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                   "REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO) "
+                   "VALUES ('VENDAS', '1/1', ?, 1, ?, '09:00', ?, 0, ?, 0, 2, ?)",
+                   {QStringLiteral("NF1"), hoje.addDays(-20), hoje.addDays(10), 1000.0, 150.10});
+        b.executar("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                   "REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO) "
+                   "VALUES ('VENDAS', '1/1', ?, 1, ?, '09:00', ?, 0, ?, 0, 2, ?)",
+                   {QStringLiteral("NF2"), hoje.addDays(-20), hoje.addDays(10), 800.0, 79.90});
+        Mensagens m;
+        Modais mo;
+        receberPelaJanela(mo, "NF1");
+        receberPelaJanela(mo, "NF2");
+        QCOMPARE(real(b.escalar("SELECT SUM(CAIXA_VCOMISSAO) FROM CAIXA WHERE CAIXA_FUNCIONARIO = 2")), 230.0);
+        const double saldoAntes = real(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC ROWS 1"));
+        QCOMPARE(saldoAntes, 6900.0);
+        m.limpar();
+
+        const Proposta p = pagarPelaJanela(mo, "2", "20", "VALE TRANSPORTE");
+        QCOMPARE(p.nome, QString("MARIA VENDEDORA"));
+        QCOMPARE(p.salario, QString("1500,00"));
+        QCOMPARE(p.comissao, QString("230,00"));
+        QCOMPARE(m.textos(), QStringList{"Confirmar salvamento de dados desta conta?"});
+        QCOMPARE(mo.vistas("formModuloFuncionariosPagarConfirmar"), 1);
+        QCOMPARE(mo.vistas("formModuloFuncionariosPagamentos"), 1);
+
+        auto pag = b.linhas("SELECT FPAG_CODIGO, FPAG_FUNCIONARIO, FPAG_DATA_PAG, FPAG_DT_INICIAL, FPAG_DT_FINAL, "
+                            "FPAG_SALARIO, FPAG_COMISSAO, FPAG_CUSTO, FPAG_OBS FROM FUNCIONARIOS_PAGAMENTOS");
+        QCOMPARE(pag.size(), 1);
+        const qlonglong codigo1 = pag[0][0].toLongLong();
+        QCOMPARE(pag[0][1].toInt(), 2);
+        QCOMPARE(pag[0][2].toDate(), hoje);
+        QCOMPARE(pag[0][3].toDate(), hoje.addMonths(-1));
+        QCOMPARE(pag[0][4].toDate(), hoje);
+        QCOMPARE(real(pag[0][5]), 1500.0);
+        QCOMPARE(real(pag[0][6]), 230.0);
+        QCOMPARE(real(pag[0][7]), 20.0);
+        QCOMPARE(QString::fromUtf8(pag[0][8].toByteArray()), QString("VALE TRANSPORTE"));
+
+        auto cx = b.linhas("SELECT CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_VCUSTO, CAIXA_SAIDA, CAIXA_ENTRADA, "
+                           "CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_VCOMISSAO, CAIXA_OBS FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?",
+                           {QString::number(codigo1)});
+        QCOMPARE(cx.size(), 1);
+        QCOMPARE(cx[0][0].toString(), QString("PAGAMENTOS DE FUNCIONARIOS"));
+        QCOMPARE(cx[0][1].toString(), QString("*"));
+        QCOMPARE(cx[0][2].toDate(), hoje);
+        QCOMPARE(real(cx[0][3]), 1750.0);
+        QCOMPARE(real(cx[0][4]), 1750.0);
+        QCOMPARE(real(cx[0][5]), 0.0);
+        QCOMPARE(real(cx[0][6]), saldoAntes - 1750);
+        QCOMPARE(cx[0][7].toInt(), 1);
+        QCOMPARE(real(cx[0][8]), 0.0);
+        QCOMPARE(QString::fromUtf8(cx[0][9].toByteArray()),
+                 "PAGAMENTO PARA O FUNCIONARIO: \"MARIA VENDEDORA\" NO DIA \"" + hoje.toString("dd/MM/yyyy")
+                     + "\" DOCUMENTO: \"");
+
+        // A second payment the same day: salary only, its own number on its own cash row.
+        pagarPelaJanela(mo, "2", "0", "");
+        pag = b.linhas("SELECT FPAG_CODIGO FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_CODIGO");
+        QCOMPARE(pag.size(), 2);
+        const qlonglong codigo2 = pag[1][0].toLongLong();
+        QCOMPARE(real(b.escalar("SELECT CAIXA_SAIDA FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?", {QString::number(codigo2)})),
+                 1730.0);
+        const int linhasCaixa = b.escalar("SELECT COUNT(*) FROM CAIXA").toInt();
+        QCOMPARE(linhasCaixa, 7);
+
+        // The reversal of the first payment from the history.
+        m.limpar();
+        mo.em(QStringLiteral("formModuloPedirSenha"), [](QDialog *d) { return entrarSenha(d, "s") ? 1 : 0; });
+        int listadas = -1;
+        mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
+            TDataSet *q = formBanco->qFuncionariosPagamentos;
+            listadas = q->recordCount();
+            clicarLinha(d, q, "FPAG_CODIGO", codigo1);
+            clicar(d, "bntEntornoCancelamento");
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr);
+        QCOMPARE(listadas, 2);
+        QCOMPARE(mo.vistas("formModuloPedirSenha"), 1);
+        QCOMPARE(m.textos(),
+                 (QStringList{"Tem certeza que deseja estornar este pagamento?\n\nAo clicar em sim todos os lançamentos no "
+                              "caixa que tiverem relação com este pagamento também serão excluídos!",
+                              "Este pagamento foi estornado! Foram removidos todos os laçamentos no \"Caixa\" que estavam a "
+                              "ele relacionado!"}));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?", {codigo1}).toInt(), 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?", {codigo2}).toInt(), 1);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?", {QString::number(codigo1)}).toInt(), 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?", {QString::number(codigo2)}).toInt(), 1);
+        // Manual entries and receipts, whatever their payment-method text, stay.
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), linhasCaixa - 1);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_FPAGAMENTO IN ('DINHEIRO', 'CARTÃO DE CRÉDITO')").toInt(), 5);
+        QVERIFY2(mo.inesperadas().isEmpty(), qPrintable(mo.inesperadas().join(',')));
+    }
+
+    // The commission of a period counts the employee's entries on its first and last day and
+    // none outside it or of someone else; an employee without commission gets 0 and the notice.
+    void comissaoDoPeriodo_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("comissao");
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("primeiro e último dia contam") << "2" << "30,37" << false;
+        QTest::newRow("funcionário sem comissão") << "3" << "0,00" << true;
+    }
+    void comissaoDoPeriodo()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, comissao);
+        QFETCH(bool, aviso);
+        BancoTeste b;
+        prepararBase(b);
+        const QDate inicio(2026, 3, 1), fim(2026, 3, 31);
+        caixa(b, "VENDAS", inicio, 100, 0, 100, "DINHEIRO", 2, 10.17);
+        caixa(b, "VENDAS", fim, 100, 0, 200, "DINHEIRO", 2, 20.20);
+        caixa(b, "VENDAS", inicio.addDays(-1), 100, 0, 300, "DINHEIRO", 2, 40);
+        caixa(b, "VENDAS", fim.addDays(1), 100, 0, 400, "DINHEIRO", 2, 50);
+        caixa(b, "VENDAS", inicio, 100, 0, 500, "DINHEIRO", 1, 60);
+        caixa(b, "VENDAS", fim, 100, 0, 600, "DINHEIRO", 3, 0);
+        Mensagens m;
+        Modais mo;
+        QString visto;
+        mo.em(QStringLiteral("formModuloFuncionariosPagar"), [&](QDialog *d) {
+            digitar(d, "ed_codigo_funcionario", codigo);
+            QTest::keyClick(filho<QLineEdit>(d, "ed_codigo_funcionario"), Qt::Key_Return);
+            filho<QDateEdit>(d, "datainicial")->setDate(inicio);
+            filho<QDateEdit>(d, "datafinal")->setDate(fim);
+            clicar(d, "bntFiltrarDatas");
+            visto = filho<QLineEdit>(d, "ed_comissao")->text();
+            clicar(d, "bntCancelarEdicao");
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        QCOMPARE(visto, comissao);
+        QStringList esperadas;
+        if (aviso)
+            esperadas << kNenhumaComissao;
+        esperadas << "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!";
+        QCOMPARE(m.textos(), esperadas);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS").toInt(), 0);
+        QCOMPARE(formBanco->qFuncionariosPagamentos->estado(), TDataSet::Navegando);
+    }
+
+    // What the window refuses writes nothing; commission alone is a payment.
+    void recusasEComissaoSozinha_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("salario");
+        QTest::addColumn<QString>("extras");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("sem funcionário") << "" << "" << "10" << "Você presia selecionar um funcionario.";
+        QTest::newRow("salário e comissão zero, com extras")
+            << "3" << "0" << "50" << "A soma do salário+comissão não pode ser igual ou menor que zero.";
+        QTest::newRow("salário negativo, soma positiva") << "2" << "-100" << "0" << "Os valores não podem ser negativos.";
+        QTest::newRow("só comissão") << "2" << "0" << "0" << "";
+    }
+    void recusasEComissaoSozinha()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, salario);
+        QFETCH(QString, extras);
+        QFETCH(QString, recusa);
+        BancoTeste b;
+        prepararBase(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, "VENDAS", hoje, 2000, 0, 2000, "DINHEIRO", 2, 300);
+        Mensagens m;
+        Modais mo;
+        bool aberta = false;
+        mo.em(QStringLiteral("formModuloFuncionariosPagar"), [&](QDialog *d) {
+            if (!codigo.isEmpty()) {
+                digitar(d, "ed_codigo_funcionario", codigo);
+                QTest::keyClick(filho<QLineEdit>(d, "ed_codigo_funcionario"), Qt::Key_Return);
+                clicar(d, "bntFiltrarDatas");
+                QTest::mouseClick(filho<QLineEdit>(d, "ed_salario"), Qt::LeftButton);
+                digitar(d, "ed_salario", salario);
+            }
+            QTest::mouseClick(filho<QLineEdit>(d, "ed_extras"), Qt::LeftButton);
+            digitar(d, "ed_extras", extras);
+            m.limpar();
+            clicar(d, "bntConfirmar");
+            aberta = !static_cast<TformModuloFuncionariosPagar *>(d)->fechar;
+            if (aberta) {
+                m.responder({true});
+                clicar(d, "bntCancelarEdicao");
+            }
+            return 0;
+        });
+        mo.em(QStringLiteral("formModuloFuncionariosPagarConfirmar"), [](QDialog *d) {
+            clicar(d, "Button1");
+            return 1;
+        });
+        mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [](QDialog *) { return 0; });
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        if (recusa.isEmpty()) {
+            QVERIFY(!aberta);
+            QCOMPARE(m.textos(), QStringList{"Confirmar salvamento de dados desta conta?"});
+            const auto p = b.linhas("SELECT FPAG_SALARIO, FPAG_COMISSAO, FPAG_CUSTO FROM FUNCIONARIOS_PAGAMENTOS");
+            QCOMPARE(p.size(), 1);
+            QCOMPARE(real(p[0][0]) + real(p[0][1]) + real(p[0][2]), 300.0);
+            QCOMPARE(real(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC ROWS 1")), 1700.0);
+        } else {
+            QVERIFY(aberta);
+            QCOMPARE(m.textos().value(0), recusa);
+            QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS").toInt(), 0);
+            QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+        }
+    }
+
+    // A cash row the engine refuses takes the payment row with it, and the window says so.
+    void falhaNoCaixaNaoGravaNada()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        caixa(b, "ABERTURA", QDate::currentDate(), 3000, 0, 3000, "DINHEIRO", 1);
+        b.executar("CREATE EXCEPTION E_CAIXA_FECHADO 'caixa fechado para lançamentos'");
+        b.executar("CREATE TRIGGER T_CAIXA_FECHADO FOR CAIXA BEFORE INSERT AS BEGIN EXCEPTION E_CAIXA_FECHADO; END");
+        Mensagens m;
+        Modais mo;
+        bool aberta = false;
+        mo.em(QStringLiteral("formModuloFuncionariosPagar"), [&](QDialog *d) {
+            digitar(d, "ed_codigo_funcionario", "3");
+            QTest::keyClick(filho<QLineEdit>(d, "ed_codigo_funcionario"), Qt::Key_Return);
+            m.limpar();
+            clicar(d, "bntConfirmar");
+            aberta = !static_cast<TformModuloFuncionariosPagar *>(d)->fechar;
+            m.responder({true});
+            clicar(d, "bntCancelarEdicao");
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        QVERIFY(aberta);
+        QCOMPARE(m.vistas().size(), 3);
+        QCOMPARE(m.vistas()[1].tipo, mensagem::Tipo::Erro);
+        QVERIFY2(m.vistas()[1].texto.startsWith("Erro ao contabilizar este valor no caixa\n\nDados técnicos do erro: \""),
+                 qPrintable(m.vistas()[1].texto));
+        QVERIFY2(m.vistas()[1].texto.contains("caixa fechado"), qPrintable(m.vistas()[1].texto));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS").toInt(), 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+        QCOMPARE(mo.vistas("formModuloFuncionariosPagarConfirmar"), 0);
+    }
+
+    // The voucher printed from the history: employee, period, each amount, the total in
+    // figures and in words; the list then holds that payment alone. The simple list prints all.
+    void comprovanteEListaImpressos()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "pdftotext (poppler-utils) é necessário");
+        BancoTeste b;
+        b.pasta().copiarDesenhos();
+        prepararBase(b);
+        b.executar("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_TELEFONE, EMP_LOGADOURO, EMP_NUMERO, "
+                   "EMP_BAIRRO, EMP_CEP, EMP_CIDADE, EMP_ESTADO, EMP_PAIS) VALUES ('COMERCIAL PINHEIRO LTDA', 'PINHEIRO', "
+                   "'12345678000195', '1933334444', 'RUA DAS FLORES', '120', 'CENTRO', '13010000', 'CAMPINAS', 'SP', 'BRASIL')");
+        TformModuloRelatorios relatorios;
+        uFolha::TPagamento p;
+        p.funcionario = 2;
+        p.nomeFuncionario = QStringLiteral("MARIA VENDEDORA");
+        p.inicial = QDate(2026, 2, 10);
+        p.final = QDate(2026, 3, 9);
+        p.salario = TDinheiro::deCentavos(150000);
+        p.comissao = TDinheiro::deCentavos(23045);
+        p.custo = TDinheiro::deCentavos(2000);
+        QVariant codigo;
+        QVERIFY(uFolha::pagar(p, &codigo).ok);
+        p.funcionario = 3;
+        p.nomeFuncionario = QStringLiteral("JOSE ESTOQUE");
+        p.comissao = TDinheiro();
+        QVERIFY(uFolha::pagar(p).ok);
+
+        Mensagens m;
+        Modais mo;
+        QTemporaryDir saida;
+        QStringList pdfs;
+        mo.em(QStringLiteral("formRelatorioPreview"), [&](QDialog *d) {
+            auto *pv = qobject_cast<TRelatorioPreview *>(d);
+            if (!pv)
+                return 0;
+            pdfs << saida.filePath(QStringLiteral("p%1.pdf").arg(pdfs.size()));
+            relatorio::exportarPDF(pv->documento(), pdfs.last());
+            return 0;
+        });
+        int depoisDoComprovante = -1;
+        mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
+            TDataSet *q = formBanco->qFuncionariosPagamentos;
+            clicarLinha(d, q, "FPAG_CODIGO", codigo);
+            clicar(d, "bntImprimirComprovante");
+            depoisDoComprovante = q->recordCount();
+            clicar(d, "bntTodos");
+            auto *menu = filho<QMenu>(d, "PopRelatorios");
+            for (QAction *a : menu->actions())
+                if (a->text() == QLatin1String("Lista Simplificada..."))
+                    a->trigger();
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr);
+        QVERIFY2(mo.inesperadas().isEmpty(), qPrintable(mo.inesperadas().join(',')));
+        QCOMPARE(pdfs.size(), 2);
+        QCOMPARE(depoisDoComprovante, 1);
+        const QString comprovante = textoPdf(pdfs[0]).simplified();
+        for (const char *t : {"COMERCIAL PINHEIRO LTDA", "MARIA VENDEDORA", "10/02/2026 a 09/03/2026", "1.500,00", "230,45", "20,00", "1.750,45",
+                              "um mil, setecentos e cinquenta reais e quarenta e cinco centavos"})
+            QVERIFY2(comprovante.contains(QString::fromUtf8(t), Qt::CaseInsensitive), qPrintable(QString::fromUtf8(t) + "\n" + comprovante));
+        QVERIFY(!comprovante.contains("JOSE ESTOQUE"));
+        const QString lista = textoPdf(pdfs[1]);
+        QVERIFY2(lista.contains("MARIA VENDEDORA") && lista.contains("JOSE ESTOQUE"), qPrintable(lista));
+    }
+};
+
+QTEST_MAIN(TstFolha)
+#include "tst_folha.moc"
