@@ -118,6 +118,16 @@ TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(QWidget *pa
     comportamentoCampo::cores(datafinal);
     comportamentoCampo::enterPesquisa(datafinal, [this] { bntFiltrarDatasClick(); });
     comportamentoCampo::cores(ed_obs);
+    // The row is put in edit state on entry, so the first key typed is not lost to the
+    // reload that the change of state brings.
+    comportamentoCampo::aoEntrar(ed_obs, [] {
+        TDataSet *p = pagamentos();
+        try {
+            if (p->estado() == TDataSet::Navegando && !p->isEmpty())
+                p->edit();
+        } catch (const EBancoErro &) {
+        }
+    });
 
     connect(bntFiltrarDatas, &QPushButton::clicked, this, &TformModuloFuncionariosPagamentos::bntFiltrarDatasClick);
     connect(bntPesquisarFuncionario, &QPushButton::clicked, this,

@@ -10,13 +10,12 @@
 #include "payroll/uModuloFuncionariosPagar.h"
 #include "payroll/uModuloFuncionariosPagarConfirmar.h"
 #include "platform/uDataSet.h"
-#include "platform/uGrade.h"
 #include "platform/uModal.h"
 #include "platform/uRelatorioPreview.h"
 #include "receivables/uModuloReceberReceber.h"
-#include "registers/uModuloFuncionariosPesquisa.h"
 #include "support/uBancoTeste.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -27,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,7 +117,7 @@ void digitar(QWidget *janela, const char *nome, const QString &texto)
 // Clicks the grid row holding a value of a column.
 void clicarLinha(QWidget *janela, TDataSet *ds, const char *coluna, const QVariant &valor)
 {
-    auto *g = filho<TGrade>(janela, "ExibeDados");
+    auto *g = filho<QTableView>(janela, "ExibeDados");
     QVERIFY(g);
     int linha = -1;
     for (int i = 0; i < ds->recordCount(); ++i)
@@ -133,9 +133,8 @@ void clicarLinha(QWidget *janela, TDataSet *ds, const char *coluna, const QVaria
 void receberPelaJanela(Modais &mo, const char *documento)
 {
     mo.em(QStringLiteral("formModuloReceberReceber"), [](QDialog *d) {
-        auto *f = static_cast<TformModuloReceberReceber *>(d);
-        f->fpagamento->setCurrentIndex(0);
-        f->Confirmar->click();
+        filho<QComboBox>(d, "fpagamento")->setCurrentIndex(0);
+        clicar(d, "Confirmar");
         return 1;
     });
     formBanco->qReceber->close();
@@ -147,6 +146,8 @@ void receberPelaJanela(Modais &mo, const char *documento)
 
 struct Proposta {
     QString nome, salario, comissao;
+    QVariant primeiroNaHistoria; // the payment the history lists first
+    int naHistoria = -1;
 };
 
 // One payment through the payment window: code typed, commission computed for the
@@ -178,7 +179,13 @@ Proposta pagarPelaJanela(Modais &mo, const QString &codigo, const QString &extra
         clicar(d, "Button1");
         return 1;
     });
-    mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [](QDialog *) { return 0; });
+    mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *) {
+        TDataSet *q = formBanco->qFuncionariosPagamentos;
+        p.naHistoria = q->recordCount();
+        q->first();
+        p.primeiroNaHistoria = q->field(QStringLiteral("FPAG_CODIGO"));
+        return 0;
+    });
     uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
     return p;
 }
@@ -242,6 +249,8 @@ private slots:
                             "FPAG_SALARIO, FPAG_COMISSAO, FPAG_CUSTO, FPAG_OBS FROM FUNCIONARIOS_PAGAMENTOS");
         QCOMPARE(pag.size(), 1);
         const qlonglong codigo1 = pag[0][0].toLongLong();
+        QCOMPARE(p.naHistoria, 1);
+        QCOMPARE(p.primeiroNaHistoria.toLongLong(), codigo1);
         QCOMPARE(pag[0][1].toInt(), 2);
         QCOMPARE(pag[0][2].toDate(), hoje);
         QCOMPARE(pag[0][3].toDate(), hoje.addMonths(-1));
@@ -269,10 +278,12 @@ private slots:
                      + "\" DOCUMENTO: \"");
 
         // A second payment the same day: salary only, its own number on its own cash row.
-        pagarPelaJanela(mo, "2", "0", "");
+        const Proposta p2 = pagarPelaJanela(mo, "2", "0", "");
         pag = b.linhas("SELECT FPAG_CODIGO FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_CODIGO");
         QCOMPARE(pag.size(), 2);
         const qlonglong codigo2 = pag[1][0].toLongLong();
+        QCOMPARE(p2.naHistoria, 2);
+        QCOMPARE(p2.primeiroNaHistoria.toLongLong(), codigo2);
         QCOMPARE(real(b.escalar("SELECT CAIXA_SAIDA FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?", {QString::number(codigo2)})),
                  1730.0);
         const int linhasCaixa = b.escalar("SELECT COUNT(*) FROM CAIXA").toInt();
@@ -419,6 +430,68 @@ private slots:
             QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS").toInt(), 0);
             QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
         }
+    }
+
+    // The history's period and employee filters, "Exibir Todos", and observations saved.
+    void historicoFiltrosEObservacoes()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        const QDate hoje = QDate::currentDate();
+        const QDate mesPassado = QDate(hoje.year(), hoje.month(), 1).addDays(-3);
+        auto pagar = [](int funcionario, const QDateTime &quando) {
+            uFolha::TPagamento p;
+            p.funcionario = funcionario;
+            p.salario = TDinheiro::deCentavos(100000);
+            p.inicial = quando.date().addMonths(-1);
+            p.final = quando.date();
+            p.quando = quando;
+            QVERIFY(uFolha::pagar(p).ok);
+        };
+        pagar(2, QDateTime(mesPassado, QTime(9, 0)));
+        pagar(3, QDateTime(hoje, QTime(0, 0, 1)));
+        pagar(2, QDateTime(hoje, QTime(0, 0, 2)));
+        Mensagens m;
+        Modais mo;
+        mo.em(QStringLiteral("formModuloFuncionariosPesquisa"), [](QDialog *d) {
+            clicarLinha(d, formBanco->qFuncionarios, "FUN_CODIGO", 3);
+            return 1;
+        });
+        QList<int> contagens;
+        QString nomeFiltro;
+        mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
+            TDataSet *q = formBanco->qFuncionariosPagamentos;
+            contagens << q->recordCount();
+            clicar(d, "bntFiltrarDatas"); // this month
+            contagens << q->recordCount();
+            clicar(d, "bntPesquisarFuncionario");
+            nomeFiltro = filho<QLineEdit>(d, "ed_funcionario_nome")->text();
+            contagens << q->recordCount();
+            // The search window took the focus away; the user comes back to this one.
+            QApplication::setActiveWindow(d);
+            auto *obs = filho<QPlainTextEdit>(d, "ed_obs");
+            obs->setFocus();
+            QTest::qWaitFor([obs] { return obs->hasFocus(); });
+            QTest::keyClicks(obs, "PAGO EM DINHEIRO");
+            clicar(d, "bntSalvar");
+            filho<QDateEdit>(d, "datainicial")->setDate(hoje.addYears(-3));
+            filho<QDateEdit>(d, "datafinal")->setDate(hoje.addYears(-2));
+            clicar(d, "bntFiltrarDatas");
+            contagens << q->recordCount();
+            clicar(d, "bntTodos");
+            contagens << q->recordCount();
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr);
+        QVERIFY2(mo.inesperadas().isEmpty(), qPrintable(mo.inesperadas().join(',')));
+        QCOMPARE(contagens, (QList<int>{3, 2, 1, 0, 3}));
+        QCOMPARE(nomeFiltro, QString("JOSE ESTOQUE"));
+        QCOMPARE(QString::fromUtf8(b.escalar("SELECT FPAG_OBS FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_FUNCIONARIO = 3")
+                                       .toByteArray()),
+                 QString("PAGO EM DINHEIRO"));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_OBS IS NOT NULL").toInt(), 1);
+        QVERIFY(m.textos().contains("Dados salvos com sucesso!"));
+        QVERIFY(m.textos().contains("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
     }
 
     // A cash row the engine refuses takes the payment row with it, and the window says so.
