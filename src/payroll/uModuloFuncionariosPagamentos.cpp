@@ -166,6 +166,8 @@ void TformModuloFuncionariosPagamentos::showEvent(QShowEvent *e)
     m_mostrado = true;
     controles::periodoDoMes(datainicial, datafinal);
     datainicial->setFocus();
+    // Amounts are shown with "R$": the titles' widths alone would cut them.
+    ExibeDados->ajustarColunas();
 }
 
 bool TformModuloFuncionariosPagamentos::eventFilter(QObject *o, QEvent *e)
@@ -193,6 +195,7 @@ bool TformModuloFuncionariosPagamentos::filtrar(const QString &sql, const QVaria
         mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro realizar o filtro"), e.mensagem()));
         return false;
     }
+    ExibeDados->ajustarColunas();
     return true;
 }
 
