@@ -1,35 +1,22 @@
 #pragma once
-// Receiving money on one installment: one cash entry and the installment's
-// received amount, written together.
-#include "platform/uJanela.h"
+// Receiving money on one installment: one cash entry naming the seller, and the
+// installment's received amount (interest included), written together.
+#include "parcelas/uParcelasQuitar.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-class TformModuloReceberReceber : public TJanelaEdicao
+class TformModuloReceberReceber : public TParcelasQuitar
 {
     Q_OBJECT
 public:
     explicit TformModuloReceberReceber(QWidget *pai = nullptr);
 
-    // The browser's side once permission and status are checked: the day's cash rows,
-    // the installment in edit state, a new cash row with the open balance and the
-    // proposed late interest, then the window.
+    // The browser's side once permission and status are checked.
     static void receber(QWidget *pai);
 
-    QLineEdit *ed_conta, *ed_parcela, *DBEdit4, *ed_nome_cliente, *ed_nome_funcionario, *ed_dt_emissao, *ed_hr_emissao,
-        *ed_dt_vencimento, *ed_vr_comissao, *DBEdit12, *ed_valor_recebido, *ed_juros_recebidos;
-    QComboBox *fpagamento;
-    QPushButton *Confirmar, *bntCancelar;
-
-    void ConfirmarClick();
-    double emAberto() const;
+    QLineEdit *&ed_valor_recebido = ed_valor;
+    QLineEdit *&ed_juros_recebidos = ed_juros;
+    QLineEdit *ed_nome_cliente;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void descartar() override;
-
-private:
-    void valorRecebidoSaiu();
+    // Late interest from the rate setting: (open / 100) x (monthly rate / 30.5) x days late.
+    double jurosProposto(const TDinheiro &aberto) override;
 };
