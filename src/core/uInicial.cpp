@@ -13,6 +13,7 @@
 #include "core/uModuloLogin.h"
 #include "core/uModuloSobre.h"
 #include "core/uPermissoes.h"
+#include "core/uScriptComando.h"
 #include "core/uServicos.h"
 #include "helpers/funcaoAjustaStatusBar.h"
 #include "helpers/funcaoFormatarTelefone.h"
@@ -474,6 +475,8 @@ TformInicial::Inicio TformInicial::executarInicio()
 {
     QLocale::setDefault(kBrasil);
     TimerComeca->stop();
+    // After a restart by comando.sh: how the backup or restore went.
+    uScriptComando::informarResultado();
     try {
         const uConexao::Resultado r = uConexao::conectarBanco();
         // Connecting gave SIGTERM/SIGINT to the database client: take them back.
@@ -629,6 +632,8 @@ int executar(QApplication &app)
             janela.setGeometry(tela->availableGeometry());
         janela.showMaximized();
         r = app.exec();
+        if (janela.inicio() == TformInicial::Inicio::Completo)
+            uScriptComando::backupAoFechar();
     }
     delete formBanco;
     return r;

@@ -1,9 +1,14 @@
 #include "core/uScriptComando.h"
 
+#include "core/uBanco.h"
+#include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
+#include "helpers/funcaoRemoverAcentos.h"
 #include "platform/uAmbiente.h"
+#include "platform/uMensagem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,7 +16,66 @@
 
 namespace uScriptComando {
 
+const QString nomeInterno = QStringLiteral("tq_zidevore_riradizazi_backup.fbk");
+const int copiasAoFechar = 10;
+
+namespace {
+
+// The process a started script is ending (0: none).
+qint64 g_processoEncerrado = 0;
+
+const QString kMarca = QStringLiteral("### TQ-");
+const QString kOperacao = QStringLiteral("### TQ-OPERACAO: ");
+const QString kResultado = QStringLiteral("### TQ-RESULTADO: ");
+const QString kArquivo = QStringLiteral("### TQ-ARQUIVO: ");
+const QString kCopia = QStringLiteral("### TQ-COPIA: ");
+const QString kDesfazendo = QStringLiteral("### TQ-DESFAZENDO");
+const QString kInformado = QStringLiteral("### TQ-INFORMADO");
+const int kLinhasMostradas = 12;
+
+QString nomeOperacao(Operacao op)
+{
+    switch (op) {
+    case Operacao::Backup: return QStringLiteral("backup");
+    case Operacao::Restauracao: return QStringLiteral("restauracao");
+    case Operacao::PrimeiraExecucao: return QStringLiteral("primeira_execucao");
+    case Operacao::BackupAoFechar: return QStringLiteral("backup_ao_fechar");
+    }
+    return QString();
+}
+
+bool operacaoPorNome(const QString &nome, Operacao *op)
+{
+    for (Operacao o : {Operacao::Backup, Operacao::Restauracao, Operacao::PrimeiraExecucao, Operacao::BackupAoFechar})
+        if (nomeOperacao(o) == nome) {
+            *op = o;
+            return true;
+        }
+    return false;
+}
+
+QString marca(const QString &prefixo, const QString &valor) { return QStringLiteral("echo ") + aspas(prefixo + valor); }
+
+// Runs the lines only while nothing has gone wrong.
+QStringList seOk(const QStringList &linhas)
+{
+    return QStringList{QStringLiteral("if [ \"$r\" = ok ]; then")} + linhas + QStringList{QStringLiteral("fi")};
+}
+
+QString falhaSe(const QString &resultado) { return QStringLiteral("[ $? -eq 0 ] || r=") + resultado; }
+
+// Writes through a side file: a failing tool never leaves half a file under the chosen name,
+// and an older file of that name survives until the new one is whole.
+QStringList concluir(const QString &parcial, const QString &arquivo)
+{
+    return {QStringLiteral("if [ \"$r\" = ok ]; then mv -f %1 %2 || r=falhou; fi").arg(aspas(parcial), aspas(arquivo)),
+            QStringLiteral("[ \"$r\" = ok ] || rm -f %1").arg(aspas(parcial))};
+}
+
+} // namespace
+
 QString caminho() { return ambiente::pastaPrograma() + QStringLiteral("comando.sh"); }
+QString caminhoLog() { return ambiente::pastaPrograma() + QStringLiteral("comando.log"); }
 
 QString aspas(const QString &valor)
 {
@@ -34,13 +98,35 @@ QString alvoBanco(const QString &host, const QString &database)
     return host.isEmpty() ? database : host + QLatin1Char(':') + database;
 }
 
+QString alvoBanco(const QString &host, const QString &port, const QString &database)
+{
+    const int porta = port.trimmed().toInt();
+    if (host.isEmpty() || porta <= 0)
+        return alvoBanco(host, database);
+    return host + QLatin1Char('/') + QString::number(porta) + QLatin1Char(':') + database;
+}
+
+Conexao conexaoIni()
+{
+    const uIni::ConfigBanco b = uIni::lerConfigBanco();
+    return {b.hostName, b.port, b.database, b.user, b.password};
+}
+
+Conexao conexaoAtual()
+{
+    if (!formBanco)
+        return conexaoIni();
+    const QSqlDatabase db = formBanco->banco();
+    return {db.hostName(), QString::number(qMax(0, db.port())), db.databaseName(), db.userName(), db.password()};
+}
+
 QStringList linhasEncerrar()
 {
     const QString pid = QString::number(ambiente::processoAtual());
     return {QStringLiteral("kill -9 %1 2>/dev/null").arg(pid),
-            // The embedded engine holds the file until the process is gone.
-            QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 0.2; done").arg(pid),
-            QStringLiteral("pkill -9 -x %1 2>/dev/null").arg(globais::nomeOutroPrograma)};
+            // The embedded engine holds the file until the process is gone (a process its
+            // parent has not reaped yet holds nothing, hence the bound).
+            QStringLiteral("n=0; while kill -0 %1 2>/dev/null && [ $n -lt 150 ]; do sleep 0.2; n=$((n+1)); done").arg(pid)};
 }
 
 QString linhaIniciar()
@@ -53,32 +139,185 @@ QString linhaIniciar()
 QString linhaGbakRestaurar(const QString &user, const QString &password, const QString &backup, const QString &host,
                            const QString &database)
 {
-    return aspas(caminhoGbak()) + QStringLiteral(" -r -v -o -REP -user ") + aspas(user) + QStringLiteral(" -password ")
-        + aspas(password) + QLatin1Char(' ') + aspas(backup) + QLatin1Char(' ') + aspas(alvoBanco(host, database));
+    return linhaGbakRestaurar(Conexao{host, QString(), database, user, password}, backup);
 }
 
 QString linhaGbakCopiar(const QString &user, const QString &password, const QString &host, const QString &database,
                         const QString &backup)
 {
-    return aspas(caminhoGbak()) + QStringLiteral(" -b -v -t -user ") + aspas(user) + QStringLiteral(" -password ")
-        + aspas(password) + QLatin1Char(' ') + aspas(alvoBanco(host, database)) + QLatin1Char(' ') + aspas(backup);
+    return linhaGbakCopiar(Conexao{host, QString(), database, user, password}, backup);
+}
+
+QString linhaGbakRestaurar(const Conexao &c, const QString &backup)
+{
+    return aspas(caminhoGbak()) + QStringLiteral(" -r -v -o -REP -user ") + aspas(c.user) + QStringLiteral(" -password ")
+        + aspas(c.password) + QLatin1Char(' ') + aspas(backup) + QLatin1Char(' ')
+        + aspas(alvoBanco(c.hostName, c.port, c.database));
+}
+
+QString linhaGbakCopiar(const Conexao &c, const QString &backup)
+{
+    return aspas(caminhoGbak()) + QStringLiteral(" -b -v -t -user ") + aspas(c.user) + QStringLiteral(" -password ")
+        + aspas(c.password) + QLatin1Char(' ') + aspas(alvoBanco(c.hostName, c.port, c.database)) + QLatin1Char(' ')
+        + aspas(backup);
+}
+
+QString nomeBase()
+{
+    QString n = funcaoRemoverAcentos::removerAcentos(globais::tituloPrograma + QLatin1Char('_') + globais::versaoCurta)
+                    .toLower();
+    n.replace(QLatin1Char(' '), QLatin1Char('_'));
+    n.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return n;
+}
+
+QString nomeSugerido(const QDate &dia) { return nomeBase() + QStringLiteral("_backup_") + dia.toString(QStringLiteral("yyyy_MM_dd")); }
+
+QString avisoCompactado()
+{
+    return QStringLiteral("ATENÇÃO: Para gerar ou restaurar backups compactados é necessário ter instalados o zip e o "
+                          "unzip.");
+}
+
+QString pastaBackups() { return ambiente::pastaPrograma() + QStringLiteral("backups/"); }
+
+QString pastaTrabalho(const QDate &dia)
+{
+    return QDir::tempPath() + QStringLiteral("/tq_zidevore_riradizazi_") + dia.toString(QStringLiteral("yyyy_MM_dd"))
+        + QLatin1Char('/');
+}
+
+QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compactado, const QDate &dia)
+{
+    const QString parcial = arquivo + QStringLiteral(".parcial");
+    QStringList l;
+    l << marca(kArquivo, arquivo);
+    l << QStringLiteral("rm -f ") + aspas(parcial);
+    if (!compactado) {
+        l << linhaGbakCopiar(c, parcial);
+        l << falhaSe(QStringLiteral("falhou"));
+    } else {
+        const QString w = pastaTrabalho(dia);
+        const QString interno = w + nomeInterno;
+        const QString pacote = w + QStringLiteral("pacote.zip");
+        l << QStringLiteral("rm -rf ") + aspas(w);
+        l << QStringLiteral("mkdir -p ") + aspas(w);
+        l << linhaGbakCopiar(c, interno);
+        l << falhaSe(QStringLiteral("falhou"));
+        l << seOk({QStringLiteral("zip -j ") + aspas(pacote) + QLatin1Char(' ') + aspas(interno),
+                   falhaSe(QStringLiteral("falhou"))});
+        l << seOk({QStringLiteral("cp ") + aspas(pacote) + QLatin1Char(' ') + aspas(parcial),
+                   falhaSe(QStringLiteral("falhou"))});
+        l << concluir(parcial, arquivo);
+        l << QStringLiteral("rm -rf ") + aspas(w);
+        return l;
+    }
+    l << concluir(parcial, arquivo);
+    return l;
+}
+
+QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia,
+                              const QDateTime &agora)
+{
+    const bool local = c.hostName.isEmpty();
+    const QString w = pastaTrabalho(agora.date());
+    const QString origem = compactado ? w + nomeInterno : arquivo;
+    const QString anterior = pastaBackups() + nomeBase() + QStringLiteral("_antes_da_restauracao_")
+        + agora.toString(QStringLiteral("yyyy_MM_dd_HHmmss")) + QStringLiteral(".fbk");
+    QStringList l;
+    l << marca(kArquivo, arquivo);
+    if (local)
+        l << QStringLiteral("antes=0; [ -e %1 ] && antes=1").arg(aspas(c.database));
+    if (compactado) {
+        l << QStringLiteral("rm -rf ") + aspas(w);
+        l << QStringLiteral("mkdir -p ") + aspas(w);
+        l << QStringLiteral("unzip -o -j ") + aspas(arquivo) + QLatin1Char(' ') + aspas(nomeInterno) + QStringLiteral(" -d ")
+                + aspas(w);
+        l << falhaSe(QStringLiteral("extracao_falhou"));
+    }
+    l << QStringLiteral("copia=0");
+    if (copia != CopiaAnterior::Nenhuma) {
+        const QString seFalhar = copia == CopiaAnterior::Exigir ? QStringLiteral("; r=copia_falhou") : QString();
+        l << seOk({QStringLiteral("mkdir -p ") + aspas(pastaBackups()), linhaGbakCopiar(c, anterior),
+                   QStringLiteral("if [ $? -eq 0 ]; then copia=1; else rm -f %1%2; fi").arg(aspas(anterior), seFalhar)});
+        l << QStringLiteral("[ $copia = 1 ] && ") + marca(kCopia, anterior);
+    }
+    l << seOk({linhaGbakRestaurar(c, origem), falhaSe(QStringLiteral("falhou"))});
+    if (copia != CopiaAnterior::Nenhuma) {
+        l << QStringLiteral("if [ \"$r\" = falhou ] && [ $copia = 1 ]; then");
+        l << QStringLiteral("echo ") + aspas(kDesfazendo);
+        l << linhaGbakRestaurar(c, anterior);
+        l << QStringLiteral("if [ $? -eq 0 ]; then r=desfeito; else r=perdido; fi");
+        l << QStringLiteral("fi");
+    }
+    // A file that was not there before and did not restore whole must not pass for a database.
+    if (local)
+        l << QStringLiteral("[ \"$r\" = ok ] || [ $antes = 1 ] || rm -f %1").arg(aspas(c.database));
+    if (compactado)
+        l << QStringLiteral("rm -rf ") + aspas(w);
+    return l;
+}
+
+QStringList linhasBackupAoFechar(const Conexao &c, const QDateTime &agora)
+{
+    const QString pasta = pastaBackups();
+    const QString prefixo = nomeBase() + QStringLiteral("_ao_fechar_");
+    const QString arquivo = pasta + prefixo + agora.toString(QStringLiteral("yyyy_MM_dd_HHmmss")) + QStringLiteral(".fbk");
+    const QString parcial = arquivo + QStringLiteral(".parcial");
+    QStringList l;
+    l << marca(kArquivo, arquivo);
+    l << QStringLiteral("d=") + aspas(pasta);
+    l << QStringLiteral("mkdir -p \"$d\"");
+    l << linhaGbakCopiar(c, parcial);
+    l << falhaSe(QStringLiteral("falhou"));
+    l << concluir(parcial, arquivo);
+    // Only after a good copy, and only the copies made here: the older ones beyond the newest few go.
+    l << seOk({QStringLiteral("ls -1 \"$d\" | grep -E '^%1[0-9_]+\\.fbk$' | sort -r | tail -n +%2 | "
+                              "while IFS= read -r f; do rm -f \"$d/$f\"; done")
+                   .arg(prefixo)
+                   .arg(copiasAoFechar + 1)});
+    return l;
+}
+
+QStringList script(Operacao op, const QStringList &comandos)
+{
+    QStringList l;
+    l << QStringLiteral("#!/bin/sh");
+    if (op == Operacao::BackupAoFechar) {
+        // The program is closing by itself: give it time, then make sure.
+        l << QStringLiteral("n=0; while kill -0 %1 2>/dev/null && [ $n -lt 300 ]; do sleep 0.2; n=$((n+1)); done")
+                 .arg(ambiente::processoAtual());
+    }
+    l << linhasEncerrar();
+    // gbak asks at the console for the next volume of a cut file: it must read an end instead.
+    l << QStringLiteral("exec </dev/null");
+    l << marca(kOperacao, nomeOperacao(op));
+    l << QStringLiteral("r=ok");
+    l << comandos;
+    l << QStringLiteral("echo \"") + kResultado + QStringLiteral("$r\"");
+    if (op != Operacao::BackupAoFechar)
+        l << linhaIniciar();
+    l << QStringLiteral("exit 0");
+    return l;
+}
+
+QStringList scriptBackup(const Conexao &c, const QString &arquivo, bool compactado)
+{
+    return script(Operacao::Backup, linhasBackup(c, arquivo, compactado, QDate::currentDate()));
+}
+
+QStringList scriptRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia)
+{
+    return script(Operacao::Restauracao, linhasRestauracao(c, arquivo, compactado, copia, QDateTime::currentDateTime()));
 }
 
 QStringList scriptPrimeiraExecucao()
 {
-    const uIni::ConfigBanco c = uIni::lerConfigBanco();
+    const Conexao c = conexaoIni();
     QString modelo = globais::caminhoBancoPadrao();
     modelo.replace(QStringLiteral(".FDB"), QStringLiteral("_VAZIO.fbk"), Qt::CaseSensitive);
-    QStringList l;
-    l << QStringLiteral("#!/bin/sh");
-    l << linhasEncerrar();
-    l << QStringLiteral("clear 2>/dev/null");
-    l << QStringLiteral("set -x");
-    l << linhaGbakRestaurar(c.user, c.password, modelo, c.hostName, c.database);
-    l << QStringLiteral("set +x");
-    l << linhaIniciar();
-    l << QStringLiteral("exit 0");
-    return l;
+    return script(Operacao::PrimeiraExecucao,
+                  linhasRestauracao(c, modelo, false, CopiaAnterior::Nenhuma, QDateTime::currentDateTime()));
 }
 
 QStringList scriptReiniciar()
@@ -103,7 +342,156 @@ bool gravarEExecutar(const QStringList &linhas)
     }
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return ambiente::executarScript(f.fileName());
+    const bool ok = ambiente::executarScript(f.fileName());
+    if (ok)
+        g_processoEncerrado = ambiente::processoAtual();
+    return ok;
+}
+
+bool scriptEmAndamento() { return g_processoEncerrado != 0 && g_processoEncerrado == ambiente::processoAtual(); }
+
+bool backupAoFechar()
+{
+    // A script already on its way (a restore, a restart) owns comando.sh and the database.
+    if (scriptEmAndamento() || !formBanco || !formBanco->conectado())
+        return false;
+    if (uConfiguracoes::consultar(QStringLiteral("formPrincipal_BACKUP_AO_FECHAR")) != QLatin1String("true"))
+        return false;
+    return gravarEExecutar(
+        script(Operacao::BackupAoFechar, linhasBackupAoFechar(conexaoAtual(), QDateTime::currentDateTime())));
+}
+
+Relatorio lerRelatorio()
+{
+    Relatorio r;
+    QFile f(caminhoLog());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return r;
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    int inicio = -1;
+    for (int i = linhas.size() - 1; i >= 0; --i)
+        if (linhas.at(i).startsWith(kOperacao)) {
+            inicio = i;
+            break;
+        }
+    if (inicio < 0 || !operacaoPorNome(linhas.at(inicio).mid(kOperacao.size()).trimmed(), &r.operacao))
+        return r;
+    QStringList saida;
+    bool desfazendo = false;
+    for (int i = inicio + 1; i < linhas.size(); ++i) {
+        const QString &l = linhas.at(i);
+        if (l.startsWith(kInformado))
+            return Relatorio();
+        if (l.startsWith(kResultado))
+            r.resultado = l.mid(kResultado.size()).trimmed();
+        else if (l.startsWith(kArquivo))
+            r.arquivo = l.mid(kArquivo.size());
+        else if (l.startsWith(kCopia))
+            r.copia = l.mid(kCopia.size());
+        else if (l.startsWith(kDesfazendo))
+            desfazendo = true; // what failed is above; putting the copy back only repeats itself
+        else if (!desfazendo && !l.startsWith(kMarca) && !l.trimmed().isEmpty())
+            saida << l;
+    }
+    r.ultimasLinhas = saida.mid(qMax(0, saida.size() - kLinhasMostradas));
+    r.pendente = true;
+    return r;
+}
+
+QString textoRelatorio(const Relatorio &r, bool *erro)
+{
+    if (erro)
+        *erro = false;
+    if (!r.pendente)
+        return QString();
+    const QString &res = r.resultado;
+    if (res == QLatin1String("ok")) {
+        switch (r.operacao) {
+        case Operacao::Backup:
+            return QStringLiteral("Backup concluído.\n\nArquivo gravado: ") + r.arquivo;
+        case Operacao::Restauracao:
+            return QStringLiteral("Restauração concluída.")
+                + (r.copia.isEmpty() ? QString()
+                                     : QStringLiteral("\n\nO banco de dados substituído foi guardado em: ") + r.copia);
+        case Operacao::PrimeiraExecucao:
+            return QStringLiteral("Restauração concluída.\n\nO banco de dados foi criado a partir do modelo vazio.");
+        case Operacao::BackupAoFechar:
+            return QString(); // the usual case needs no word
+        }
+    }
+    QString oQue, fazer;
+    const QString tentarDeNovo = QStringLiteral(
+        "confira se o arquivo escolhido é mesmo uma cópia de segurança deste programa e se não está danificado, e "
+        "tente de novo (com outro arquivo, se preciso).");
+    if (res.isEmpty()) {
+        oQue = QStringLiteral("O procedimento não chegou ao fim (o registro termina antes do resultado).");
+        fazer = QStringLiteral("confira se os dados estão como esperado e, em caso de dúvida, chame o suporte.");
+    } else if (r.operacao == Operacao::Backup) {
+        oQue = QStringLiteral("O backup falhou. Nenhum arquivo de backup foi gravado.");
+        fazer = QStringLiteral("verifique se a pasta escolhida existe, se pode ser gravada e se há espaço livre, e tente de "
+                               "novo.");
+    } else if (r.operacao == Operacao::BackupAoFechar) {
+        oQue = QStringLiteral("A cópia de segurança feita ao fechar o programa falhou.");
+        fazer = QStringLiteral("verifique o espaço livre e a pasta \"backups\" ao lado do programa, e faça um backup em "
+                               "\"Ferramentas\" / \"Backup/Restauração...\".");
+    } else if (r.operacao == Operacao::PrimeiraExecucao) {
+        oQue = QStringLiteral("Não foi possível criar o banco de dados a partir do modelo vazio.");
+        fazer = QStringLiteral("confira se o arquivo FINANCEIRO_DADOS_VAZIO.fbk está na pasta do programa e se o "
+                               "Firebird (gbak) está instalado, e abra o programa de novo.");
+    } else if (res == QLatin1String("desfeito")) {
+        oQue = QStringLiteral("A restauração falhou. O banco de dados foi mantido como estava antes: nenhum dado foi "
+                              "perdido.");
+        fazer = tentarDeNovo;
+    } else if (res == QLatin1String("copia_falhou")) {
+        oQue = QStringLiteral("A restauração não foi feita: não foi possível copiar o banco de dados atual antes de "
+                              "substituí-lo. Nenhum dado foi alterado.");
+        fazer = QStringLiteral("verifique o espaço livre e a pasta \"backups\" ao lado do programa. Se o banco de dados "
+                               "atual estiver danificado, chame o suporte.");
+    } else if (res == QLatin1String("extracao_falhou")) {
+        oQue = QStringLiteral("A restauração não foi feita: não foi possível descompactar o arquivo escolhido. Nenhum "
+                              "dado foi alterado.");
+        fazer = QStringLiteral("confira se o arquivo é um backup compactado (*.zip) deste programa e se o unzip está "
+                               "instalado.");
+    } else if (res == QLatin1String("perdido")) {
+        oQue = QStringLiteral("A restauração falhou e não foi possível repor o banco de dados anterior. A cópia dele está "
+                              "guardada em: ")
+            + r.copia;
+        fazer = QStringLiteral("restaure essa cópia em \"Ferramentas\" / \"Backup/Restauração...\" e, se não conseguir, "
+                               "chame o suporte.");
+    } else {
+        oQue = QStringLiteral("A restauração falhou.");
+        fazer = tentarDeNovo;
+    }
+    if (erro)
+        *erro = true;
+    QString t = oQue;
+    if (!r.arquivo.isEmpty() && r.operacao != Operacao::BackupAoFechar)
+        t += QStringLiteral("\n\nArquivo: ") + r.arquivo;
+    t += QStringLiteral("\n\nÚltimas linhas do registro (") + caminhoLog() + QStringLiteral("):\n")
+        + (r.ultimasLinhas.isEmpty() ? QStringLiteral("(nenhuma)") : r.ultimasLinhas.join(QLatin1Char('\n')));
+    t += QStringLiteral("\n\nO que fazer: ") + fazer;
+    return t;
+}
+
+bool informarResultado()
+{
+    const Relatorio r = lerRelatorio();
+    if (!r.pendente)
+        return false;
+    // Told once: the next start finds the mark and stays quiet.
+    QFile f(caminhoLog());
+    if (f.open(QIODevice::Append | QIODevice::Text))
+        f.write((kInformado + QLatin1Char('\n')).toUtf8());
+    f.close();
+    bool erro = false;
+    const QString texto = textoRelatorio(r, &erro);
+    if (texto.isEmpty())
+        return false;
+    if (erro)
+        mensagem::erro(globais::tituloMensagemCurto(), texto);
+    else
+        mensagem::informacao(globais::tituloMensagemCurto(), texto);
+    return true;
 }
 
 } // namespace uScriptComando

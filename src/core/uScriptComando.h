@@ -1,30 +1,108 @@
 #pragma once
 // "comando.sh": the script the program writes beside itself and runs to end
-// this process, run a tool (gbak) and start the program again.
+// this process, run the tools (gbak, zip, unzip) and start the program again.
+// The script's output goes to "comando.log"; it marks there what it did and how
+// it ended, and the next start of the program reads that and tells the user.
+//
+// A restore never destroys the data it replaces: the current database is copied
+// with gbak into "backups/" first, and put back when the restore fails.
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace uScriptComando {
 
 QString caminho();                       // program's folder + "comando.sh"
+QString caminhoLog();                    // program's folder + "comando.log"
 QString aspas(const QString &valor);     // one shell word, whatever the value holds
 QString caminhoGbak();                   // gbak beside the program, else the one on PATH
 // host + ":" + path through a server; the bare path for the embedded engine.
 QString alvoBanco(const QString &host, const QString &database);
+// With a port other than 0 the server is reached at host/port.
+QString alvoBanco(const QString &host, const QString &port, const QString &database);
 
-QStringList linhasEncerrar();            // end this process (by id) and the other program
+// Where and how to reach a database (an empty host is the embedded engine).
+struct Conexao {
+    QString hostName;
+    QString port;
+    QString database;
+    QString user;
+    QString password;
+};
+Conexao conexaoIni();                    // the INI values with their defaults
+Conexao conexaoAtual();                  // the live connection Banco (the INI values without one)
+
+QStringList linhasEncerrar();            // end this process (by its id) and wait until it is gone
 QString linhaIniciar();                  // start the program again, detached
 QString linhaGbakRestaurar(const QString &user, const QString &password, const QString &backup,
                            const QString &host, const QString &database);
 QString linhaGbakCopiar(const QString &user, const QString &password, const QString &host,
                         const QString &database, const QString &backup);
+QString linhaGbakRestaurar(const Conexao &c, const QString &backup);
+QString linhaGbakCopiar(const Conexao &c, const QString &backup);
 
-// The whole first-run script: restore the empty template, start again.
+// Names of backup files.
+QString nomeBase();                          // "tq_zidevore_riradizazi_1_5"
+QString nomeSugerido(const QDate &dia);      // base + "_backup_" + "yyyy_MM_dd"
+QString pastaBackups();                      // program's folder + "backups/"
+QString pastaTrabalho(const QDate &dia);     // dated folder under the system's temporary folder
+extern const QString nomeInterno;            // the backup inside a compressed file
+// The warning shown when a compressed backup is chosen.
+QString avisoCompactado();
+// Copies kept by the backup when closing.
+extern const int copiasAoFechar;
+
+enum class Operacao { Backup, Restauracao, PrimeiraExecucao, BackupAoFechar };
+
+// What to do with the database a restore replaces.
+enum class CopiaAnterior {
+    Nenhuma,   // there is none (first run, a new location)
+    Tentar,    // copy when it can be reached; restore anyway when not
+    Exigir     // it exists: no copy, no restore
+};
+
+// The tool lines of each operation (they set r to what went wrong).
+QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compactado, const QDate &dia);
+QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia,
+                              const QDateTime &agora);
+QStringList linhasBackupAoFechar(const Conexao &c, const QDateTime &agora);
+
+// A whole script: end the program, mark the operation, the tool lines, mark
+// the result, start the program again (except the backup when closing, which
+// waits for the program to end and starts nothing).
+QStringList script(Operacao op, const QStringList &comandos);
+
+QStringList scriptBackup(const Conexao &c, const QString &arquivo, bool compactado);
+QStringList scriptRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia);
+// The first-run script: restore the empty template, start again.
 QStringList scriptPrimeiraExecucao();
 // A plain restart.
 QStringList scriptReiniciar();
 
 // Writes the lines to comando.sh and runs it; false when either failed.
 bool gravarEExecutar(const QStringList &linhas);
+// True once a script that ends this process has been started.
+bool scriptEmAndamento();
+
+// When the main window has closed: with the setting ticked and the database
+// connected, starts the script that backs it up once this process has ended.
+// False when nothing was started.
+bool backupAoFechar();
+
+// What the last script reported in comando.log and the user has not been told yet.
+struct Relatorio {
+    bool pendente = false;
+    Operacao operacao = Operacao::Backup;
+    QString resultado;          // "ok", "falhou", "desfeito", "perdido", "copia_falhou", "extracao_falhou"; "" unfinished
+    QString arquivo;            // the backup written or read
+    QString copia;              // the copy of the database a restore replaced
+    QStringList ultimasLinhas;  // the tools' last lines
+};
+Relatorio lerRelatorio();
+// The message for a report; `erro` tells its icon. Empty when nothing is to be said.
+QString textoRelatorio(const Relatorio &r, bool *erro = nullptr);
+// Shows the pending report once (the log is marked as told); true when one was shown.
+bool informarResultado();
 
 } // namespace uScriptComando

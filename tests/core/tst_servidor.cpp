@@ -109,7 +109,12 @@ private slots:
                                   .arg(hostServidor(), b.arquivoBanco()));
         Mensagens m;
         ambiente::ganchos().encerrarPrograma = [] {};
+        // The connection window would wait for a user that a test does not have.
+        int janelas = 0;
+        uConexao::janelaConfiguracaoConexao() = [&janelas] { ++janelas; };
         QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        uConexao::janelaConfiguracaoConexao() = nullptr;
+        QCOMPARE(janelas, 1);
         QVERIFY(!m.vistas().isEmpty());
         QVERIFY(m.vistas().last().texto.contains(QStringLiteral("Dados técnicos do erro: \" ")));
         QVERIFY(m.vistas().last().texto.size() > 120);

@@ -631,8 +631,9 @@ private slots:
         const QString pasta = p.caminho();
         QCOMPARE(linhas, (QStringList{QStringLiteral("#!/bin/sh"),
                                       QStringLiteral("kill -9 %1 2>/dev/null").arg(pid),
-                                      QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 0.2; done").arg(pid),
-                                      QStringLiteral("pkill -9 -x TQ_Vuvuvizo_Zar 2>/dev/null"),
+                                      QStringLiteral("n=0; while kill -0 %1 2>/dev/null && [ $n -lt 150 ]; do sleep 0.2; "
+                                                     "n=$((n+1)); done")
+                                          .arg(pid),
                                       QStringLiteral("clear 2>/dev/null"),
                                       QStringLiteral("set -x"),
                                       extra,

@@ -1,0 +1,67 @@
+#pragma once
+// The general settings window: the shared settings of CONFIGURACOES (what the
+// main window shows, how searches and browsers start, register defaults, the
+// PIX data of printed installments, the backup when closing) and the
+// per-machine options of config-local.ini (sounds, automatic login), plus the
+// background picture. Every control that edits a settings key bears its name.
+#include <QDialog>
+#include <QMap>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class TformModuloConfig : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloConfig(QWidget *pai = nullptr);
+
+    // The text keys, in the order they are loaded and stored.
+    static const QStringList &chavesTexto();
+    // Yes/no keys of the settings store edited by check boxes.
+    static const QStringList &chavesSimNao();
+    // Keys of the payment data printed on installments.
+    static const QString chavePixChave;
+    static const QString chavePixCidade;
+    // Back up the database whenever the main window closes.
+    static const QString chaveBackupAoFechar;
+
+    // The control of a text key (a QLineEdit or an editable QComboBox).
+    QWidget *controle(const QString &chave) const { return m_controles.value(chave); }
+
+    QString config_local;
+    QCheckBox *formPrincipal_MENU_BOTOES, *formPrincipal_AVISOS, *formPrincipal_BACKUP_AO_FECHAR;
+    QCheckBox *ChecaSomBemVindo, *ChecaSomConexao, *ChecaPeguntarBackup, *ChecaAutoLogin;
+    QComboBox *ed_funcionario_nome;
+    QLineEdit *ed_funcionario_senha;
+    QLineEdit *formClientesCadastro_GRUPO_TEXTO;
+    QLineEdit *formConfig_PIX_CHAVE, *formConfig_PIX_CIDADE;
+    QPushButton *bntTrocarImagem, *bntCancelar, *bntOK;
+    QLabel *ImagemFundoWeb;
+    QTabWidget *paginas;
+
+public slots:
+    void bntOKClick();
+    void bntTrocarImagemClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void carregar();
+    void mostrarImagem();
+    void grupoMudou();
+    QWidget *paginaPrincipal();
+    QWidget *paginaPesquisas();
+    QWidget *paginaCadastros();
+    QLineEdit *edit(const QString &chave);
+    QComboBox *lista(const QString &chave, const QStringList &itens);
+
+    QMap<QString, QWidget *> m_controles;
+    bool m_carregando = false;
+};

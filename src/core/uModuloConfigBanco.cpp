@@ -1,0 +1,312 @@
+#include "core/uModuloConfigBanco.h"
+
+#include "core/uBanco.h"
+#include "core/uConexao.h"
+#include "core/uGlobais.h"
+#include "core/uIni.h"
+#include "core/uLancadores.h"
+#include "helpers/comportamentoCampo.h"
+#include "helpers/funcaoVersaoExe.h"
+#include "platform/uAmbiente.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QStyle>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+void abrirJanela(QWidget *pai)
+{
+    TformModuloConfigBanco f(pai);
+    executarModal(&f);
+}
+
+// The connect step sends the user here whenever the database cannot be reached.
+const bool g_gancho = (uConexao::janelaConfiguracaoConexao() = [] { abrirJanela(nullptr); }, true);
+
+const QString kFiltroBackup = QStringLiteral("Arquivo de Backup do Firebird (*.fbk)");
+const QString kFiltroZip = QStringLiteral("Backup compactado do Firebird (*.zip)");
+
+QString titulo() { return globais::tituloMensagemDoisEspacos(); }
+
+} // namespace
+
+TQ_REGISTRAR_LANCADOR("configConexao", abrirJanela);
+
+TformModuloConfigBanco::TformModuloConfigBanco(QWidget *pai) : QDialog(pai)
+{
+    Q_UNUSED(g_gancho);
+    setObjectName(QStringLiteral("formModuloConfigBanco"));
+    setWindowFlag(Qt::Tool);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(8, 8, 8, 8);
+    auto *frame = new QGroupBox(QStringLiteral("Conexão com o Banco de Dados:"), this);
+    auto *g = new QGridLayout(frame);
+    raiz->addWidget(frame);
+
+    auto edit = [this](const char *nome) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    auto ajuda = [this](const char *nome) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    ed_Database = edit("ed_Database");
+    ed_HostName = edit("ed_HostName");
+    ed_Password = edit("ed_Password");
+    ed_Port = edit("ed_Port");
+    ed_Port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), ed_Port));
+    ed_User = edit("ed_User");
+    ed_Protocol = new QComboBox(this);
+    ed_Protocol->setObjectName(QStringLiteral("ed_Protocol"));
+    ed_Protocol->setEditable(true);
+    ed_Protocol->addItems({QStringLiteral("firebird-1.0"), QStringLiteral("firebird-1.5"), QStringLiteral("firebird-2.0"),
+                           QStringLiteral("firebird-2.1"), QStringLiteral("firebird-2.5")});
+    bntAbrirBanco = new QPushButton(QStringLiteral("..."), this);
+    bntAbrirBanco->setObjectName(QStringLiteral("bntAbrirBanco"));
+    bntAbrirBanco->setMaximumWidth(32);
+    Image2 = ajuda("Image2");
+    Image3 = ajuda("Image3");
+    Image4 = ajuda("Image4");
+    Image5 = ajuda("Image5");
+    Image6 = ajuda("Image6");
+    Image7 = ajuda("Image7");
+
+    int linha = 0;
+    auto poe = [&](const QString &rotulo, QWidget *campo, QToolButton *img, QWidget *extra = nullptr) {
+        g->addWidget(new QLabel(rotulo, frame), linha, 0);
+        if (extra) {
+            auto *h = new QHBoxLayout;
+            h->addWidget(campo);
+            h->addWidget(extra);
+            g->addLayout(h, linha, 1);
+        } else {
+            g->addWidget(campo, linha, 1);
+        }
+        g->addWidget(img, linha, 2);
+        ++linha;
+    };
+    poe(QStringLiteral("Banco de Dados:"), ed_Database, Image2, bntAbrirBanco);
+    poe(QStringLiteral("Servidor:"), ed_HostName, Image3);
+    poe(QStringLiteral("Porta:"), ed_Port, Image4);
+    poe(QStringLiteral("Usuário:"), ed_User, Image5);
+    poe(QStringLiteral("Senha:"), ed_Password, Image6);
+    poe(QStringLiteral("Protocolo:"), ed_Protocol, Image7);
+    ed_Database->setMinimumWidth(360);
+
+    auto *botoes = new QHBoxLayout;
+    bntTestar = new QPushButton(QStringLiteral("Testar Conexão"), this);
+    bntTestar->setObjectName(QStringLiteral("bntTestar"));
+    bntOK = new QPushButton(QStringLiteral("Confirmar"), this);
+    bntOK->setObjectName(QStringLiteral("bntOK"));
+    bntCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
+    botoes->addWidget(bntTestar);
+    botoes->addStretch();
+    botoes->addWidget(bntOK);
+    botoes->addWidget(bntCancelar);
+    raiz->addLayout(botoes);
+    bntRestore = new QPushButton(QStringLiteral("Restaurar copia de segurança do Banco de Dados (Restore)"), this);
+    bntRestore->setObjectName(QStringLiteral("bntRestore"));
+    ChecaZIP2 = new QCheckBox(QStringLiteral("Arquivo compactado (*.zip)?"), this);
+    ChecaZIP2->setObjectName(QStringLiteral("ChecaZIP2"));
+    raiz->addWidget(bntRestore);
+    raiz->addWidget(ChecaZIP2);
+    raiz->setSizeConstraint(QLayout::SetMinimumSize);
+    for (QPushButton *b : {bntAbrirBanco, bntTestar, bntOK, bntCancelar, bntRestore})
+        b->setAutoDefault(false);
+
+    comportamentoCampo::campos({ed_Database, ed_HostName, ed_Port, ed_User, ed_Password, ed_Protocol});
+
+    const QMap<QToolButton *, QString> ajudas{
+        {Image2, QStringLiteral("Este é o caminho do arquivo de dados no servidor\n\nO padrão é: ") + globais::caminhoBancoPadrao()},
+        {Image3, QStringLiteral("Este é o endereço do servidor, o Nome do Computador onde está o banco de dados ou o IP (se "
+                                "for fixo).\n\nSe o banco de dados ficar neste mesmo computador, pode deixar em branco: o "
+                                "programa usa o banco de dados diretamente, sem servidor.")},
+        {Image4, QStringLiteral("Este é a porta que o Firebird está utilizando. Por padrão ele utiliza a porta 3050, não mude "
+                                "a menos que saiba o que esteja fazendo.")},
+        {Image5, QStringLiteral("Este é o usuário de acesso ao banco de dados. O padrão é SYSDBA.")},
+        {Image6, QStringLiteral("Este é a senha de acesso ao banco de dados. O padrão é \"pinecrown\".")},
+        {Image7, QStringLiteral("Esta é a versão do Firebird instalada. É recomendável usar sempre a útlima!")}};
+    for (auto it = ajudas.cbegin(); it != ajudas.cend(); ++it) {
+        const QString texto = it.value();
+        connect(it.key(), &QToolButton::clicked, this, [texto] { mensagem::simples(titulo(), texto); });
+    }
+    connect(bntAbrirBanco, &QPushButton::clicked, this, &TformModuloConfigBanco::bntAbrirBancoClick);
+    connect(bntTestar, &QPushButton::clicked, this, &TformModuloConfigBanco::bntTestarClick);
+    connect(bntOK, &QPushButton::clicked, this, &TformModuloConfigBanco::bntOKClick);
+    connect(bntCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bntRestore, &QPushButton::clicked, this, &TformModuloConfigBanco::bntRestoreClick);
+    connect(ChecaZIP2, &QCheckBox::clicked, this, [](bool marcado) {
+        if (marcado)
+            mensagem::aviso(titulo(), uScriptComando::avisoCompactado());
+    });
+}
+
+void TformModuloConfigBanco::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    setWindowTitle(QStringLiteral(".:: ") + globais::tituloPrograma + QLatin1Char(' ') + funcaoVersaoExe::versaoExe()
+                   + QStringLiteral(" - Configuração da conexão com o Banco de Dados ::."));
+    const uIni::ConfigBanco c = uIni::lerConfigBanco();
+    // Only a local file can be looked for from here.
+    if ((c.hostName.isEmpty() || c.hostName == QLatin1String("localhost"))
+        && !QFileInfo::exists(globais::caminhoBancoPadrao()) && !QFileInfo::exists(c.database)) {
+        mensagem::informacao(titulo(), QStringLiteral("Caso seja a primeira execução do programa clique no botão de "
+                                                      "restauração e selecione o arquivo \"%1\"")
+                                           .arg(ambiente::pastaPrograma() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk")));
+    }
+    ed_Database->setText(c.database);
+    ed_HostName->setText(c.hostName);
+    ed_Password->setText(c.password);
+    ed_Port->setText(c.port);
+    ed_Protocol->setCurrentText(c.protocol);
+    ed_User->setText(c.user);
+    ed_Database->setFocus();
+}
+
+void TformModuloConfigBanco::done(int r)
+{
+    // Opened after a failed start-up: without a connection there is nothing to return to.
+    if (!formBanco || !formBanco->conectado())
+        ambiente::encerrarPrograma();
+    QDialog::done(r);
+}
+
+uScriptComando::Conexao TformModuloConfigBanco::conexaoDosCampos() const
+{
+    const QString porta = ed_Port->text().trimmed();
+    return {ed_HostName->text().trimmed(), porta.isEmpty() ? QStringLiteral("0") : porta, ed_Database->text().trimmed(),
+            ed_User->text(), ed_Password->text()};
+}
+
+bool TformModuloConfigBanco::testar(const uScriptComando::Conexao &c, QString *erro)
+{
+    const QString nome = QStringLiteral("ConexaoTeste_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(c.database);
+        db.setUserName(c.user);
+        db.setPassword(c.password);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!c.hostName.isEmpty()) {
+            db.setHostName(c.hostName);
+            const int porta = c.port.toInt();
+            db.setPort(porta > 0 ? porta : -1);
+        }
+        ok = db.open();
+        if (!ok && erro) {
+            const QSqlError e = db.lastError();
+            *erro = e.databaseText().trimmed().isEmpty() ? e.text().trimmed() : e.databaseText().trimmed();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
+}
+
+void TformModuloConfigBanco::bntAbrirBancoClick()
+{
+    const QString atual = QFileInfo(ed_Database->text()).absolutePath();
+    const QString f = ambiente::arquivoAbrir(this, QStringLiteral("Banco de Dados"), atual,
+                                             QStringLiteral("Banco de Dados do Firebird (*.fdb *.FDB);;Todos (*)"));
+    if (!f.isEmpty() && QFileInfo::exists(f))
+        ed_Database->setText(QFileInfo(f).absoluteFilePath());
+}
+
+bool TformModuloConfigBanco::bntTestarClick()
+{
+    QString erro;
+    if (!testar(conexaoDosCampos(), &erro)) {
+        mensagem::informacao(titulo(), QStringLiteral("Conexão mal sucedida, ocorreu o seguinte erro: \n") + erro);
+        return false;
+    }
+    mensagem::simples(titulo(), QStringLiteral("Conectado com sucesso!"));
+    return true;
+}
+
+void TformModuloConfigBanco::bntOKClick()
+{
+    if (!bntTestarClick())
+        return;
+    const uScriptComando::Conexao c = conexaoDosCampos();
+    const QString secao = QStringLiteral("Banco_Dados");
+    uIni::gravar(secao, QStringLiteral("Database"), c.database);
+    uIni::gravar(secao, QStringLiteral("HostName"), c.hostName);
+    uIni::gravar(secao, QStringLiteral("Port"), c.port);
+    uIni::gravar(secao, QStringLiteral("User"), c.user);
+    uIni::gravar(secao, QStringLiteral("Password"), c.password);
+    uIni::gravar(secao, QStringLiteral("Protocol"), ed_Protocol->currentText());
+    mensagem::informacao(titulo(),
+                         QStringLiteral("As novas configurações foram aplicadas e o aplicativo será reiniciado. Caso as "
+                                        "configurações estejam corretas o aplicativo irá funcionar corretamente!\n\nSe "
+                                        "precisar entre em contato com o suporte, que tentaremos resolver o seu problema. "
+                                        "Não esqueça de consultar o manual de ajuda antes!"));
+    uScriptComando::gravarEExecutar(uScriptComando::scriptReiniciar());
+    ambiente::encerrarPrograma();
+    accept();
+}
+
+void TformModuloConfigBanco::bntRestoreClick()
+{
+    caminho_gbak = uScriptComando::caminhoGbak();
+    const uScriptComando::Conexao c = conexaoDosCampos();
+    if (!mensagem::pergunta(
+            titulo(),
+            QStringLiteral("ATENÇÃO: Esse procedimento irá restaurar a partir de um arquivo de backup que você tenha "
+                           "feito.\n\nCertifique-se que o arquivo é realmente deste programa.\n\nO arquivo será restaurado "
+                           "para: ")
+                + uScriptComando::alvoBanco(c.hostName, c.database) + QLatin1Char('\n')
+                + QStringLiteral("Todos os dados contidos serão substituídos pelo do arquivo de backup.\n\nEstá ciente "
+                                 "deste processo e deseja prosseguir com a restauração?")))
+        return;
+    usuario = c.user;
+    senha = c.password;
+    servidor = c.hostName;
+    caminho = c.database;
+    const bool zip = ChecaZIP2->isChecked();
+    const QString arquivo = ambiente::arquivoAbrir(this, QStringLiteral("Restaurar backup"),
+                                                   uIni::ler(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta")),
+                                                   zip ? kFiltroZip : kFiltroBackup);
+    if (arquivo.isEmpty())
+        return;
+    if (!QFileInfo(arquivo).isFile()) {
+        mensagem::aviso(titulo(), QStringLiteral("O arquivo \"%1\" não existe.").arg(arquivo));
+        return;
+    }
+    // What the restore replaces is copied first when it is there; a new location has nothing to keep.
+    using uScriptComando::CopiaAnterior;
+    CopiaAnterior copia;
+    if (c.hostName.isEmpty())
+        copia = QFileInfo::exists(c.database) ? CopiaAnterior::Exigir : CopiaAnterior::Nenhuma;
+    else
+        copia = testar(c, nullptr) ? CopiaAnterior::Exigir : CopiaAnterior::Tentar;
+    mensagem::informacao(titulo(), QStringLiteral("O programa será fechado e executado o procedimento de restauração.\n"
+                                                  "Depois o programa será aberto novamente. Verifique se saiu tudo como "
+                                                  "planejado!"));
+    if (!uScriptComando::gravarEExecutar(uScriptComando::scriptRestauracao(c, arquivo, zip, copia)))
+        mensagem::erro(titulo(), QStringLiteral("Não foi possível gravar ou executar o arquivo \"%1\". Nada foi alterado.")
+                                     .arg(uScriptComando::caminho()));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The connection settings window: the six "Banco_Dados" values of
+// config-local.ini, a test connection, a restart with the new values, and the
+// restore of a backup (normally the empty template) into that location. It is
+// where the program sends the user whenever the database cannot be reached.
+#include "core/uScriptComando.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TformModuloConfigBanco : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloConfigBanco(QWidget *pai = nullptr);
+
+    QString caminho_gbak;
+    QString usuario, senha, servidor, caminho;
+
+    QLineEdit *ed_Database, *ed_HostName, *ed_Password, *ed_Port, *ed_User;
+    QComboBox *ed_Protocol;
+    QPushButton *bntAbrirBanco, *bntTestar, *bntOK, *bntCancelar, *bntRestore;
+    QToolButton *Image2, *Image3, *Image4, *Image5, *Image6, *Image7;
+    QCheckBox *ChecaZIP2;
+
+    // The values in the fields (an empty port is the server's standard one).
+    uScriptComando::Conexao conexaoDosCampos() const;
+    // Tries them on a connection of its own; the error text when it fails.
+    static bool testar(const uScriptComando::Conexao &c, QString *erro);
+
+public slots:
+    void bntAbrirBancoClick();
+    bool bntTestarClick();
+    void bntOKClick();
+    void bntRestoreClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void done(int r) override;
+};

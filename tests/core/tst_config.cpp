@@ -1,0 +1,504 @@
+// The two settings windows: general settings (settings store and INI) and the
+// connection settings (INI values, test, restart, restore into a location).
+#include "core/uBanco.h"
+#include "core/uConexao.h"
+#include "core/uConfiguracoes.h"
+#include "core/uGlobais.h"
+#include "core/uIni.h"
+#include "core/uInicial.h"
+#include "core/uLancadores.h"
+#include "core/uModuloConfig.h"
+#include "core/uModuloConfigBanco.h"
+#include "core/uScriptComando.h"
+#include "platform/uAmbiente.h"
+#include "platform/uModal.h"
+#include "support/uBancoTeste.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <csignal>
+
+using namespace tqteste;
+
+namespace {
+
+struct Mundo {
+    QStringList scripts;
+    int encerrar = 0;
+    QString abrir;
+    Mundo()
+    {
+        auto &g = ambiente::ganchos();
+        g.executarScript = [this](const QString &c) {
+            scripts << c;
+            return true;
+        };
+        g.encerrarPrograma = [this] { ++encerrar; };
+        g.arquivoAbrir = [this](QWidget *, const QString &, const QString &, const QString &) { return abrir; };
+        // The process the scripts end: a throw-away one, detached so that it is reaped once killed.
+        QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("600")}, QString(), &pid);
+        const qint64 p = pid;
+        g.processoAtual = [p] { return p; };
+    }
+    ~Mundo()
+    {
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    qint64 pid = 0;
+};
+
+QString ini(const char *secao, const char *chave) { return uIni::ler(QString::fromLatin1(secao), QString::fromLatin1(chave)); }
+
+QStringList lerLinhas(const QString &arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly | QIODevice::Text);
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+template <typename T> T *achar(QWidget *w, const QString &nome)
+{
+    T *c = w->findChild<T *>(nome);
+    if (!c)
+        qFatal("controle %s não encontrado", qPrintable(nome));
+    return c;
+}
+
+void clicar(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); }
+
+void preencher(TformModuloConfigBanco &f, const uScriptComando::Conexao &c)
+{
+    f.ed_Database->setText(c.database);
+    f.ed_HostName->setText(c.hostName);
+    f.ed_Port->setText(c.port);
+    f.ed_User->setText(c.user);
+    f.ed_Password->setText(c.password);
+}
+
+} // namespace
+
+class TstConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { globais::usuarioCodigo = 1; }
+    void cleanup() { instalarManipuladorModal({}); }
+
+    // ------------------------------------------------------------ connection settings
+
+    void conexaoMostraOsValoresDoIni_data()
+    {
+        QTest::addColumn<QString>("conteudo");
+        QTest::addColumn<QStringList>("esperado"); // database, host, port, user, password, protocol
+        QTest::newRow("sem seção") << QString()
+                                   << QStringList{"<padrao>", "", "0", "SYSDBA", "pinecrown", "firebird-2.5"};
+        QTest::newRow("valores próprios")
+            << QStringLiteral("[Banco_Dados]\nDatabase=/srv/x.fdb\nHostName=servidor\nPort=3051\nUser=ANA\nPassword=s3\n"
+                              "Protocol=firebird-2.1\n")
+            << QStringList{"/srv/x.fdb", "servidor", "3051", "ANA", "s3", "firebird-2.1"};
+    }
+    void conexaoMostraOsValoresDoIni()
+    {
+        QFETCH(QString, conteudo);
+        QFETCH(QStringList, esperado);
+        PastaPrograma p;
+        p.escreverIni(conteudo);
+        Mundo w;
+        Mensagens m;
+        TformModuloConfigBanco f;
+        f.show();
+        if (esperado[0] == QLatin1String("<padrao>"))
+            esperado[0] = globais::caminhoBancoPadrao();
+        QCOMPARE((QStringList{f.ed_Database->text(), f.ed_HostName->text(), f.ed_Port->text(), f.ed_User->text(),
+                              f.ed_Password->text(), f.ed_Protocol->currentText()}),
+                 esperado);
+        QVERIFY(f.windowTitle().endsWith(QStringLiteral(" - Configuração da conexão com o Banco de Dados ::.")));
+        // No database anywhere on this machine: the first-run hint, naming the template beside the program.
+        if (conteudo.isEmpty()) {
+            QCOMPARE(m.vistas().size(), 1);
+            QCOMPARE(m.vistas().first().titulo, globais::tituloMensagemDoisEspacos());
+            QVERIFY(m.vistas().first().texto.contains(p.caminho() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk")));
+        } else {
+            QVERIFY(m.vistas().isEmpty()); // a server's path says nothing about this machine
+        }
+        // Each picture explains its field.
+        m.limpar();
+        for (QToolButton *b : {f.Image2, f.Image3, f.Image4, f.Image5, f.Image6, f.Image7})
+            b->click();
+        QCOMPARE(m.contar(mensagem::Tipo::Simples), 6);
+        QVERIFY(m.vistas().at(2).texto.contains(QStringLiteral("3050")));
+    }
+
+    void testarEConfirmar_data()
+    {
+        QTest::addColumn<bool>("alcancavel");
+        QTest::newRow("banco alcançável") << true;
+        QTest::newRow("banco inexistente") << false;
+    }
+    void testarEConfirmar()
+    {
+        QFETCH(bool, alcancavel);
+        BancoTeste b;
+        const QString iniAntes = lerLinhas(uIni::caminho()).join('\n');
+        Mundo w;
+        Mensagens m;
+        TformModuloConfigBanco f;
+        f.show();
+        uScriptComando::Conexao c{QString(), QString(), b.arquivoBanco(), QStringLiteral("SYSDBA"), QStringLiteral("pinecrown")};
+        if (!alcancavel)
+            c.database = b.pasta().caminho() + QStringLiteral("NAO_EXISTE.FDB");
+        preencher(f, c); // an empty port is the standard one
+        m.limpar();
+        f.bntOK->click();
+        if (!alcancavel) {
+            QCOMPARE(m.vistas().size(), 1);
+            QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Informacao);
+            QVERIFY(m.vistas().first().texto.startsWith(QStringLiteral("Conexão mal sucedida, ocorreu o seguinte erro: \n")));
+            QVERIFY(m.vistas().first().texto.size() > 50); // the engine's words
+            QCOMPARE(lerLinhas(uIni::caminho()).join('\n'), iniAntes);
+            QVERIFY(w.scripts.isEmpty());
+            QCOMPARE(w.encerrar, 0);
+            QVERIFY(f.isVisible());
+            return;
+        }
+        QCOMPARE(m.vistas().size(), 2);
+        QCOMPARE(m.vistas().at(0).tipo, mensagem::Tipo::Simples);
+        QCOMPARE(m.vistas().at(0).texto, QStringLiteral("Conectado com sucesso!"));
+        QCOMPARE(m.vistas().at(1).tipo, mensagem::Tipo::Informacao);
+        QVERIFY(m.vistas().at(1).texto.startsWith(QStringLiteral("As novas configurações foram aplicadas e o aplicativo será reiniciado.")));
+        QCOMPARE((QStringList{ini("Banco_Dados", "Database"), ini("Banco_Dados", "Port"), ini("Banco_Dados", "User"),
+                              ini("Banco_Dados", "Password"), ini("Banco_Dados", "Protocol")}),
+                 (QStringList{b.arquivoBanco(), "0", "SYSDBA", "pinecrown", "firebird-2.5"}));
+        QCOMPARE(w.scripts, QStringList{b.pasta().caminho() + QStringLiteral("comando.sh")});
+        QCOMPARE(lerLinhas(w.scripts.first()), uScriptComando::scriptReiniciar());
+        QVERIFY(w.encerrar >= 1);
+        QVERIFY(!f.isVisible());
+    }
+
+    void fecharSemConexaoEncerraOPrograma_data()
+    {
+        QTest::addColumn<bool>("conectado");
+        QTest::newRow("aberta pelo menu") << true;
+        QTest::newRow("aberta após falha ao iniciar") << false;
+    }
+    void fecharSemConexaoEncerraOPrograma()
+    {
+        QFETCH(bool, conectado);
+        BancoTeste b;
+        if (!conectado)
+            formBanco->desconectar();
+        Mundo w;
+        Mensagens m;
+        int abertas = 0;
+        instalarManipuladorModal([&](QDialog *d) {
+            abertas += d->objectName() == QLatin1String("formModuloConfigBanco");
+            achar<QPushButton>(d, QStringLiteral("bntCancelar"))->click();
+            return d->result();
+        });
+        // The connect step's hook and the tools menu open the same window.
+        QVERIFY(uConexao::janelaConfiguracaoConexao());
+        uConexao::janelaConfiguracaoConexao()();
+        QVERIFY(uLancadores::registrado(QStringLiteral("configConexao")));
+        uLancadores::lancador(QStringLiteral("configConexao"))(nullptr);
+        QCOMPARE(abertas, 2);
+        QCOMPARE(w.encerrar, conectado ? 0 : 2);
+    }
+
+    // A first installation: the template restored into a new location through the real script.
+    void restaurarNumLocalNovo()
+    {
+        PastaPrograma p;
+        p.copiarTemp();
+        Mundo w;
+        Mensagens m;
+        m.responder({true});
+        const QString novo = p.caminho() + QStringLiteral("dados novos/FINANCEIRO.FDB");
+        QDir().mkpath(p.caminho() + QStringLiteral("dados novos"));
+        TformModuloConfigBanco f;
+        f.show();
+        preencher(f, {QString(), QStringLiteral("0"), novo, QStringLiteral("SYSDBA"), QStringLiteral("pinecrown")});
+        w.abrir = pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk");
+        m.limpar();
+        f.bntRestore->click();
+        QCOMPARE(m.vistas().size(), 2);
+        QCOMPARE(m.vistas().at(0).tipo, mensagem::Tipo::Pergunta);
+        QVERIFY(m.vistas().at(0).texto.contains(QStringLiteral("O arquivo será restaurado para: ") + novo + QLatin1Char('\n')));
+        QCOMPARE(m.vistas().at(1).tipo, mensagem::Tipo::Informacao);
+        QCOMPARE(w.scripts.size(), 1);
+        const QStringList linhas = lerLinhas(w.scripts.first());
+        QVERIFY(linhas.filter(QStringLiteral(" -b ")).isEmpty()); // nothing there to keep
+        QVERIFY(!linhas.filter(QStringLiteral("'") + novo + QStringLiteral("'")).isEmpty());
+
+        QProcess sh;
+        sh.setStandardInputFile(QProcess::nullDevice());
+        sh.setProcessChannelMode(QProcess::MergedChannels);
+        sh.setStandardOutputFile(uScriptComando::caminhoLog());
+        sh.start(QStringLiteral("/bin/sh"), {w.scripts.first()});
+        QVERIFY(sh.waitForFinished(180000));
+        QCOMPARE(sh.exitCode(), 0);
+        QString erro;
+        QVERIFY2(TformModuloConfigBanco::testar({QString(), QStringLiteral("0"), novo, QStringLiteral("SYSDBA"),
+                                                 QStringLiteral("pinecrown")},
+                                                &erro),
+                 qPrintable(erro));
+        m.limpar();
+        QVERIFY(uScriptComando::informarResultado());
+        QCOMPARE(m.vistas().first().texto, QStringLiteral("Restauração concluída."));
+        // The restore leaves the INI as it was: the new location is used once confirmed.
+        QVERIFY(ini("Banco_Dados", "Database").isEmpty());
+    }
+
+    void restaurarSobreBancoExistenteExigeCopia()
+    {
+        BancoTeste b;
+        Mundo w;
+        Mensagens m;
+        m.responder({true});
+        TformModuloConfigBanco f;
+        f.show();
+        w.abrir = pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk");
+        f.bntRestore->click();
+        QCOMPARE(w.scripts.size(), 1);
+        const QStringList linhas = lerLinhas(w.scripts.first());
+        QVERIFY(!linhas.filter(QStringLiteral(" -b -v -t ")).isEmpty());
+        QVERIFY(!linhas.filter(QStringLiteral("r=copia_falhou")).isEmpty());
+        // Answering no does nothing.
+        w.scripts.clear();
+        m.responder({false});
+        f.bntRestore->click();
+        QVERIFY(w.scripts.isEmpty());
+    }
+
+    // ------------------------------------------------------------ general settings
+
+    // Confirming without touching anything creates the missing keys with what was shown and
+    // sends no update for a value that did not change.
+    void confirmarSemMudarNada()
+    {
+        BancoTeste b;
+        Mensagens m;
+        b.executar("DELETE FROM CONFIGURACOES");
+        b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES ('formClientesCadastro_PAIS', 'BRASIL', 'x')");
+        b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES ('formPrincipal_AVISOS', 'true', 'x')");
+        {
+            TformModuloConfig f;
+            f.show();
+            QCOMPARE(achar<QLineEdit>(&f, "formClientesCadastro_PAIS")->text(), QStringLiteral("BRASIL"));
+            QVERIFY(f.formPrincipal_AVISOS->isChecked());
+            QVERIFY(!f.formPrincipal_MENU_BOTOES->isChecked());
+            f.bntOK->click();
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Informacao);
+        QCOMPARE(m.vistas().first().titulo, globais::tituloMensagemCurto());
+        QCOMPARE(m.vistas().first().texto, QStringLiteral("Suas preferências foram salvas com sucesso!"));
+        for (const QString &k : TformModuloConfig::chavesTexto()) {
+            const auto l = b.linhas("SELECT VALOR, DESCRICAO FROM CONFIGURACOES WHERE CHAVE = ?", {k});
+            QVERIFY2(l.size() == 1, qPrintable(k));
+            if (k != QLatin1String("formClientesCadastro_PAIS"))
+                QCOMPARE(l.first(), (QVariantList{QString(), QStringLiteral("Configuracoes da Chave: ") + k}));
+        }
+        QCOMPARE(b.escalar("SELECT VALOR FROM CONFIGURACOES WHERE CHAVE = 'formPrincipal_MENU_BOTOES'").toString(),
+                 QStringLiteral("false"));
+        QCOMPARE(b.escalar("SELECT VALOR FROM CONFIGURACOES WHERE CHAVE = 'formPrincipal_AVISOS'").toString(),
+                 QStringLiteral("true"));
+
+        // Again, counting updates: none.
+        b.executar("CREATE GENERATOR G_ATUALIZACOES");
+        b.executar("CREATE TRIGGER CONF_AU FOR CONFIGURACOES AFTER UPDATE AS DECLARE X BIGINT; BEGIN X = GEN_ID(G_ATUALIZACOES, 1); END");
+        {
+            TformModuloConfig f;
+            f.show();
+            f.bntOK->click();
+        }
+        QCOMPARE(b.escalar("SELECT GEN_ID(G_ATUALIZACOES, 0) FROM RDB$DATABASE").toInt(), 0);
+    }
+
+    void guardaOQueFoiMudado()
+    {
+        BancoTeste b;
+        Mensagens m;
+        TformModuloConfig f;
+        f.show();
+        QLineEdit *pais = achar<QLineEdit>(&f, "formClientesCadastro_PAIS");
+        pais->clear();
+        QTest::keyClicks(pais, QStringLiteral("PORTUGAL"));
+        achar<QComboBox>(&f, "formReceber_SELECT_INICIAL")->setCurrentText(QStringLiteral("ATRASADAS"));
+        // Lists take typed text as well as a choice.
+        QComboBox *forma = achar<QComboBox>(&f, "formClientesPesquisa_FORMA");
+        forma->lineEdit()->clear();
+        QTest::keyClicks(forma->lineEdit(), QStringLiteral("DESC"));
+        QTest::keyClicks(f.formConfig_PIX_CHAVE, QStringLiteral("loja@exemplo.com.br"));
+        QTest::keyClicks(f.formConfig_PIX_CIDADE, QStringLiteral("SAO LUIS"));
+        f.formPrincipal_BACKUP_AO_FECHAR->setChecked(true);
+        clicar(f.formPrincipal_BACKUP_AO_FECHAR);
+        clicar(f.formPrincipal_MENU_BOTOES);
+        f.bntOK->click();
+        const auto valor = [&](const char *k) {
+            return b.escalar("SELECT VALOR FROM CONFIGURACOES WHERE CHAVE = ?", {QString::fromLatin1(k)}).toString();
+        };
+        QCOMPARE(valor("formClientesCadastro_PAIS"), QStringLiteral("PORTUGAL"));
+        QCOMPARE(valor("formReceber_SELECT_INICIAL"), QStringLiteral("ATRASADAS"));
+        QCOMPARE(valor("formClientesPesquisa_FORMA"), QStringLiteral("DESC"));
+        QCOMPARE(valor("formConfig_PIX_CHAVE"), QStringLiteral("loja@exemplo.com.br"));
+        QCOMPARE(valor("formConfig_PIX_CIDADE"), QStringLiteral("SAO LUIS"));
+        QCOMPARE(valor("formPrincipal_BACKUP_AO_FECHAR"), QStringLiteral("false"));
+        QCOMPARE(valor("formPrincipal_MENU_BOTOES"), QStringLiteral("true"));
+    }
+
+    void cancelarNaoGuardaNoBanco()
+    {
+        BancoTeste b;
+        Mensagens m;
+        TformModuloConfig f;
+        f.show();
+        QTest::keyClicks(achar<QLineEdit>(&f, "formClientesCadastro_CIDADE"), QStringLiteral("IMPERATRIZ"));
+        f.bntCancelar->click();
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QVERIFY(b.escalar("SELECT VALOR FROM CONFIGURACOES WHERE CHAVE = 'formClientesCadastro_CIDADE'").toString().isEmpty());
+        QVERIFY(m.vistas().isEmpty());
+    }
+
+    // The INI options are written at once, and "Cancelar" does not undo them.
+    void opcoesDoIniNaHora()
+    {
+        BancoTeste b;
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA) VALUES (7, 'JOSE RIBAMAR', 'X')");
+        uIni::gravar("Auto_Login", "Habilitado", "sim");
+        uIni::gravar("Auto_Login", "Funcionario", "ANTIGO");
+        uIni::gravar("Auto_Login", "Senha", "123");
+        uIni::gravar("Outras_Config", "ChecaSomConexao", "nao");
+        Mensagens m;
+        TformModuloConfig f;
+        f.show();
+        QVERIFY(f.ChecaAutoLogin->isChecked());
+        QCOMPARE(f.ed_funcionario_nome->currentText(), QStringLiteral("ANTIGO"));
+        QCOMPARE(f.ed_funcionario_senha->text(), QStringLiteral("123"));
+        QVERIFY(f.ChecaSomBemVindo->isChecked());
+        QVERIFY(!f.ChecaSomConexao->isChecked());
+        QVERIFY(f.ed_funcionario_nome->findText(QStringLiteral("JOSE RIBAMAR")) >= 0);
+        // Loading wrote nothing.
+        QCOMPARE(ini("Auto_Login", "Funcionario"), QStringLiteral("ANTIGO"));
+
+        clicar(f.ChecaAutoLogin);
+        QCOMPARE(ini("Auto_Login", "Habilitado"), QStringLiteral("nao"));
+        QCOMPARE(ini("Auto_Login", "Funcionario"), QStringLiteral("**"));
+        QCOMPARE(ini("Auto_Login", "Senha"), QStringLiteral("**"));
+        clicar(f.ChecaAutoLogin);
+        QCOMPARE(ini("Auto_Login", "Habilitado"), QStringLiteral("sim"));
+        f.ed_funcionario_nome->setCurrentIndex(f.ed_funcionario_nome->findText(QStringLiteral("JOSE RIBAMAR")));
+        f.ed_funcionario_senha->clear();
+        QTest::keyClicks(f.ed_funcionario_senha, QStringLiteral("abc"));
+        clicar(f.ChecaSomConexao);
+        clicar(f.ChecaSomBemVindo);
+        f.bntCancelar->click();
+        QCOMPARE(ini("Auto_Login", "Funcionario"), QStringLiteral("JOSE RIBAMAR"));
+        QCOMPARE(ini("Auto_Login", "Senha"), QStringLiteral("ABC"));
+        QCOMPARE(ini("Outras_Config", "ChecaSomConexao"), QStringLiteral("sim"));
+        QCOMPARE(ini("Outras_Config", "ChecaSomBemVindo"), QStringLiteral("nao"));
+    }
+
+    void codigoDoGrupoMostraONome_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("grupo existente") << QStringLiteral("1") << QStringLiteral("ATACADO");
+        QTest::newRow("sem grupo com esse código") << QStringLiteral("999") << QString();
+        QTest::newRow("texto que não é código mantém o nome") << QStringLiteral("1x") << QStringLiteral("ATACADO");
+    }
+    void codigoDoGrupoMostraONome()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, nome);
+        BancoTeste b;
+        b.executar("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_ID, CLI_GRUPO_NOME) VALUES (1, 'atacado')");
+        Mensagens m;
+        TformModuloConfig f;
+        f.show();
+        QLineEdit *codigo = achar<QLineEdit>(&f, "formClientesCadastro_GRUPO");
+        codigo->clear();
+        QTest::keyClicks(codigo, digitado);
+        QCOMPARE(f.formClientesCadastro_GRUPO_TEXTO->text(), nome);
+    }
+
+    void trocarImagemDeFundo_data()
+    {
+        QTest::addColumn<bool>("mesmoArquivo");
+        QTest::newRow("outra imagem") << false;
+        QTest::newRow("a própria logo.jpg") << true;
+    }
+    void trocarImagemDeFundo()
+    {
+        QFETCH(bool, mesmoArquivo);
+        BancoTeste b;
+        Mundo w;
+        Mensagens m;
+        const QString logo = b.pasta().caminho() + QStringLiteral("logo.jpg");
+        QImage(40, 30, QImage::Format_RGB32).save(logo, "JPG");
+        QImage nova(64, 48, QImage::Format_RGB32);
+        nova.fill(Qt::red);
+        const QString outra = b.pasta().caminho() + QStringLiteral("nova.jpg");
+        nova.save(outra, "JPG");
+        w.abrir = mesmoArquivo ? logo : outra;
+        TformModuloConfig f;
+        f.show();
+        f.bntTrocarImagem->click();
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Informacao);
+        QCOMPARE(m.vistas().first().texto, QStringLiteral("Imagem alterada com sucesso!"));
+        QCOMPARE(QImage(logo).size(), mesmoArquivo ? QSize(40, 30) : QSize(64, 48));
+        QCOMPARE(f.ImagemFundoWeb->pixmap().size(), QImage(logo).size());
+        QVERIFY(!QFile::exists(logo + QStringLiteral(".novo")));
+    }
+
+    // Closing the window through the menu refreshes the notices panel and the button bar at once.
+    void menuAtualizaAvisosEBotoes()
+    {
+        BancoTeste b;
+        Mundo w;
+        Mensagens m;
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop(); // no start-up sequence here
+        formBanco->qConfiguracoes->open();
+        uConfiguracoes::gravar(QStringLiteral("true"), QStringLiteral("formPrincipal_AVISOS"));
+        uConfiguracoes::gravar(QStringLiteral("false"), QStringLiteral("formPrincipal_MENU_BOTOES"));
+        janela.atualizarAvisos();
+        janela.atualizarBotoes();
+        QVERIFY(janela.panelAvisos->isVisible());
+        QVERIFY(!janela.formPrincipal_MENU_BOTOES->isVisible());
+        instalarManipuladorModal([](QDialog *d) {
+            if (d->objectName() != QLatin1String("formModuloConfig"))
+                return 0;
+            clicar(achar<QCheckBox>(d, "formPrincipal_AVISOS"));
+            clicar(achar<QCheckBox>(d, "formPrincipal_MENU_BOTOES"));
+            achar<QPushButton>(d, "bntOK")->click();
+            return d->result();
+        });
+        QAction *item = janela.acao(QStringLiteral("MenuConfigGerais"));
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        QVERIFY(!janela.panelAvisos->isVisible());
+        QVERIFY(janela.formPrincipal_MENU_BOTOES->isVisible());
+    }
+};
+
+QTEST_MAIN(TstConfig)
+#include "tst_config.moc"
