@@ -1,6 +1,7 @@
 #include "cashbook/uModuloBalancoReceberPagar.h"
 
 #include "cashbook/uCaixa.h"
+#include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
@@ -83,7 +84,8 @@ void TformModuloBalancoReceberPagar::bntFiltrarClick()
                                              "REC_DT_VENCIMENTO >= ? AND REC_DT_VENCIMENTO <= ? AND REC_VR_RECEBIDO < REC_VR_TOTAL"),
                               a, b);
         const double p = soma(QStringLiteral("SELECT SUM(PAG_VR_TOTAL-PAG_VR_PAGO) AS VR_TOTAL FROM PAGAR WHERE "
-                                             "PAG_DT_VENCIMENTO >= ? AND PAG_DT_VENCIMENTO <= ? AND PAG_VR_PAGO < PAG_VR_TOTAL"),
+                                             "PAG_DT_VENCIMENTO >= ? AND PAG_DT_VENCIMENTO <= ? AND ")
+                                  + uConta::condicao(contaPagar(), uConta::Situacao::Aberta),
                               a, b);
         receber = r;
         pagar = p;
