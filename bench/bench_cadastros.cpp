@@ -2,7 +2,7 @@
 // same work (a bare QSqlQuery reading every row and measuring every cell):
 //   - "Exibir Todos" with the columns fitted;
 //   - opening the window (first list and fitting);
-//   - a name search.
+//   - a name search, and one with a 10,000-character text.
 // Run: build/bench/bench_cadastros  (first run generates the data, kept in /tmp/tq-bench)
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -10,6 +10,7 @@
 #include "helpers/funcaoAjustaStatusBar.h"
 #include "platform/uAmbiente.h"
 #include "platform/uGridModel.h"
+#include "platform/uMensagem.h"
 #include "registers/uModuloClientesPesquisa.h"
 
 #include <QApplication>
@@ -130,6 +131,41 @@ void BM_Pesquisa_NomeContem(benchmark::State &st)
     }
 }
 
+// The plainest name search: the pattern bound as a plain parameter, the rows the window
+// fits its columns on read. Its ratio to the window's search shows what the window adds.
+void BM_SqlPuro_NomeContem(benchmark::State &st)
+{
+    amb();
+    for (auto _ : st) {
+        QSqlQuery q(formBanco->banco());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_NOME LIKE ? ORDER BY CLI_CODIGO ASC"));
+        q.addBindValue(QStringLiteral("%SOUZA%"));
+        q.exec();
+        benchmark::DoNotOptimize(gerador::lerLinhas(q, 200));
+    }
+}
+
+// A 10,000-character search text: found nothing, without an engine error.
+void BM_Pesquisa_NomeLongo(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    a.janela->ComboCampo->setCurrentText(QStringLiteral("NOME/RAZÃO SOCIAL"));
+    const QString longo(10000, QLatin1Char('A'));
+    int avisos = 0;
+    mensagem::instalarRespondedor([&avisos](mensagem::Tipo, const QString &, const QString &) {
+        ++avisos; // the no-results notice, answered at once
+        return true;
+    });
+    for (auto _ : st) {
+        a.janela->TextoPesquisa->setEditText(longo);
+        a.janela->bntPesquisarClick();
+        benchmark::DoNotOptimize(a.janela->modelo()->rowCount());
+    }
+    mensagem::instalarRespondedor({});
+    st.counters["avisos"] = avisos;
+}
+
 } // namespace
 
 BENCHMARK(BM_SqlPuro_ExibirTodosAjustando)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -137,6 +173,8 @@ BENCHMARK(BM_SqlPuro_ExibirTodosAjustando)->Arg(0)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_Pesquisa_ExibirTodos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesquisa_Abrir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pesquisa_NomeContem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqlPuro_NomeContem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pesquisa_NomeLongo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
