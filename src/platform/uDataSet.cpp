@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -131,6 +132,13 @@ QString tabelaDoSQL(const QString &sql)
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+// Data sets that wrote inside the open transaction of each connection.
+QHash<QString, QList<QPointer<TDataSet>>> &tocados()
+{
+    static QHash<QString, QList<QPointer<TDataSet>>> t;
+    return t;
 }
 
 QHash<QString, int> &transacoesAtivas()
@@ -462,6 +470,11 @@ void TDataSet::close()
 {
     if (m_estado == Inativo)
         return;
+    // Rows read again later cannot be undone row by row: the rollback reloads them instead.
+    if (m_antes) {
+        m_desfazer.clear();
+        m_reabertoNaTransacao = true;
+    }
     fecharCursor();
     m_linhas.clear();
     m_linhas.squeeze();
@@ -1096,6 +1109,7 @@ void TDataSet::post()
 
     QVector<QVariant> lidos;
     const bool editando = m_estado == Editando;
+    lembrarAntesDeGravar();
     escrever(sql, params, [&](QSqlQuery &q) {
         int afetadas = -1;
         if (comRetorno)
@@ -1116,6 +1130,7 @@ void TDataSet::post()
     if (m_estado == Inserindo) {
         m_linhas.append(linha);
         const int nova = m_linhas.size() - 1;
+        anotar({Desfazer::Inserida, nova, {}});
         m_buffer.clear();
         m_alterados.clear();
         m_estado = Navegando;
@@ -1126,6 +1141,7 @@ void TDataSet::post()
         moverPara(nova);
     } else {
         const int l = m_linhaEditada;
+        anotar({Desfazer::Alterada, l, m_linhas.at(l)});
         m_linhas[l] = linha;
         m_buffer.clear();
         m_alterados.clear();
@@ -1151,8 +1167,10 @@ void TDataSet::remove()
     const QString onde = ondeLinha(m_linhas.at(m_atual), params);
     if (onde.isEmpty())
         throw EBancoErro(QStringLiteral("%1: não é possível excluir sem chave.").arg(objectName()));
+    lembrarAntesDeGravar();
     escrever(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela(), onde), params);
     const int linha = m_atual;
+    anotar({Desfazer::Removida, linha, m_linhas.at(linha)});
     m_linhas.removeAt(linha);
     emit linhaRemovida(linha);
     if (m_linhas.isEmpty() && m_cursor)
@@ -1164,6 +1182,82 @@ void TDataSet::remove()
 }
 
 // ---------------------------------------------------------------------------
+
+void TDataSet::lembrarAntesDeGravar()
+{
+    if (m_antes || !TTransacao::ativa(m_conexao))
+        return;
+    m_antes.reset(new Antes{m_estado, m_buffer, m_alterados, m_linhaEditada, m_atual});
+    m_desfazer.clear();
+    m_reabertoNaTransacao = false;
+    tocados()[m_conexao].append(this);
+}
+
+void TDataSet::anotar(Desfazer d)
+{
+    if (m_antes && !m_reabertoNaTransacao)
+        m_desfazer.append(std::move(d));
+}
+
+void TDataSet::esquecer()
+{
+    m_antes.reset();
+    m_desfazer.clear();
+    m_reabertoNaTransacao = false;
+}
+
+void TDataSet::restaurar()
+{
+    if (!m_antes)
+        return;
+    const Antes antes = *m_antes;
+    const bool recarregar = m_reabertoNaTransacao;
+    // A single row being confirmed comes back in its edit, so the window can correct it and
+    // confirm again; after a series of rows the data set is simply browsed again.
+    if (!recarregar && m_desfazer.isEmpty()) {
+        esquecer(); // nothing reached the rows (the write itself failed): the edit is still pending
+        return;
+    }
+    const bool voltarEdicao = !recarregar && m_desfazer.size() == 1 && m_estado == Navegando
+        && (antes.estado == Inserindo || (antes.estado == Editando && antes.linhaEditada < m_linhas.size()));
+    for (int i = m_desfazer.size() - 1; i >= 0; --i) {
+        const Desfazer &d = m_desfazer.at(i);
+        if (d.tipo == Desfazer::Inserida && d.linha < m_linhas.size())
+            m_linhas.removeAt(d.linha);
+        else if (d.tipo == Desfazer::Alterada && d.linha < m_linhas.size())
+            m_linhas[d.linha] = d.valores;
+        else if (d.tipo == Desfazer::Removida && d.linha <= m_linhas.size())
+            m_linhas.insert(d.linha, d.valores);
+    }
+    esquecer();
+    if (recarregar && isOpen()) {
+        try {
+            refresh();
+        } catch (const EBancoErro &) {
+            // The rows stay as read; the window shows them and the next refresh corrects them.
+        }
+    } else if (isOpen()) {
+        m_bof = m_eof = m_linhas.isEmpty();
+        m_atual = m_linhas.isEmpty() ? -1 : qBound(0, antes.atual, int(m_linhas.size()) - 1);
+        emit aberto();
+    }
+    if (!isOpen())
+        return;
+    if (voltarEdicao) {
+        m_estado = antes.estado;
+        m_buffer = antes.buffer;
+        m_alterados = antes.alterados;
+        m_linhaEditada = antes.estado == Editando ? antes.linhaEditada : -1;
+    } else if (m_estado == Inserindo || m_estado == Editando) {
+        // A later row was being written when it failed: its edit goes with the rest.
+        m_estado = Navegando;
+        m_buffer.clear();
+        m_alterados.clear();
+        m_linhaEditada = -1;
+    }
+    emit estadoMudou(m_estado);
+    emit linhaAtualMudou(m_atual);
+}
 
 TTransacao::TTransacao(const QString &nomeConexao) : m_conexao(nomeConexao)
 {
@@ -1189,11 +1283,18 @@ void TTransacao::commit()
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
     m_aberta = false;
     transacoesAtivas().remove(m_conexao);
+    const QList<QPointer<TDataSet>> ds = tocados().take(m_conexao);
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
+        for (const QPointer<TDataSet> &d : ds)
+            if (d)
+                d->restaurar();
         lancar(e);
     }
+    for (const QPointer<TDataSet> &d : ds)
+        if (d)
+            d->esquecer();
 }
 
 void TTransacao::rollback()
@@ -1203,6 +1304,9 @@ void TTransacao::rollback()
     m_aberta = false;
     transacoesAtivas().remove(m_conexao);
     QSqlDatabase::database(m_conexao, false).rollback();
+    for (const QPointer<TDataSet> &d : tocados().take(m_conexao))
+        if (d)
+            d->restaurar();
 }
 
 bool TTransacao::ativa(const QString &nomeConexao) { return transacoesAtivas().value(nomeConexao) > 0; }

@@ -215,6 +215,28 @@ private:
     QSet<int> m_alterados;
     int m_linhaEditada = -1;
 
+    // Writes made inside a TTransacao, undone in memory if it rolls back, newest first.
+    friend class TTransacao;
+    struct Desfazer {
+        enum Tipo { Inserida, Alterada, Removida } tipo;
+        int linha;
+        QVector<QVariant> valores; // the row as it was (changed or removed)
+    };
+    struct Antes {
+        Estado estado;
+        QVector<QVariant> buffer;
+        QSet<int> alterados;
+        int linhaEditada;
+        int atual;
+    };
+    void lembrarAntesDeGravar();
+    void anotar(Desfazer d);
+    void restaurar();
+    void esquecer();
+    std::unique_ptr<Antes> m_antes;
+    QVector<Desfazer> m_desfazer;
+    bool m_reabertoNaTransacao = false;
+
     // Lookup caches: per source dataset, key -> row, rebuilt when the source reopens.
     struct CacheLookup { TDataSet *origem; QString chave; QHash<QString, int> mapa; bool valido = false; };
     mutable QVector<CacheLookup> m_caches;
@@ -222,7 +244,9 @@ private:
 };
 
 // A transaction on one connection: everything posted or executed while it is
-// alive belongs to it. Rolled back on destruction unless committed.
+// alive belongs to it. Rolled back on destruction unless committed; a rollback also
+// puts back the rows and the edit state of every data set that posted or deleted in
+// it, so the windows show what the database still holds without refreshing.
 class TTransacao
 {
 public:
