@@ -1,6 +1,6 @@
 #include "cashbook/uModuloBalancoReceberPagar.h"
 
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"

@@ -1,6 +1,6 @@
 #include "cashbook/uModuloCaixaEditar.h"
 
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uModuloPedirSenha.h"

@@ -1,6 +1,6 @@
 #include "contas/uContaOperacoes.h"
 
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "platform/uDataSet.h"
@@ -97,10 +97,9 @@ struct TLancamento {
 void lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, const QString &conexao)
 {
     const bool entra = c.sentido == TConta::Sentido::Entrada;
-    const TDinheiro saldo = TDinheiro::deReais(uCaixa::saldoApos(anterior, entra ? l.valor.reais() : 0.0,
-                                                                 entra ? l.juros.reais() : 0.0,
-                                                                 entra ? 0.0 : l.valor.reais(),
-                                                                 entra ? 0.0 : l.juros.reais()));
+    const TDinheiro nada;
+    const TDinheiro saldo = uCaixa::saldoApos(TDinheiro::deReais(anterior), entra ? l.valor : nada, entra ? l.juros : nada,
+                                              entra ? nada : l.valor, entra ? nada : l.juros);
     if (!saldo.cabeNaColuna())
         throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
     // The other money columns keep their default of 0.

@@ -315,7 +315,7 @@ QVariant limiteCredito(const QVariant &salario, const QString &percentual)
     const double p = funcaoMoeda::moedaParaValor(percentual, &okPercentual);
     if (!okSalario || !okPercentual)
         return QVariant();
-    return std::round(s / 100.0 * p * 100.0) / 100.0;
+    return TDinheiro::deReais(s / 100.0 * p).reais();
 }
 
 void padraoLimiteCredito(QWidget *campo, TDataSet *ds, const QString &colunaLimite, const QString &colunaSalario,

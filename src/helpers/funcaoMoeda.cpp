@@ -108,24 +108,31 @@ double moedaParaValor(const QString &texto, bool *ok)
 
 bool paraCentavos(double valor, qint64 *centavos)
 {
-    // Anything from 10^13 up rounds to at least 10.000.000.000.000,00: beyond the limit.
-    if (!std::isfinite(valor) || std::fabs(valor) >= 1e13)
-        return false;
-    QString t = formatar(valor, false);
-    t.remove(QLatin1Char(','));
-    bool ok = false;
-    const qint64 c = t.toLongLong(&ok);
-    if (!ok || c > kMaiorCentavos || c < -kMaiorCentavos)
+    // The one rounding of amounts: TDinheiro's.
+    const TDinheiro d = TDinheiro::deReais(valor);
+    if (!d.cabeNaColuna())
         return false;
     if (centavos)
-        *centavos = c;
+        *centavos = d.centavos();
     return true;
 }
 
-double deCentavos(qint64 centavos)
+double deCentavos(qint64 centavos) { return TDinheiro::deCentavos(centavos).reais(); }
+
+QString valorParaMoeda(TDinheiro valor) { return valorParaMoeda(valor.reais()); }
+QString valorParaMoedaExibicao(TDinheiro valor) { return valorParaMoedaExibicao(valor.reais()); }
+QString valorParaTexto(TDinheiro valor) { return valorParaTexto(valor.reais()); }
+QString valorParaTextoAgrupado(TDinheiro valor) { return valorParaTextoAgrupado(valor.reais()); }
+
+TDinheiro moedaParaDinheiro(const QString &texto, bool *ok)
 {
-    // Exact integer over exact 100: the division gives the double nearest the decimal amount.
-    return double(centavos) / 100.0;
+    bool lido = false;
+    const double v = moedaParaValor(texto, &lido);
+    const TDinheiro d = TDinheiro::deReais(v);
+    const bool certo = lido && d.cabeNaColuna();
+    if (ok)
+        *ok = certo;
+    return certo ? d : TDinheiro();
 }
 
 qint64 centavos(double valor)

@@ -1,6 +1,8 @@
 #pragma once
 // Text forms of amounts of reais, always in the Brazilian convention
 // ("," decimal, "." thousands), never taken from the machine's locale.
+#include "helpers/uDinheiro.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,6 +27,15 @@ QString valorParaMoedaExibicao(double valor);
 QString valorParaTexto(double valor);
 // "2.345,60": the amount grouped, without prefix.
 QString valorParaTextoAgrupado(double valor);
+
+// The same text forms of an amount in cents.
+QString valorParaMoeda(TDinheiro valor);
+QString valorParaMoedaExibicao(TDinheiro valor);
+QString valorParaTexto(TDinheiro valor);
+QString valorParaTextoAgrupado(TDinheiro valor);
+// Reads a typed amount as moedaParaValor does, into cents; *ok false (and 0) when the
+// text does not read or no money column holds the amount.
+TDinheiro moedaParaDinheiro(const QString &texto, bool *ok = nullptr);
 
 // Money columns are DECIMAL(15,2): 15 digits, two of them centavos. The largest
 // amount they hold to the cent is 9.999.999.999.999,99 (and its negative).

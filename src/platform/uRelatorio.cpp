@@ -1,5 +1,7 @@
 #include "platform/uRelatorio.h"
 
+#include "helpers/uDinheiro.h"
+
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoCNPJCPF.h"
 #include "helpers/funcaoMoedaExtenso.h"
@@ -327,7 +329,8 @@ QString formatarData(const QDateTime &dt, bool temData, const QString &f)
 
 double centavos(double v)
 {
-    return std::round(v * 100.0) / 100.0;
+    const TDinheiro d = TDinheiro::deReais(v);
+    return d.cabeNaColuna() ? d.reais() : v;
 }
 
 } // namespace

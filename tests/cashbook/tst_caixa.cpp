@@ -1,6 +1,6 @@
 // The running balance of the cash book: one writer, and four machines at once
 // through the Firebird server.
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 #include "cashbook/uModuloCaixaEditar.h"
 #include "core/uGlobais.h"
 #include "platform/uModal.h"

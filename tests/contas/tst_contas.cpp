@@ -5,6 +5,7 @@
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "helpers/funcaoMoeda.h"
 #include "helpers/uDinheiro.h"
 #include "support/uBancoTeste.h"
 
@@ -196,6 +197,24 @@ private slots:
         QFETCH(qint64, esperado);
         QCOMPARE(cent(valor).parte(numerador, denominador).centavos(), esperado);
         QCOMPARE(cent(numerador).proporcao(cent(valor), cent(denominador)).centavos(), esperado);
+    }
+
+    // The money texts and the typed-amount reading speak cents too.
+    void textosEmCentavos()
+    {
+        QCOMPARE(funcaoMoeda::valorParaMoeda(cent(234560)), QString("R$ 2345,60"));
+        QCOMPARE(funcaoMoeda::valorParaMoedaExibicao(cent(234560)), QString("R$ 2.345,60"));
+        QCOMPARE(funcaoMoeda::valorParaTexto(cent(-500)), QString("-5,00"));
+        QCOMPARE(funcaoMoeda::valorParaTextoAgrupado(cent(TDinheiro::kMaximoCentavos)), QString("9.999.999.999.999,99"));
+        bool ok = false;
+        QCOMPARE(funcaoMoeda::moedaParaDinheiro("R$ 1.000,50", &ok), cent(100050));
+        QVERIFY(ok);
+        QCOMPARE(funcaoMoeda::moedaParaDinheiro("12.5", &ok), cent(1250));
+        QVERIFY(ok);
+        QCOMPARE(funcaoMoeda::moedaParaDinheiro("10000000000000", &ok), TDinheiro());
+        QVERIFY(!ok);
+        QCOMPARE(funcaoMoeda::moedaParaDinheiro("abc", &ok), TDinheiro());
+        QVERIFY(!ok);
     }
 
     void planejar_data()

@@ -1,4 +1,6 @@
-#include "receivables/uReceberCalculos.h"
+#include "contas/uReceberCalculos.h"
+
+#include "contas/uContaOperacoes.h"
 
 #include <cmath>
 #include <cfenv>
@@ -19,24 +21,12 @@ QDate dataBase(const QDate &primeiroVencimento) { return primeiroVencimento.addM
 QVector<Parcela> planejar(double total, double custo, double comissao, const QString &quantidadeTexto,
                           const QDate &primeiroVencimento)
 {
+    // The receivables plan is the core's, read back as the window's numbers.
     QVector<Parcela> plano;
-    bool ok = false;
-    const int n = quantidadeTexto.trimmed().toInt(&ok);
-    if (!ok || n <= 0)
-        return plano;
-    const QDate base = dataBase(primeiroVencimento);
-    const double t = arredondar005(total / n);
-    const double c = arredondar005(custo / n);
-    const double m = arredondar005(comissao / n);
-    for (int k = 1; k <= n; ++k) {
-        Parcela p;
-        p.parcela = QString::number(k) + QLatin1Char('/') + quantidadeTexto.trimmed();
-        p.vencimento = base.addMonths(k);
-        p.total = t;
-        p.custo = c;
-        p.comissao = m;
-        plano.append(p);
-    }
+    for (const TParcelaPlano &p :
+         uContaOperacoes::planejar(contaReceber(), TDinheiro::deReais(total), TDinheiro::deReais(custo),
+                                   TDinheiro::deReais(comissao), quantidadeTexto, primeiroVencimento))
+        plano.append({p.parcela, p.vencimento, p.total.reais(), p.custo.reais(), p.comissao.reais()});
     return plano;
 }
 

@@ -1,7 +1,6 @@
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 
 #include "core/uBanco.h"
-#include "helpers/funcaoMoeda.h"
 #include "platform/uDataSet.h"
 
 #include <QThread>
@@ -61,12 +60,17 @@ double saldoApos(double anterior, double entrada, double rjuros, double saida, d
 {
     // In centavos, so the chain of balances never drifts. An amount no column holds
     // gives its plain sum, which posting then refuses.
-    qint64 c[5];
-    const double v[5] = {anterior, entrada, rjuros, saida, pjuros};
-    for (int i = 0; i < 5; ++i)
-        if (!funcaoMoeda::paraCentavos(v[i], &c[i]))
+    const TDinheiro d[5] = {TDinheiro::deReais(anterior), TDinheiro::deReais(entrada), TDinheiro::deReais(rjuros),
+                            TDinheiro::deReais(saida), TDinheiro::deReais(pjuros)};
+    for (const TDinheiro &x : d)
+        if (!x.cabeNaColuna())
             return anterior + (entrada + rjuros) - (saida + pjuros);
-    return funcaoMoeda::deCentavos(c[0] + (c[1] + c[2]) - (c[3] + c[4]));
+    return saldoApos(d[0], d[1], d[2], d[3], d[4]).reais();
+}
+
+TDinheiro saldoApos(TDinheiro anterior, TDinheiro entrada, TDinheiro rjuros, TDinheiro saida, TDinheiro pjuros)
+{
+    return anterior + (entrada + rjuros) - (saida + pjuros);
 }
 
 void comSaldo(const std::function<void(double)> &unidade, const QString &conexaoPedida)
