@@ -5,7 +5,7 @@
 #include "core/uGlobais.h"
 #include "core/uModuloPedirSenha.h"
 #include "core/uPesquisas.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"

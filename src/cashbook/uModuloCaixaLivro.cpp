@@ -9,7 +9,7 @@
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
 #include "documents/uModuloRelatorios.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uDataSource.h"
 #include "platform/uDbControles.h"
 #include "platform/uGrade.h"

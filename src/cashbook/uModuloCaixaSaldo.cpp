@@ -4,7 +4,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"

@@ -6,7 +6,7 @@
 #include "core/uIni.h"
 #include "core/uInicial.h"
 #include "core/uLancadores.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"

@@ -5,7 +5,7 @@
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "core/uLancadores.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoVersaoExe.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"

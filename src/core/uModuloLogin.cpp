@@ -6,7 +6,7 @@
 #include "core/uIni.h"
 #include "core/uModuloContato.h"
 #include "core/uServicos.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoVersaoExe.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDebugLog.h"

@@ -3,7 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 

@@ -1,6 +1,6 @@
 #include "documents/uModuloCalcularTroco.h"
 
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "core/uGlobais.h"
 #include "platform/uMensagem.h"

@@ -1,7 +1,7 @@
 #include "documents/uModuloRecibo.h"
 
 #include "core/uGlobais.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoMoedaExtenso.h"
 #include "platform/uMensagem.h"

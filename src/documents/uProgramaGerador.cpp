@@ -7,7 +7,7 @@
 #include "documents/uModuloCalcularTroco.h"
 #include "documents/uModuloRecibo.h"
 #include "documents/uPix.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"

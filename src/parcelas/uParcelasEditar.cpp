@@ -4,7 +4,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uPesquisas.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/uDinheiro.h"
 #include "parcelas/uParcelasComum.h"
 #include "platform/uDbControles.h"

@@ -6,7 +6,7 @@
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/uDinheiro.h"
 #include "parcelas/uParcelasComum.h"
 #include "parcelas/uParcelasEditar.h"

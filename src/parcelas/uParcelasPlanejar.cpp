@@ -3,7 +3,7 @@
 #include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uPesquisas.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/uDinheiro.h"
 #include "parcelas/uParcelasComum.h"

@@ -5,7 +5,7 @@
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "parcelas/uParcelasComum.h"
 #include "platform/uDataSource.h"

@@ -5,7 +5,7 @@
 #include "core/uLancadores.h"
 #include "core/uModuloPedirSenha.h"
 #include "documents/uModuloRelatorios.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "payroll/uFolha.h"
 #include "platform/uDataSet.h"
 #include "platform/uDataSource.h"

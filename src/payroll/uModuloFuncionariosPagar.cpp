@@ -3,7 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "payroll/uFolha.h"
 #include "payroll/uModuloFuncionariosPagarConfirmar.h"
 #include "platform/uDataSet.h"

@@ -1,7 +1,7 @@
 #include "registers/uCadastroBase.h"
 
 #include "core/uBanco.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "core/uConfiguracoes.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDataSet.h"

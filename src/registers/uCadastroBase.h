@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 
 class QCheckBox;
 class QComboBox;

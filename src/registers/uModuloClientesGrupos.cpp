@@ -1,7 +1,7 @@
 #include "registers/uModuloClientesGrupos.h"
 
 #include "core/uBanco.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"

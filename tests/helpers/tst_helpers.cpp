@@ -13,7 +13,7 @@
 #include <QtTest>
 
 #include "core/uBanco.h"
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoAjustaStatusBar.h"
 
 #include "helpers/funcaoCNPJCPF.h"

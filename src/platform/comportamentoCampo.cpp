@@ -1,4 +1,4 @@
-#include "helpers/comportamentoCampo.h"
+#include "platform/comportamentoCampo.h"
 
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
