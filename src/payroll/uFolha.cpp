@@ -28,6 +28,13 @@ TResultado erro(const EBancoErro &e)
     return r;
 }
 
+TResultado sucesso()
+{
+    TResultado r;
+    r.ok = true;
+    return r;
+}
+
 QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params)
 {
     TDataSet q(conexao, QStringLiteral("qFolhaLer"));
@@ -113,9 +120,7 @@ TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPe
     }
     if (codigo)
         *codigo = novo;
-    TResultado r;
-    r.ok = true;
-    return r;
+    return sucesso();
 }
 
 TResultado estornar(const QVariant &codigoPagamento, int *lancamentos, const QString &conexaoPedida)
@@ -143,9 +148,33 @@ TResultado estornar(const QVariant &codigoPagamento, int *lancamentos, const QSt
     }
     if (lancamentos)
         *lancamentos = removidos;
-    TResultado r;
-    r.ok = true;
-    return r;
+    return sucesso();
+}
+
+void reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros)
+{
+    q->close();
+    q->setSQL(sql, parametros);
+    q->open();
+}
+
+QString sqlCaixaDoDia()
+{
+    return QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC");
+}
+
+QString sqlFuncionarios() { return QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"); }
+
+QString sqlTodosPagamentos()
+{
+    return QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
+}
+
+void abrirDados()
+{
+    reabrir(formBanco->qCaixa, sqlCaixaDoDia());
+    reabrir(formBanco->qFuncionarios, sqlFuncionarios());
+    reabrir(formBanco->qFuncionariosPagamentos, sqlTodosPagamentos());
 }
 
 } // namespace uFolha

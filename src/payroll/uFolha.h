@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+class TDataSet;
+
 namespace uFolha {
 
 // The cash row of a payment is booked under this account.
@@ -41,5 +43,14 @@ TResultado pagar(const TPagamento &p, QVariant *codigo = nullptr, const QString 
 // Deletes the payment and the cash rows booked for it, together; *lancamentos gets the
 // number of cash rows removed.
 TResultado estornar(const QVariant &codigoPagamento, int *lancamentos = nullptr, const QString &conexao = QString());
+
+// Reopens a shared dataset on a statement. Throws EBancoErro.
+void reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros = {});
+// What the payment windows open on: the day's cash rows, the employees and every
+// payment, newest first. Throws EBancoErro.
+void abrirDados();
+QString sqlCaixaDoDia();
+QString sqlFuncionarios();
+QString sqlTodosPagamentos();
 
 } // namespace uFolha

@@ -30,18 +30,9 @@
 namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
 const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
-const QString kTodos = QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
-const QString kSqlFuncionarios = QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO");
 const QString kDicaFuncionario = QStringLiteral("CLIQUE AQUI PARA ALTERAR O FUNCIONARIO...");
 
 TDataSet *pagamentos() { return formBanco->qFuncionariosPagamentos; }
-
-void reabrir(TDataSet *q, const QString &sql, const QVariantList &p = {})
-{
-    q->close();
-    q->setSQL(sql, p);
-    q->open();
-}
 
 QPushButton *botao(QWidget *pai, const char *nome, const char *texto)
 {
@@ -144,9 +135,7 @@ TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(QWidget *pa
 void TformModuloFuncionariosPagamentos::abrir(QWidget *pai)
 {
     try {
-        reabrir(formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC"));
-        reabrir(formBanco->qFuncionarios, kSqlFuncionarios);
-        reabrir(pagamentos(), kTodos);
+        uFolha::abrirDados();
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
         return;
@@ -185,7 +174,7 @@ bool TformModuloFuncionariosPagamentos::filtrar(const QString &sql, const QVaria
     try {
         if (p->estado() == TDataSet::Editando)
             p->cancel();
-        reabrir(p, sql, parametros);
+        uFolha::reabrir(p, sql, parametros);
         if (p->isEmpty()) {
             focoSeVazio->setFocus();
             mensagem::informacao(kTitulo, kNenhum);
@@ -217,7 +206,7 @@ void TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick()
         // The name comes from the row picked, before the list is reopened.
         const QString nome = formBanco->qFuncionarios->fieldTexto(QStringLiteral("FUN_NOME"));
         ed_funcionario_nome->setText(nome);
-        reabrir(formBanco->qFuncionarios, kSqlFuncionarios);
+        uFolha::reabrir(formBanco->qFuncionarios, uFolha::sqlFuncionarios());
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro realizar o filtro"), e.mensagem()));
         return;
@@ -230,17 +219,31 @@ void TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick()
 void TformModuloFuncionariosPagamentos::bntTodosClick()
 {
     ed_funcionario_nome->setText(kDicaFuncionario);
-    filtrar(kTodos, {}, datainicial);
+    filtrar(uFolha::sqlTodosPagamentos(), {}, datainicial);
+}
+
+QVariant TformModuloFuncionariosPagamentos::selecionado(QWidget *focoSeVazio)
+{
+    TDataSet *p = pagamentos();
+    try {
+        if (p->isOpen() && !p->isEmpty())
+            return p->field(QStringLiteral("FPAG_CODIGO"));
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, e.mensagem());
+        return QVariant();
+    }
+    if (focoSeVazio)
+        focoSeVazio->setFocus();
+    mensagem::informacao(kTitulo, kNenhum);
+    return QVariant();
 }
 
 void TformModuloFuncionariosPagamentos::bntSalvarClick()
 {
+    if (!selecionado().isValid())
+        return;
     TDataSet *p = pagamentos();
     try {
-        if (!p->isOpen() || p->isEmpty()) {
-            mensagem::informacao(kTitulo, kNenhum);
-            return;
-        }
         if (p->estado() == TDataSet::Editando)
             p->post();
     } catch (const EBancoErro &e) {
@@ -252,20 +255,13 @@ void TformModuloFuncionariosPagamentos::bntSalvarClick()
 
 void TformModuloFuncionariosPagamentos::bntImprimirComprovanteClick()
 {
-    TDataSet *p = pagamentos();
-    try {
-        if (!p->isOpen() || p->isEmpty()) {
-            mensagem::informacao(kTitulo, kNenhum);
-            return;
-        }
-        if (p->estado() == TDataSet::Editando)
-            p->cancel();
-    } catch (const EBancoErro &e) {
-        mensagem::erro(kTitulo, e.mensagem());
+    const QVariant codigo = selecionado();
+    if (!codigo.isValid())
         return;
-    }
+    if (pagamentos()->estado() == TDataSet::Editando)
+        pagamentos()->cancel();
     if (formModuloRelatorios)
-        formModuloRelatorios->relatorioFuncionarioRecibo(p->field(QStringLiteral("FPAG_CODIGO")).toLongLong());
+        formModuloRelatorios->relatorioFuncionarioRecibo(codigo.toLongLong());
 }
 
 void TformModuloFuncionariosPagamentos::listaSimplificada()
@@ -279,18 +275,9 @@ void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
     if (!TformModuloPedirSenha::confirmar(this))
         return;
     TDataSet *p = pagamentos();
-    QVariant codigo;
-    try {
-        if (!p->isOpen() || p->isEmpty()) {
-            mensagem::informacao(kTitulo, kNenhum);
-            datainicial->setFocus();
-            return;
-        }
-        codigo = p->field(QStringLiteral("FPAG_CODIGO"));
-    } catch (const EBancoErro &e) {
-        mensagem::erro(kTitulo, e.mensagem());
+    const QVariant codigo = selecionado(datainicial);
+    if (!codigo.isValid())
         return;
-    }
     if (!mensagem::pergunta(kTitulo, QStringLiteral("Tem certeza que deseja estornar este pagamento?\n\nAo clicar em sim todos os "
                                                     "lançamentos no caixa que tiverem relação com este pagamento também "
                                                     "serão excluídos!")))

@@ -2,6 +2,7 @@
 // The history of employee payments: filters, observations, voucher and list
 // prints, and the reversal of a payment with its cash entries.
 #include <QDialog>
+#include <QVariant>
 
 class QDateEdit;
 class QLineEdit;
@@ -42,5 +43,7 @@ protected:
 private:
     // Sets the list's statement and opens it; false (after the message) when empty or failed.
     bool filtrar(const QString &sql, const QVariantList &parametros, QWidget *focoSeVazio);
+    // The selected payment's code; with no rows, the no-results message and nothing.
+    QVariant selecionado(QWidget *focoSeVazio = nullptr);
     bool m_mostrado = false;
 };

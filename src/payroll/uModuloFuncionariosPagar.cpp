@@ -23,7 +23,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
-const QString kSqlFuncionarios = QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO");
 
 TDataSet *pagamentos() { return formBanco->qFuncionariosPagamentos; }
 
@@ -31,13 +30,6 @@ bool editando()
 {
     const TDataSet::Estado e = pagamentos()->estado();
     return e == TDataSet::Inserindo || e == TDataSet::Editando;
-}
-
-void reabrir(TDataSet *q, const QString &sql, const QVariantList &p = {})
-{
-    q->close();
-    q->setSQL(sql, p);
-    q->open();
 }
 
 QLineEdit *novoEdit(QWidget *pai, const char *nome, bool somenteLeitura)
@@ -213,7 +205,7 @@ void TformModuloFuncionariosPagar::pesquisarFuncionario()
 {
     const QVariant codigo = TformModuloFuncionariosPesquisa::selecionar(this);
     try {
-        reabrir(formBanco->qFuncionarios, kSqlFuncionarios);
+        uFolha::reabrir(formBanco->qFuncionarios, uFolha::sqlFuncionarios());
         if (codigo.isValid() && editando())
             pagamentos()->setField(QStringLiteral("FPAG_FUNCIONARIO"), codigo);
     } catch (const EBancoErro &e) {
@@ -329,8 +321,8 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
     fechar = true;
     try {
         p->cancel();
-        reabrir(formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC"));
-        reabrir(p,
+        uFolha::reabrir(formBanco->qCaixa, uFolha::sqlCaixaDoDia());
+        uFolha::reabrir(p,
                 QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_DATA_PAG = CURRENT_DATE AND "
                                "FPAG_FUNCIONARIO = ? ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
                 {pg.funcionario});
@@ -354,9 +346,7 @@ void pagarFuncionarios(QWidget *pai)
 {
     TDataSet *p = formBanco->qFuncionariosPagamentos;
     try {
-        reabrir(formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC"));
-        reabrir(formBanco->qFuncionarios, kSqlFuncionarios);
-        reabrir(p, QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"));
+        uFolha::abrirDados();
         p->append();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());

@@ -471,7 +471,7 @@ private slots:
             QApplication::setActiveWindow(d);
             auto *obs = filho<QPlainTextEdit>(d, "ed_obs");
             obs->setFocus();
-            QTest::qWaitFor([obs] { return obs->hasFocus(); });
+            (void)QTest::qWaitFor([obs] { return obs->hasFocus(); });
             QTest::keyClicks(obs, "PAGO EM DINHEIRO");
             clicar(d, "bntSalvar");
             filho<QDateEdit>(d, "datainicial")->setDate(hoje.addYears(-3));
