@@ -543,19 +543,25 @@ void TformInicial::atualizarAvisos()
     try {
         if (!formBanco)
             throw EBancoErro(QStringLiteral("O banco de dados não está conectado."));
-        panelAvisos->setVisible(uConfiguracoes::consultar(QStringLiteral("formPrincipal_AVISOS")) == QLatin1String("true"));
+        const bool exibir = uConfiguracoes::consultar(QStringLiteral("formPrincipal_AVISOS")) == QLatin1String("true");
+        panelAvisos->setVisible(exibir);
         for (QLabel *l : {lb_aviso01, lb_aviso02, lb_aviso03, lb_aviso04, lb_aviso05, lb_aviso06})
             l->setVisible(true);
+        // Nobody sees a hidden panel: its statements would only cost the start-up.
+        if (!exibir)
+            return;
         const QDate hoje = QDate::currentDate();
-        const QString mm = hoje.toString(QStringLiteral("MM"));
-        const QString dd = hoje.toString(QStringLiteral("dd"));
+        const int mm = hoje.month();
+        const int dd = hoje.day();
         TDataSet *q = formBanco->qExecuta;
-        // Dates are matched on their text form yyyy-mm-dd: any year.
-        auto contar = [q](const QString &padrao) {
+        // Birthdays of any year: month * 100 + day, the expression of IX_CLIENTES_ANIVERSARIO.
+        auto contar = [q](int de, int ate) {
             q->close();
-            q->setSQL(QStringLiteral("SELECT * FROM CLIENTES WHERE CAST(CLI_NASCIMENTO AS VARCHAR(10)) LIKE ?"), {padrao});
+            q->setSQL(QStringLiteral("SELECT COUNT(*) AS N FROM CLIENTES WHERE EXTRACT(MONTH FROM CLI_NASCIMENTO) * 100 "
+                                     "+ EXTRACT(DAY FROM CLI_NASCIMENTO) BETWEEN ? AND ?"),
+                      {de, ate});
             q->open();
-            const int n = q->recordCount();
+            const int n = q->field(QStringLiteral("N")).toInt();
             q->close();
             return n;
         };
@@ -567,19 +573,23 @@ void TformInicial::atualizarAvisos()
             q->close();
             return funcaoMoeda::valorParaTextoAgrupado(v);
         };
-        const QString mesHoje = QStringLiteral("%") + mm + QLatin1Char('-') + dd + QStringLiteral("%");
-        const QString mes = QStringLiteral("%-") + mm + QStringLiteral("-%");
-        lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]").arg(contar(mesHoje)));
-        lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]").arg(contar(mes)));
+        // Open installments due in this month of any year. The expression is the one the
+        // schema indexes (only open rows carry a key), so the engine reads just those rows.
+        auto abertasNoMes = [](const QString &aberta, const QString &vencimento) {
+            return QStringLiteral("IIF(") + aberta + QStringLiteral(", EXTRACT(MONTH FROM ") + vencimento
+                   + QStringLiteral("), NULL) = ?");
+        };
+        lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]").arg(contar(mm * 100 + dd, mm * 100 + dd)));
+        lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]").arg(contar(mm * 100 + 1, mm * 100 + 31)));
         lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]")
                                 .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE "
                                                           "REC_VR_RECEBIDO < REC_VR_TOTAL AND REC_DT_VENCIMENTO = CURRENT_DATE"),
                                            {})));
         lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE "
-                                                          "REC_VR_RECEBIDO < REC_VR_TOTAL AND "
-                                                          "CAST(REC_DT_VENCIMENTO AS VARCHAR(10)) LIKE ?"),
-                                           {mes})));
+                                .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE ")
+                                               + abertasNoMes(QStringLiteral("REC_VR_RECEBIDO < REC_VR_TOTAL"),
+                                                              QStringLiteral("REC_DT_VENCIMENTO")),
+                                           {mm})));
         // Bills due: the open condition is the payables descriptor's.
         const TConta &pagar = contaPagar();
         lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]")
@@ -588,9 +598,9 @@ void TformInicial::atualizarAvisos()
                                            {})));
         lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [R$ %1]")
                                 .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE ")
-                                               + uConta::condicao(pagar, uConta::Situacao::Aberta)
-                                               + QStringLiteral(" AND CAST(PAG_DT_VENCIMENTO AS VARCHAR(10)) LIKE ?"),
-                                           {mes})));
+                                               + abertasNoMes(uConta::condicao(pagar, uConta::Situacao::Aberta),
+                                                              pagar.cDtVencimento),
+                                           {mm})));
         posicionar();
     } catch (const EBancoErro &) {
         // Labels keep what they showed.
