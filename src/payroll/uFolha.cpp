@@ -1,6 +1,6 @@
 #include "payroll/uFolha.h"
 
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "platform/uDataSet.h"
@@ -92,7 +92,9 @@ TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPe
     try {
         uCaixa::comSaldo(
             [&](double anterior) {
-                const TDinheiro saldo = TDinheiro::deReais(anterior) - total;
+                // The one balance rule: previous balance less the money paid out.
+                const TDinheiro saldo = uCaixa::saldoApos(TDinheiro::deReais(anterior), TDinheiro(), TDinheiro(), total,
+                                                          TDinheiro());
                 if (!saldo.cabeNaColuna())
                     throw Recusada{};
                 // The code is taken first so the cash row can name it; a rolled-back payment only leaves a gap.
