@@ -366,6 +366,37 @@ private slots:
         QCOMPARE(formBanco->qFuncionariosPagamentos->estado(), TDataSet::Navegando);
     }
 
+    // A code nobody has: the notice, then the search; the employee picked there fills the payment.
+    void codigoDesconhecidoAbreAPesquisa()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        Mensagens m;
+        Modais mo;
+        mo.em(QStringLiteral("formModuloFuncionariosPesquisa"), [](QDialog *d) {
+            clicarLinha(d, formBanco->qFuncionarios, "FUN_CODIGO", 3);
+            return 1;
+        });
+        QString nome, salario, codigo;
+        mo.em(QStringLiteral("formModuloFuncionariosPagar"), [&](QDialog *d) {
+            digitar(d, "ed_codigo_funcionario", "99");
+            QTest::keyClick(filho<QLineEdit>(d, "ed_codigo_funcionario"), Qt::Key_Return);
+            nome = filho<QLineEdit>(d, "ed_funcionario")->text();
+            salario = filho<QLineEdit>(d, "ed_salario")->text();
+            codigo = filho<QLineEdit>(d, "ed_codigo_funcionario")->text();
+            m.responder({true});
+            clicar(d, "bntCancelarEdicao");
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        QCOMPARE(mo.vistas("formModuloFuncionariosPesquisa"), 1);
+        QCOMPARE(m.textos().value(0), QString("Não foi localizada nenhum funcionario com o código informado, será exibida a "
+                                              "tela de pesquisa para você selecionar o funcionario"));
+        QCOMPARE(nome, QString("JOSE ESTOQUE"));
+        QCOMPARE(codigo, QString("003"));
+        QCOMPARE(salario, QString("900,00"));
+    }
+
     // What the window refuses writes nothing; commission alone is a payment.
     void recusasEComissaoSozinha_data()
     {
