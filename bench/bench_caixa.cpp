@@ -16,7 +16,9 @@
 
 namespace {
 const QString kTodos = QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC");
-const QString kMes = QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC");
+// The window's statement, which is also the best bare one for the month: read through
+// the date index and sorted (the code index would walk ten years for one month).
+const QString kMes = QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC");
 const QDate kInicio(2021, 3, 1), kFim(2021, 3, 31);
 
 struct Ambiente {

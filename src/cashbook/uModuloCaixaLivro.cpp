@@ -220,7 +220,9 @@ bool TformModuloCaixaLivro::abrir(const QString &sql, const QVariantList &params
 
 void TformModuloCaixaLivro::bntFiltrarDatasClick()
 {
-    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC"),
+    // "+ 0": the code index cannot serve this order, so the engine reads the period through
+    // the date index and sorts it, instead of walking every code of ten years.
+    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC"),
           {datainicial->date(), datafinal->date()}, datainicial, false);
 }
 

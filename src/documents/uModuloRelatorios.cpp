@@ -256,7 +256,7 @@ QString TformModuloRelatorios::sqlCaixaAgrupado(const QString &sqlAtual, const Q
         "MAX(CAIXA_OBS) AS CAIXA_OBS,MAX(CAIXA_VPAGAMENTO) AS CAIXA_VPAGAMENTO FROM CAIXA ");
     static const QRegularExpression selecao(QStringLiteral("SELECT\\s+\\*\\s+FROM\\s+CAIXA\\b\\s*"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ordem(QStringLiteral("ORDER\\s+BY\\s+CAIXA_CODIGO\\s+DESC"),
+    static const QRegularExpression ordem(QStringLiteral("ORDER\\s+BY\\s+CAIXA_CODIGO(\\s*\\+\\s*0)?\\s+DESC"),
                                           QRegularExpression::CaseInsensitiveOption);
     QString s = sqlAtual;
     s.replace(selecao, colunaGrupo == QLatin1String("CAIXA_CONTA") ? porConta : porForma);

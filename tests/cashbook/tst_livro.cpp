@@ -4,6 +4,7 @@
 #include "cashbook/uModuloCaixaSaldo.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "documents/uModuloRelatorios.h"
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
 #include "platform/uModal.h"
@@ -87,6 +88,36 @@ private slots:
         QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta movimentação? Isso poderá causar erros na sua previsão de lucro!",
                                           "Movimentação excluída com sucesso!"}));
         QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), (QVector<QVariantList>{{100.0}, {70.0}}));
+    }
+
+    // The period filter lists the period newest first, and the grouped reports still
+    // build their statement from it.
+    void filtroDoPeriodoMaisNovoPrimeiro()
+    {
+        BancoTeste b;
+        base(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, hoje, 10, 0, 0, 10, "A", "VENDAS");
+        caixa(b, hoje.addMonths(-2), 20, 0, 0, 30, "B", "VENDAS");
+        caixa(b, hoje, 5, 0, 0, 35, "C", "ALUGUEL");
+        caixa(b, hoje, 7, 0, 0, 42, "D", "VENDAS");
+        Mensagens m;
+        TformModuloCaixaLivro f;
+        f.show();
+        QTest::mouseClick(f.bntFiltrarDatas, Qt::LeftButton);
+        TDataSet *q = formBanco->qCaixa;
+        QList<int> codigos;
+        for (q->first(); !q->eof(); q->next())
+            codigos << q->field("CAIXA_CODIGO").toInt();
+        QCOMPARE(codigos, (QList<int>{4, 3, 1}));
+
+        const QVector<QVariantList> grupos = b.linhas(
+            TformModuloRelatorios::sqlCaixaAgrupado(q->sql(), QStringLiteral("CAIXA_CONTA")) + QStringLiteral(" ORDER BY 1"),
+            q->parametros());
+        QCOMPARE(grupos.size(), 2);
+        QCOMPARE(grupos.at(1).value(0).toString(), QStringLiteral("VENDAS"));
+        QCOMPARE(grupos.at(1).value(7).toDouble(), 17.0); // CAIXA_ENTRADA of the period only
+        QVERIFY(m.textos().isEmpty());
     }
 
     // Document (exact) and description (part of a memo) searches with hostile texts.
