@@ -107,7 +107,13 @@ QString TformModuloBackup::comExtensao(const QString &arquivo, bool compactado)
     return QFileInfo(arquivo).suffix().isEmpty() ? arquivo + ext : arquivo;
 }
 
-QString TformModuloBackup::ultimaPasta() { return uIni::ler(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta")); }
+QString TformModuloBackup::ultimaPasta()
+{
+    QString p = uIni::ler(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta"));
+    if (p.isEmpty())
+        p = ambiente::pastaPrograma();
+    return p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/');
+}
 
 void TformModuloBackup::lembrarPasta(const QString &arquivo)
 {
@@ -126,11 +132,7 @@ void TformModuloBackup::bntBackupClick()
     if (!uPermissoes::verificar(QStringLiteral("RealizarBackupDoBancoDeDados"), globais::tituloMensagemCurto()))
         return;
     const bool zip = ChecaZIP->isChecked();
-    QString pasta = ultimaPasta();
-    if (pasta.isEmpty())
-        pasta = ambiente::pastaPrograma();
-    if (!pasta.endsWith(QLatin1Char('/')))
-        pasta += QLatin1Char('/');
+    const QString pasta = ultimaPasta();
     QString arquivo = ambiente::arquivoSalvar(this, QStringLiteral("Backup do ") + globais::tituloPrograma,
                                               pasta + uScriptComando::nomeSugerido(QDate::currentDate())
                                                   + (zip ? QStringLiteral(".zip") : QStringLiteral(".fbk")),
@@ -151,9 +153,7 @@ void TformModuloBackup::bntRestoreClick()
     if (!uPermissoes::verificar(QStringLiteral("RestaurarBackupDoBancoDeDados"), globais::tituloMensagemCurto()))
         return;
     const bool zip = ChecaZIP2->isChecked();
-    QString pasta = ultimaPasta();
-    if (pasta.isEmpty())
-        pasta = ambiente::pastaPrograma();
+    const QString pasta = ultimaPasta();
     const QString arquivo = ambiente::arquivoAbrir(this, QStringLiteral("Restaurar backup do ") + globais::tituloPrograma,
                                                    pasta, filtro(zip));
     if (arquivo.isEmpty())

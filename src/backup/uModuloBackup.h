@@ -27,7 +27,7 @@ public:
     static QString filtro(bool compactado);
     // Adds the extension the kind of file calls for when the name has none.
     static QString comExtensao(const QString &arquivo, bool compactado);
-    // Folder remembered for both dialogs ("Backup"/"Ultima_Pasta").
+    // Folder remembered for both dialogs ("Backup"/"Ultima_Pasta"), the program's folder at first; ends with "/".
     static QString ultimaPasta();
     static void lembrarPasta(const QString &arquivo);
 

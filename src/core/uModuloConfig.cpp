@@ -418,6 +418,8 @@ void TformModuloConfig::showEvent(QShowEvent *e)
 
 void TformModuloConfig::carregar()
 {
+    if (!formBanco)
+        throw EBancoErro(QStringLiteral("sem conexão com o banco de dados"));
     m_carregando = true;
     TDataSet *q = formBanco->qConfiguracoes;
     q->close();

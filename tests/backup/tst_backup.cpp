@@ -555,10 +555,11 @@ private slots:
         QVERIFY(fim.waitForFinished());
         ambiente::ganchos().processoAtual = [pid] { return pid; }; // already ended: the script need not wait
 
-        uConfiguracoes::gravar(QStringLiteral("false"), TformModuloConfig::chaveBackupAoFechar);
+        formBanco->qConfiguracoes->open();
+        QVERIFY(uConfiguracoes::gravar(QStringLiteral("false"), TformModuloConfig::chaveBackupAoFechar));
         QVERIFY(!uScriptComando::backupAoFechar());
         QVERIFY(w.scripts.isEmpty());
-        uConfiguracoes::gravar(QStringLiteral("true"), TformModuloConfig::chaveBackupAoFechar);
+        QVERIFY(uConfiguracoes::gravar(QStringLiteral("true"), TformModuloConfig::chaveBackupAoFechar));
         QVERIFY(uScriptComando::backupAoFechar());
         QCOMPARE(w.scripts.size(), 1);
 

@@ -376,6 +376,7 @@ private slots:
     void consultaCriaChaveUmaVez()
     {
         BancoTeste b;
+        b.executar("DELETE FROM CONFIGURACOES"); // an empty table, not a new shop's defaults
         formBanco->qConfiguracoes->open();
         QCOMPARE(uConfiguracoes::consultar(QStringLiteral("formClientesCadastro_PAIS")), QString());
         QCOMPARE(b.linhas("SELECT CHAVE, VALOR, DESCRICAO FROM CONFIGURACOES"),
@@ -391,6 +392,7 @@ private slots:
     void consultaAbreODataSetFechado()
     {
         BancoTeste b;
+        b.executar("DELETE FROM CONFIGURACOES"); // an empty table, not a new shop's defaults
         b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('formPrincipal_AVISOS', 'TRUE')");
         QVERIFY(!formBanco->qConfiguracoes->isOpen());
         // Values come back exactly as stored: only keys ignore case.
@@ -400,6 +402,7 @@ private slots:
     void gravarValorIgualNaoEnviaNada()
     {
         BancoTeste b;
+        b.executar("DELETE FROM CONFIGURACOES"); // an empty table, not a new shop's defaults
         b.executar("CREATE GENERATOR G_ATUALIZACOES");
         b.executar("CREATE TRIGGER CONF_AU FOR CONFIGURACOES AFTER UPDATE AS DECLARE X BIGINT; BEGIN X = GEN_ID(G_ATUALIZACOES, 1); END");
         formBanco->qConfiguracoes->open();
@@ -416,6 +419,7 @@ private slots:
     void inlineCriaComDescricaoPropriaQueAGravacaoMantem()
     {
         BancoTeste b;
+        b.executar("DELETE FROM CONFIGURACOES"); // an empty table, not a new shop's defaults
         formBanco->qConfiguracoes->open();
         QCOMPARE(uConfiguracoes::consultarInline(QStringLiteral("formPagar_SELECT_INICIAL")), QString());
         QCOMPARE(b.escalar("SELECT DESCRICAO FROM CONFIGURACOES").toString(), QStringLiteral("DESCRICAO-FACILITA-PESQUISA"));

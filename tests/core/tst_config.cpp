@@ -293,6 +293,11 @@ private slots:
     {
         BancoTeste b;
         Mensagens m;
+        // A new shop starts with the notices, the button bar and the backup when closing on.
+        QCOMPARE(b.linhas("SELECT CHAVE, VALOR FROM CONFIGURACOES ORDER BY CHAVE"),
+                 (QVector<QVariantList>{{QStringLiteral("formPrincipal_AVISOS"), QStringLiteral("true")},
+                                        {QStringLiteral("formPrincipal_BACKUP_AO_FECHAR"), QStringLiteral("true")},
+                                        {QStringLiteral("formPrincipal_MENU_BOTOES"), QStringLiteral("true")}}));
         b.executar("DELETE FROM CONFIGURACOES");
         b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES ('formClientesCadastro_PAIS', 'BRASIL', 'x')");
         b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES ('formPrincipal_AVISOS', 'true', 'x')");
@@ -349,6 +354,7 @@ private slots:
         QTest::keyClicks(f.formConfig_PIX_CIDADE, QStringLiteral("SAO LUIS"));
         f.formPrincipal_BACKUP_AO_FECHAR->setChecked(true);
         clicar(f.formPrincipal_BACKUP_AO_FECHAR);
+        f.formPrincipal_MENU_BOTOES->setChecked(false);
         clicar(f.formPrincipal_MENU_BOTOES);
         f.bntOK->click();
         const auto valor = [&](const char *k) {

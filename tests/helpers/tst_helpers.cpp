@@ -912,6 +912,7 @@ void TesteHelpers::limiteCredito()
 void TesteHelpers::padraoPaisCriaChaveEDepoisPreenche()
 {
     BancoTeste b;
+    b.executar("DELETE FROM CONFIGURACOES"); // an empty table, not a new shop's defaults
     formBanco->qConfiguracoes->open();
     TDataSet *q = formBanco->qClientes;
     q->open();

@@ -191,8 +191,9 @@ private slots:
         QVERIFY(formBanco->qConfiguracoes->isOpen());
         // Settings asked by the notices and the button bar now exist.
         QVERIFY(formBanco->qConfiguracoes->locate(QStringLiteral("CHAVE"), QStringLiteral("formPrincipal_AVISOS")));
-        QVERIFY(!janela.panelAvisos->isVisible());
-        QVERIFY(!janela.formPrincipal_MENU_BOTOES->isVisible());
+        // A new shop sees the notices and the button bar.
+        QVERIFY(janela.panelAvisos->isVisible());
+        QVERIFY(janela.formPrincipal_MENU_BOTOES->isVisible());
         QCOMPARE(janela.painel(0)->text(), globais::tituloPrograma + QLatin1Char(' ') + funcaoVersaoExe::versaoExe());
         QCOMPARE(janela.painel(2)->text(), TformInicial::dataPorExtenso(QDate::currentDate()));
         // Running it again does nothing more: the timer is single and stopped.
@@ -357,6 +358,7 @@ private slots:
         QFETCH(QString, inicial);
         QFETCH(bool, mostra);
         BancoTeste b;
+        b.executar("DELETE FROM CONFIGURACOES"); // an empty value means no row, not a new shop's default
         formBanco->qConfiguracoes->open();
         if (!principal.isEmpty())
             uConfiguracoes::gravar(principal, QStringLiteral("formPrincipal_MENU_BOTOES"));
