@@ -2,6 +2,7 @@
 
 #include "contas/uCaixa.h"
 #include "core/uBanco.h"
+#include "core/uListaContas.h"
 #include "core/uGlobais.h"
 #include "core/uModuloPedirSenha.h"
 #include "core/uPesquisas.h"
@@ -225,9 +226,7 @@ void TformModuloCaixaEditar::showEvent(QShowEvent *e)
     ed_conta->clear();
     try {
         TDataSet *q = formBanco->qExecuta;
-        q->close();
-        q->setSQL(QStringLiteral("SELECT CAIXA_CONTA FROM CAIXA GROUP BY CAIXA_CONTA"));
-        q->open();
+        uListaContas::abrir(q, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CONTA"));
         for (q->first(); !q->eof(); q->next())
             ed_conta->addItem(q->fieldTexto(QStringLiteral("CAIXA_CONTA")));
         if (q->isEmpty())

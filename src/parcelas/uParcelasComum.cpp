@@ -2,6 +2,7 @@
 
 #include "contas/uConta.h"
 #include "core/uBanco.h"
+#include "core/uListaContas.h"
 #include "core/uPesquisas.h"
 #include "helpers/uDinheiro.h"
 #include "platform/uDbControles.h"
@@ -38,9 +39,7 @@ void preencherContas(const TConta &c, QComboBox *lista)
     lista->clear();
     try {
         TDataSet *q = formBanco->qExecuta;
-        q->close();
-        q->setSQL(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1").arg(c.cConta, c.tabela));
-        q->open();
+        uListaContas::abrir(q, c.tabela, c.cConta);
         for (q->first(); !q->eof(); q->next())
             lista->addItem(conta(c, q));
         q->close();
