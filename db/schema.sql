@@ -7,6 +7,14 @@ CREATE TABLE CONFIGURACOES (
   DESCRICAO  VARCHAR(255),
   CONSTRAINT PK_CONFIGURACOES PRIMARY KEY (CHAVE)
 );
+/* A new shop starts with the notices panel and the button bar shown, and with
+   a copy of the database made whenever the program closes. */
+INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO)
+  VALUES ('formPrincipal_AVISOS', 'true', 'Configuracoes da Chave: formPrincipal_AVISOS');
+INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO)
+  VALUES ('formPrincipal_MENU_BOTOES', 'true', 'Configuracoes da Chave: formPrincipal_MENU_BOTOES');
+INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO)
+  VALUES ('formPrincipal_BACKUP_AO_FECHAR', 'true', 'Configuracoes da Chave: formPrincipal_BACKUP_AO_FECHAR');
 
 CREATE TABLE PERMISSOES (
   PER_CODIGO      INTEGER NOT NULL,
