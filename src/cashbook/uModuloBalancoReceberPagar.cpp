@@ -81,7 +81,8 @@ void TformModuloBalancoReceberPagar::bntFiltrarClick()
     const QDate a = datainicial->date(), b = datafinal->date();
     try {
         const double r = soma(QStringLiteral("SELECT SUM(REC_VR_TOTAL-REC_VR_RECEBIDO) AS VR_TOTAL FROM RECEBER WHERE "
-                                             "REC_DT_VENCIMENTO >= ? AND REC_DT_VENCIMENTO <= ? AND REC_VR_RECEBIDO < REC_VR_TOTAL"),
+                                             "REC_DT_VENCIMENTO >= ? AND REC_DT_VENCIMENTO <= ? AND ")
+                                  + uConta::condicao(contaReceber(), uConta::Situacao::Aberta),
                               a, b);
         const double p = soma(QStringLiteral("SELECT SUM(PAG_VR_TOTAL-PAG_VR_PAGO) AS VR_TOTAL FROM PAGAR WHERE "
                                              "PAG_DT_VENCIMENTO >= ? AND PAG_DT_VENCIMENTO <= ? AND ")

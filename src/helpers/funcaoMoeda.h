@@ -39,7 +39,7 @@ TDinheiro moedaParaDinheiro(const QString &texto, bool *ok = nullptr);
 
 // Money columns are DECIMAL(15,2): 15 digits, two of them centavos. The largest
 // amount they hold to the cent is 9.999.999.999.999,99 (and its negative).
-constexpr qint64 kMaiorCentavos = 999999999999999LL;
+constexpr qint64 kMaiorCentavos = TDinheiro::kMaximoCentavos;
 
 // The amount in whole centavos (a half away from zero, after trimming binary noise
 // to 15 significant digits). False, and *centavos untouched, for an amount that a
