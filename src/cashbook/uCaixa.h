@@ -1,3 +1,0 @@
-#pragma once
-// The balance writer lives beside the installment-account core.
-#include "contas/uCaixa.h"
