@@ -118,6 +118,50 @@ QString bancoComReceber(int linhas)
                  {QString::fromUtf8(blocos[0]), QString::fromUtf8(blocos[1]).arg(linhas)});
 }
 
+QStringList blocosDaLoja(int linhas)
+{
+    // The count is ours, not user input.
+    const char *blocos[] = {
+        "INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 1)",
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 10000) DO BEGIN "
+        "INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE, CLI_DOC_FIN, CLI_NASCIMENTO, CLI_STATUS) VALUES "
+        "('CLIENTE ' || :I, 'RECIFE', '123.456.789-09', DATEADD(MOD(:I * 37, 18250) DAY TO DATE '1950-01-01'), 1); "
+        "I = I + 1; END END",
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER = %1; DECLARE D DATE; BEGIN "
+        "WHILE (I < N) DO BEGIN D = DATE '2026-12-01' - MOD(I, 3650); "
+        "INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+        "REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO, REC_OBS) VALUES "
+        "('CONTA ' || MOD(:I, 12), CAST(MOD(:I, 12) + 1 AS VARCHAR(2)) || '/12', 'DOC' || :I, "
+        "IIF(MOD(:I, 100) = 0, 1, MOD(:I, 9999) + 2), :D, '10:30:00', :D + 30, 50.25, 100.50, "
+        "IIF(:D < DATE '2026-06-01' OR MOD(:I, 3) = 0, 100.50, 0), 1, 5.03, "
+        "IIF(MOD(:I, 10) = 0, 'Observação da parcela ' || :I, NULL)); I = I + 1; END END",
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER = %1; DECLARE S DOUBLE PRECISION = 0; "
+        "DECLARE D DATE; BEGIN WHILE (I < N) DO BEGIN "
+        "D = DATE '2016-12-01' + (I * 3650 / N); S = S + MOD(I, 7) * 10 - MOD(I, 5) * 3; "
+        "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_VCUSTO, "
+        "CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, CAIXA_OBS) "
+        "VALUES ('CONTA ' || MOD(:I, 12), 'DOC' || :I, :D, '10:00:00', 1, MOD(:I, 7) * 10, MOD(:I, 5) * 3, :S, "
+        "'DINHEIRO', 1, IIF(MOD(:I, 20) = 0, 'LANCAMENTO ' || :I, NULL)); I = I + 1; END END",
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER = %2; DECLARE D DATE; BEGIN "
+        "WHILE (I < N) DO BEGIN D = DATE '2026-12-01' - MOD(I, 3650); "
+        "INSERT INTO PAGAR (PAG_CONTA, PAG_PARCELA, PAG_DOCUMENTO, PAG_DT_EMISSAO, PAG_HR_EMISSAO, "
+        "PAG_DT_VENCIMENTO, PAG_VR_CUSTO, PAG_VR_TOTAL, PAG_VR_PAGO) VALUES "
+        "('CONTA ' || MOD(:I, 12), '1/1', 'NF' || :I, :D, '10:30:00', :D + 30, 40.10, 80.20, "
+        "IIF(:D < DATE '2026-06-01', 80.20, 0)); I = I + 1; END END"};
+    QStringList r;
+    for (const char *b : blocos)
+        r << QString::fromUtf8(b);
+    r[2] = r[2].arg(linhas);
+    r[3] = r[3].arg(linhas);
+    r[4] = r[4].arg(linhas / 10);
+    return r;
+}
+
+QString bancoDaLoja(int linhas)
+{
+    return gerar(QStringLiteral("loja_%1.fdb").arg(linhas), blocosDaLoja(linhas));
+}
+
 void abrirPrograma(const QString &pasta, const QString &banco)
 {
     QFile f(pasta + QStringLiteral("/config-local.ini"));

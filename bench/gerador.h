@@ -11,6 +11,12 @@ namespace gerador {
 // A database with `linhas` receivables (and 1,000 clients), restored from the
 // built template; returns its path. Reused when already there.
 QString bancoComReceber(int linhas);
+// A shop's database as it is after ten years: a dozen accounts, 10,000 clients (client 1
+// with one installment in a hundred), `linhas` receivables and `linhas` cash entries over
+// ten years, the older ones settled, and a tenth as many payables.
+QString bancoDaLoja(int linhas);
+// The statements that fill bancoDaLoja (the first one adds the default employee alone).
+QStringList blocosDaLoja(int linhas);
 // A database with `linhas` cash entries spread over ten years (about 270 a day).
 QString bancoComCaixa(int linhas);
 // A database restored from the empty template and filled by the given statements,
