@@ -581,16 +581,17 @@ void TformInicial::atualizarAvisos()
         };
         lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]").arg(contar(mm * 100 + dd, mm * 100 + dd)));
         lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]").arg(contar(mm * 100 + 1, mm * 100 + 31)));
+        // Open installments: the conditions are the descriptors'.
+        const TConta &receber = contaReceber();
         lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE "
-                                                          "REC_VR_RECEBIDO < REC_VR_TOTAL AND REC_DT_VENCIMENTO = CURRENT_DATE"),
+                                .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE ")
+                                               + uConta::condicao(receber, uConta::Situacao::VenceHoje),
                                            {})));
         lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [R$ %1]")
                                 .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE ")
-                                               + abertasNoMes(QStringLiteral("REC_VR_RECEBIDO < REC_VR_TOTAL"),
-                                                              QStringLiteral("REC_DT_VENCIMENTO")),
+                                               + abertasNoMes(uConta::condicao(receber, uConta::Situacao::Aberta),
+                                                              receber.cDtVencimento),
                                            {mm})));
-        // Bills due: the open condition is the payables descriptor's.
         const TConta &pagar = contaPagar();
         lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]")
                                 .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE ")

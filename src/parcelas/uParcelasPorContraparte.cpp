@@ -1,6 +1,6 @@
 #include "parcelas/uParcelasPorContraparte.h"
 
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"

@@ -3,7 +3,7 @@
 #include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
-#include "receivables/uReceberCalculos.h"
+#include "contas/uReceberCalculos.h"
 
 namespace {
 const TQuitarTextos kTextos{

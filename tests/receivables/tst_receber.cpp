@@ -1,5 +1,5 @@
 // Receivables: the plan's money and dates, planning, editing, receiving and the browser.
-#include "cashbook/uCaixa.h"
+#include "contas/uCaixa.h"
 #include "cashbook/uModuloCaixaEditar.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -16,7 +16,7 @@
 #include "receivables/uModuloReceberEditar.h"
 #include "receivables/uModuloReceberParcelas.h"
 #include "receivables/uModuloReceberReceber.h"
-#include "receivables/uReceberCalculos.h"
+#include "contas/uReceberCalculos.h"
 #include "receivables/uReceberComum.h"
 #include "support/uBancoTeste.h"
 
