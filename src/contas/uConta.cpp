@@ -1,5 +1,7 @@
 #include "contas/uConta.h"
 
+#include "platform/uDataSet.h"
+
 namespace {
 
 // Both tables name their columns alike: prefix + the same words, but for the counterparty
@@ -131,6 +133,22 @@ Situacao situacao(TDinheiro total, TDinheiro quitado, const QDate &vencimento, c
     if (!aberta(total, quitado))
         return Situacao::Quitada;
     return vencimento.isValid() && hoje > vencimento ? Situacao::Atrasada : Situacao::EmDias;
+}
+
+QString colunaEmAberto(const TConta &c)
+{
+    QString coluna = c.cVrTotal;
+    return coluna.replace(QStringLiteral("VR_TOTAL"), QStringLiteral("VR_ABERTO"));
+}
+
+void declararEmAberto(TDataSet *ds, const TConta &c)
+{
+    ds->adicionarCalculado(colunaEmAberto(c), QStringLiteral("Em Aberto"), TTipoCampo::Valor,
+                           [&c](const auto &valorDe) {
+                               return QVariant(emAberto(TDinheiro::deVariant(valorDe(c.cVrTotal)),
+                                                        TDinheiro::deVariant(valorDe(c.cVrQuitado)))
+                                                   .reais());
+                           });
 }
 
 } // namespace uConta

@@ -4,6 +4,8 @@
 // repeat a rule of their own.
 #include "helpers/uDinheiro.h"
 
+class TDataSet;
+
 #include <QDate>
 #include <QString>
 
@@ -49,4 +51,8 @@ bool aberta(TDinheiro total, TDinheiro quitado);          // quitado < total
 TDinheiro emAberto(TDinheiro total, TDinheiro quitado);   // total - quitado, never below zero
 // Status of one installment as the grids colour it: Quitada, Atrasada (open, due before hoje) or EmDias.
 Situacao situacao(TDinheiro total, TDinheiro quitado, const QDate &vencimento, const QDate &hoje);
+// The calculated column "<prefix>VR_ABERTO" ("Em Aberto") of a data set over the kind's table:
+// what remains open of each installment, so a printed total sums what is still owed.
+QString colunaEmAberto(const TConta &c);
+void declararEmAberto(TDataSet *ds, const TConta &c);
 } // namespace uConta

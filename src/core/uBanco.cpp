@@ -3,7 +3,7 @@
 #include "core/uEsquema.h"
 #include "core/uIni.h"
 #include "platform/uAmbiente.h"
-#include "receivables/uReceberComum.h"
+#include "contas/uConta.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -160,7 +160,8 @@ void TformBanco::criarDataSets()
         qReceber->adicionarLookup(QString::fromLatin1(l.campo), QString::fromUtf8(l.rotulo), qClientes,
                                   QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_CODIGO"), QString::fromLatin1(l.campo),
                                   TTipoCampo::Texto, l.tam, QString::fromLatin1(l.mascara));
-    uReceberComum::declararEmAberto(qReceber);
+    uConta::declararEmAberto(qReceber, contaReceber());
+    uConta::declararEmAberto(qPagar, contaPagar());
     qPagar->adicionarLookup(QStringLiteral("FornecedorNome"), QStringLiteral("Nome do Fornecedor"), qFornecedores,
                             QStringLiteral("PAG_FORNECEDOR"), QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME"));
     struct F { const char *nome; const char *rotulo; const char *origem; TTipoCampo tipo; int tam; };

@@ -6,6 +6,7 @@
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
+#include "documents/uModuloRelatorios.h"
 #include "payables/uModuloPagar.h"
 #include "payables/uModuloPagarEditar.h"
 #include "payables/uModuloPagarFornecedor.h"
@@ -658,6 +659,28 @@ private slots:
                 QCOMPARE(cents(b.escalar("SELECT PAG_VR_PAGO FROM PAGAR WHERE PAG_CODIGO = ?", {parcela})), valor);
         }
         QCOMPARE(cents(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC ROWS 1")), qint64(100000));
+    }
+
+    // The printed "Saldo a pagar" sums what remains open of each bill, never a negative share.
+    void listaImpressaSomaSoOQueFaltaPagar()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        b.pasta().copiarDesenhos();
+        conta(b, "J1", 50.00, 60.00, QDate(2024, 2, 10)); // total corrected below what was paid
+        conta(b, "A1", 20.00, 6.87, QDate(2024, 3, 10));
+        conta(b, "A2", 5.00, 0, QDate(2024, 4, 10));
+        formBanco->qPagar->setSQL("SELECT * FROM PAGAR ORDER BY PAG_CODIGO");
+        formBanco->qPagar->open();
+        Mensagens m;
+        TformModuloRelatorios form;
+        relatorio::Documento doc;
+        QVERIFY2(form.preparar(TformModuloRelatorios::arqContasPagar, doc), qPrintable(m.textos().join(" | ")));
+        QStringList textos;
+        for (const relatorio::Pagina &p : doc.paginas)
+            for (const relatorio::Operacao &o : p.ops)
+                textos << o.texto;
+        QVERIFY2(textos.contains("Saldo a pagar: R$ 18,13"), qPrintable(textos.join(" | ")));
     }
 };
 
