@@ -19,9 +19,6 @@ public:
     QPushButton *bntDocumentos;
     QMenu *PopPagamento;
 
-    void bntReceberClick() { bntQuitarClick(); }
-    void PesquisarClienteClick() { PesquisarContraparteClick(); }
-
     // Printing entry points, filled in by the reports module.
     enum class Documento { Duplicata, Carne, Promissoria };
     static std::function<void(Documento, QWidget *)> &imprimirDocumento();

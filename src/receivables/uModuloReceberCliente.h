@@ -15,7 +15,4 @@ public:
     QPushButton *&bntReceber = bntQuitar;
     QPushButton *&bntVerificarCliente = bntVerificar;
     QGroupBox *&grupoRecebimento = grupoQuitacao;
-
-    void bntReceberClick() { bntQuitarClick(); }
-    void bntVerificarClienteClick() { bntVerificarClick(); }
 };

@@ -114,7 +114,7 @@ private slots:
             QCOMPARE(f->ed_saldo_caixa->text(), QString("153,00"));
             // Another machine posts before this one confirms.
             b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('OUTRA', 10, 10)");
-            f->bntConfirmarClick();
+            f->bntConfirmar->click();
             }();
             return 1;
         });
@@ -153,7 +153,7 @@ private slots:
             QCOMPARE(f->ed_saldo_caixa->text(), QString("400,00"));
             f->ed_saida->selectAll();
             QTest::keyClicks(f->ed_saida, "0");
-            f->bntConfirmarClick();
+            f->bntConfirmar->click();
             f->close(); // No: stays
             f->close(); // Yes: discarded
             }();
@@ -180,7 +180,7 @@ private slots:
             QCOMPARE(f->ed_funcionario->currentText(), QString("FUNCIONARIO PADRAO"));
             f->ed_funcionario_codigo->selectAll();
             QTest::keyClicks(f->ed_funcionario_codigo, "99");
-            f->bntConfirmarClick();
+            f->bntConfirmar->click();
             foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             f->close();
             }();
@@ -210,7 +210,7 @@ private slots:
             f->ed_entrada->selectAll();
             QTest::keyClicks(f->ed_entrada, "80");
             saldoVisto = f->ed_saldo_caixa->text();
-            f->bntConfirmarClick();
+            f->bntConfirmar->click();
             return 1;
         });
         const bool salvo = TformModuloCaixaEditar::editar(nullptr);

@@ -216,18 +216,18 @@ private slots:
             QTest::keyClicks(f->ed_funcionario_codigo, "2");
             f->parcelas->setText("0");
             f->vencimento->setDate(QDate(2024, 5, 10));
-            f->bntAddPagmentoClick(); // a zero count is refused
+            f->bntAddPagmento->click(); // a zero count is refused
             f->parcelas->setText("3");
-            f->bntAddPagmentoClick();
+            f->bntAddPagmento->click();
             TDataSet *t = formBanco->qTempReceber;
             for (t->first(); !t->eof(); t->next())
                 vistasNoPlano << t->fieldTexto("T_REC_PARCELA") + " " + t->fieldTexto("T_REC_DT_VENCIMENTO") + " "
                                      + t->fieldTexto("T_REC_VR_TOTAL") + " " + t->fieldTexto("T_REC_VR_CUSTO") + " "
                                      + t->fieldTexto("T_REC_COMISSAO");
             vencimentoDepois = f->vencimento->date().toString("dd/MM/yyyy");
-            f->bntAddPagmentoClick();
+            f->bntAddPagmento->click();
             avisoRepetido = m.textos().value(1);
-            f->bntConfirmarClick();
+            f->bntConfirmar->click();
             return 1;
         });
         {
@@ -272,8 +272,8 @@ private slots:
             f->ed_obs->setPlainText("TV");
             QTest::keyClicks(f->ed_funcionario_codigo, "1");
             f->parcelas->setText("3");
-            f->bntAddPagmentoClick();
-            f->bntConfirmarClick();
+            f->bntAddPagmento->click();
+            f->bntConfirmar->click();
             linhasNoPlano = formBanco->qTempReceber->recordCount();
             f->close(); // No: the plan stays
             f->close(); // Yes
@@ -307,7 +307,7 @@ private slots:
             f->ed_valor_recebido->selectAll();
             QTest::keyClicks(f->ed_valor_recebido, propostas.size() == 1 ? "40" : "60");
             f->fpagamento->setCurrentIndex(0);
-            f->ConfirmarClick();
+            f->Confirmar->click();
             return 1;
         });
         TformModuloReceberReceber::receber(nullptr);
@@ -348,11 +348,11 @@ private slots:
             QTest::keyClicks(f->ed_valor_recebido, "250");
             f->fpagamento->setFocus(); // leaving the amount warns and comes back
             f->fpagamento->setCurrentIndex(1);
-            f->ConfirmarClick();
+            f->Confirmar->click();
             f->ed_valor_recebido->setText("");
             f->ed_valor_recebido->selectAll();
             QTest::keyClicks(f->ed_valor_recebido, "200");
-            f->ConfirmarClick();
+            f->Confirmar->click();
             return 1;
         });
         // No rate set yet: no interest, and the key appears in the settings table.
@@ -373,7 +373,7 @@ private slots:
             auto *f = qobject_cast<TformModuloReceberReceber *>(d);
             juros = f->ed_juros_recebidos->text();
             f->fpagamento->setCurrentIndex(0);
-            f->ConfirmarClick();
+            f->Confirmar->click();
             return 1;
         });
         m.responder({true});
@@ -396,7 +396,7 @@ private slots:
         instalarManipuladorModal([&](QDialog *d) -> int {
             auto *f = qobject_cast<TformModuloReceberReceber *>(d);
             f->fpagamento->setCurrentIndex(0);
-            f->ConfirmarClick();
+            f->Confirmar->click();
             f->close();
             return 0;
         });
@@ -502,7 +502,7 @@ private slots:
             executarModal(&f);
         } else {
             TformModuloReceber browser;
-            browser.bntEditarClick();
+            browser.bntEditar->click();
         }
         const QString limite = funcaoMoeda::mensagemLimite(nome);
         bool avisado = false;
@@ -724,12 +724,12 @@ private slots:
             QTest::keyClicks(f->ed_valor_custo, "50");
             f->ed_obs->setFocus();
             QTest::keyClicks(f->ed_obs, "conserto");
-            f->bntConfirmarClick(); // no due date yet
+            f->bntConfirmar->click(); // no due date yet
             f->ed_dt_vencimento->setFocus();
             vencimentoProposto = f->ed_dt_vencimento->text();
             f->ed_valor_total->setFocus();
             totalProposto = f->ed_valor_total->text();
-            f->bntConfirmarClick();
+            f->bntConfirmar->click();
             return 1;
         });
         TformModuloReceber browser;
@@ -761,14 +761,14 @@ private slots:
         instalarManipuladorModal([&](QDialog *d) -> int {
             auto *f = qobject_cast<TformModuloReceberEditar *>(d);
             datasTravadas = f->ed_dt_recebimento->isReadOnly() && f->ed_hr_recimento->isReadOnly();
-            f->bntConfirmarClick();
+            f->bntConfirmar->click();
             QTest::mouseClick(f->valor_recebido, Qt::LeftButton);
             focoDepoisDaDica = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             f->close();
             return 0;
         });
         TformModuloReceber browser;
-        browser.bntEditarClick();
+        browser.bntEditar->click();
         QVERIFY(datasTravadas);
         QCOMPARE(m.textos().value(0), QString("ATENÇÃO: O \"Valor Total\" não ser ser igual ou menor a zero!"));
         QCOMPARE(m.vistas().value(0).tipo, mensagem::Tipo::Informacao);
@@ -796,7 +796,7 @@ private slots:
         QCOMPARE(f.ed_conta->count(), 2);
         f.datainicial->setDate(QDate(ano, 3, 1));
         f.datafinal->setDate(QDate(ano, 3, 31));
-        f.bntFiltrarDatasClick();
+        f.bntFiltrarDatas->click();
         QCOMPARE(formBanco->qReceber->recordCount(), 2);
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas existentes que vencerá entre: 01/03/%1 e 31/03/%1.").arg(ano));
         // Overdue only.
@@ -806,7 +806,7 @@ private slots:
         QCOMPARE(formBanco->qReceber->fieldTexto("REC_DOCUMENTO"), QString("ATRASO"));
         QCOMPARE(f.campo_filtro, QString(" AND REC_VR_RECEBIDO < REC_VR_TOTAL AND REC_DT_VENCIMENTO < CURRENT_DATE ORDER BY REC_DT_EMISSAO DESC"));
         f.datainicial->setDate(QDate(ano, 3, 1));
-        f.bntFiltrarDatasClick();
+        f.bntFiltrarDatas->click();
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Atrasadas que vencerá entre: 01/03/%1 e 31/03/%1.").arg(ano));
         QCOMPARE(m.textos().last(), kNenhum);
         // Due today is dropped by a date search.
@@ -815,28 +815,28 @@ private slots:
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         f.datainicial->setDate(hoje.addDays(-5));
         f.datafinal->setDate(QDate(ano, 12, 31));
-        f.bntFiltrarDatasClick();
+        f.bntFiltrarDatas->click();
         QVERIFY(!f.checaVenceHoje->isChecked());
         QCOMPARE(formBanco->qReceber->recordCount(), 5);
         // Document and account searches with the current filter, values bound as typed.
         f.ed_documento->setText("X' OR '1'='1");
-        f.bntPesquisaNumeroClick();
+        f.bntPesquisaNumero->click();
         QCOMPARE(formBanco->qReceber->recordCount(), 0);
         f.ed_documento->setText("MAR31");
-        f.bntPesquisaNumeroClick();
+        f.bntPesquisaNumero->click();
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         // Unticking the last status leaves the caption of the previous filter, as the filter routine keeps it.
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Vencendo Hoje com o Documento: MAR31."));
         f.ed_conta->setEditText("SERVICOS");
-        f.PesquisarContaClick();
+        QTest::mouseClick(f.PesquisarConta, Qt::LeftButton);
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         // Client search through the pick-mode search.
         uPesquisas::clientes() = [](QWidget *) { formBanco->qClientes->locate("CLI_CODIGO", 2); };
-        f.PesquisarClienteClick();
+        QTest::mouseClick(f.PesquisarCliente, Qt::LeftButton);
         QCOMPARE(f.ed_cliente_nome->text(), QString("BRUNO"));
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Vencendo Hoje para o cliente: BRUNO."));
-        f.bntTodosClick();
+        f.bntTodos->click();
         QCOMPARE(formBanco->qReceber->recordCount(), 5);
     }
 
@@ -935,16 +935,16 @@ private slots:
         m.responder({true});
         TformModuloReceber f;
         f.show();
-        f.bntApagarClick();
+        f.bntApagar->click();
         QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta conta? Dica: para receber clique em \"Receber\"",
                                           "Conta excluída com sucesso!"}));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), 0);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
         // An empty list: every action reports the no-results message.
         m.limpar();
-        f.bntReceberClick();
-        f.bntEditarClick();
-        f.bntApagarClick();
+        f.bntReceber->click();
+        f.bntEditar->click();
+        f.bntApagar->click();
         QCOMPARE(m.textos(), (QStringList{kNenhum, kNenhum, kNenhum}));
     }
 
@@ -956,7 +956,7 @@ private slots:
         Mensagens m;
         TformModuloReceber f;
         f.show();
-        f.bntReceberClick();
+        f.bntReceber->click();
         QCOMPARE(m.textos(), QStringList{"Esta conta já foi recebida. Se tiver algum dado errado edite-a!"});
     }
 

@@ -245,7 +245,7 @@ void TesteCadastros::novoClienteComPadroesDasConfiguracoes()
     };
     TformModuloClientesPesquisa p;
     QVERIFY(ativar(&p));
-    p.bntCadastrarClick();
+    p.bntCadastrar->click();
     QVERIFY(visto);
     QVERIFY(modais.todosUsados());
     QVERIFY(m.textos().contains(QStringLiteral("Cliente salvo com sucesso!")));
