@@ -1,6 +1,8 @@
 #include "core/uConfiguracoes.h"
 
 #include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uDebugLog.h"
 
 namespace uConfiguracoes {
@@ -90,3 +92,14 @@ QString consultarInline(const QString &chave)
 }
 
 } // namespace uConfiguracoes
+
+namespace {
+// The field behaviour reads its defaults through the settings store.
+const bool kFonteDosCampos = [] {
+    auto &f = comportamentoCampo::fonteConfiguracao();
+    f.consultar = [](const QString &chave) { return uConfiguracoes::consultar(chave); };
+    f.consultarInline = [](const QString &chave) { return uConfiguracoes::consultarInline(chave); };
+    f.tituloPrograma = [] { return globais::tituloPrograma; };
+    return true;
+}();
+} // namespace

@@ -1,7 +1,5 @@
 #include "platform/comportamentoCampo.h"
 
-#include "core/uConfiguracoes.h"
-#include "core/uGlobais.h"
 #include "helpers/funcaoCNPJCPF.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoSoNumeros.h"
@@ -23,6 +21,13 @@
 #include <cmath>
 
 namespace comportamentoCampo {
+
+TFonteConfiguracao &fonteConfiguracao()
+{
+    static TFonteConfiguracao fonte;
+    return fonte;
+}
+
 namespace {
 
 const QString kTitulo = QStringLiteral("Mensagem");
@@ -251,7 +256,7 @@ void padraoSimples(QWidget *campo, TDataSet *ds, const QString &coluna, const QS
     aoEntrar(campo, [campo, ds, coluna, chave] {
         if (!textoDe(campo).isEmpty())
             return;
-        semErro([&] { ds->setField(coluna, uConfiguracoes::consultar(chave)); });
+        semErro([&] { ds->setField(coluna, fonteConfiguracao().consultar(chave)); });
         selecionarTudo(campo);
     });
 }
@@ -261,7 +266,7 @@ void padraoPorColuna(QWidget *campo, TDataSet *ds, const QString &coluna, const 
     aoEntrar(campo, [ds, coluna, chave] {
         if (!colunaTexto(ds, coluna).isEmpty())
             return;
-        semErro([&] { ds->setField(coluna, uConfiguracoes::consultar(chave)); });
+        semErro([&] { ds->setField(coluna, fonteConfiguracao().consultar(chave)); });
     });
 }
 
@@ -271,7 +276,7 @@ void padraoComReserva(QWidget *campo, TDataSet *ds, const QString &coluna, const
     aoEntrar(campo, [campo, ds, coluna, chave, reserva] {
         if (!textoDe(campo).isEmpty())
             return;
-        if (!semErro([&] { ds->setField(coluna, uConfiguracoes::consultar(chave)); }))
+        if (!semErro([&] { ds->setField(coluna, fonteConfiguracao().consultar(chave)); }))
             semErro([&] { ds->setField(coluna, reserva); });
         selecionarTudo(campo);
     });
@@ -282,7 +287,7 @@ void padraoInline(QWidget *campo, TDataSet *ds, const QString &coluna, const QSt
     aoEntrar(campo, [ds, coluna, chave] {
         if (!colunaTexto(ds, coluna).isEmpty())
             return;
-        const QString valor = uConfiguracoes::consultarInline(chave);
+        const QString valor = fonteConfiguracao().consultarInline(chave);
         if (!valor.isEmpty())
             semErro([&] { ds->setField(coluna, valor); });
     });
@@ -322,7 +327,7 @@ void padraoLimiteCredito(QWidget *campo, TDataSet *ds, const QString &colunaLimi
                          const QString &chave)
 {
     padraoCalculado(campo, ds, colunaLimite, [ds, colunaSalario, chave] {
-        return limiteCredito(ds->field(colunaSalario), uConfiguracoes::consultar(chave));
+        return limiteCredito(ds->field(colunaSalario), fonteConfiguracao().consultar(chave));
     });
 }
 
@@ -442,7 +447,7 @@ void campoValor(QLineEdit *campo, EstiloValor estilo, const QString &nome, bool 
         }
         campo->setText(t);
         if (estilo == EstiloValor::Simples) {
-            mensagem::erro(globais::tituloPrograma, QLatin1Char('"') + t + QStringLiteral("\" não é um valor válido."));
+            mensagem::erro(fonteConfiguracao().tituloPrograma(), QLatin1Char('"') + t + QStringLiteral("\" não é um valor válido."));
             voltarFoco(campo);
         } else {
             mensagem::informacao(kTitulo, QStringLiteral("ATENÇÃO: Valor parece inválido."));

@@ -17,6 +17,14 @@ class TDataSet;
 
 namespace comportamentoCampo {
 
+// Where field defaults and the program's title come from. The settings store sits
+// above this floor and fills these in when the program loads.
+struct TFonteConfiguracao {
+    std::function<QString(const QString &chave)> consultar, consultarInline;
+    std::function<QString()> tituloPrograma;
+};
+TFonteConfiguracao &fonteConfiguracao();
+
 QColor corFoco();   // RGB 210, 255, 210
 QColor corNormal(); // RGB 255, 255, 193
 // Fields the user may not type into (codes, date stamps, computed results) wear the
