@@ -178,12 +178,6 @@ BENCHMARK(BM_Pesquisa_NomeLongo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_ambiente; // windows go before the application does
-    delete formBanco;
-    return 0;
+    // Windows go before the application does.
+    return gerador::executar(argc, argv, [] { delete g_ambiente; });
 }

@@ -91,12 +91,4 @@ BENCHMARK(BM_Livro_AbrirComGrade)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SqlPuro_FiltrarMes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Livro_FiltrarMes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete formBanco;
-    return 0;
-}
+int main(int argc, char **argv) { return gerador::executar(argc, argv); }

@@ -102,12 +102,4 @@ BENCHMARK(BM_DataSet_Primeiras100NaGrade)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 BENCHMARK(BM_SqlPuro_100mil)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DataSet_100mil)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete formBanco;
-    return 0;
-}
+int main(int argc, char **argv) { return gerador::executar(argc, argv); }

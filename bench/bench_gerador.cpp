@@ -164,13 +164,4 @@ void BM_Carne_PDF(benchmark::State &st)
 BENCHMARK(BM_QPainter_PDF)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Carne_PDF)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return gerador::executar(argc, argv); }

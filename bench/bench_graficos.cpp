@@ -160,14 +160,4 @@ BENCHMARK(BM_Janela_Diario)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SqlPuro_Inadimplencia)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Janela_Inadimplencia)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete formBanco;
-    return 0;
-}
+int main(int argc, char **argv) { return gerador::executar(argc, argv); }

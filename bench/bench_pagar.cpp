@@ -157,13 +157,4 @@ BENCHMARK(BM_Pagar_QuitarUmaParcela)->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(BM_SqlPuro_AbrirNavegador)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Navegador_AbrirComPrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete formBanco;
-    return 0;
-}
+int main(int argc, char **argv) { return gerador::executar(argc, argv); }

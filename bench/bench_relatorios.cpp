@@ -145,13 +145,4 @@ BENCHMARK(BM_QPainter_PDF)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Relatorio_PDF)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Relatorio_PrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return gerador::executar(argc, argv); }

@@ -5,6 +5,7 @@
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -196,6 +197,21 @@ int lerLinhas(QSqlQuery &q, int limite)
         ++lidas;
     }
     return lidas;
+}
+
+int executar(int argc, char **argv, const std::function<void()> &antesDeSair)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (antesDeSair)
+        antesDeSair();
+    delete formBanco;
+    formBanco = nullptr;
+    return 0;
 }
 
 } // namespace gerador

@@ -3,6 +3,7 @@
 // a cache folder, since a million rows take a while to insert.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QSqlQuery;
 class TDataSource;
@@ -35,4 +36,8 @@ void abrirPrograma(const QString &pasta, const QString &banco);
 void abrirNaGrade(TDataSource *fonte, const QString &sql, int linhas);
 // The bare way of reading a result: up to `limite` rows, every column's value taken.
 int lerLinhas(QSqlQuery &q, int limite);
+// A benchmark program's main: the registered benchmarks under a widget application on the
+// offscreen platform (unless another is set); `antesDeSair` frees what must go before the
+// application does, then the data module goes.
+int executar(int argc, char **argv, const std::function<void()> &antesDeSair = {});
 }
