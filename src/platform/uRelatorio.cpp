@@ -2,8 +2,6 @@
 // sums and groups, text measured and broken into lines, bands cut into pages.
 #include "platform/uRelatorio.h"
 
-#include "helpers/uDinheiro.h"
-
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoCNPJCPF.h"
 #include "helpers/funcaoMoedaExtenso.h"
@@ -85,12 +83,6 @@ QString formatarData(const QDateTime &dt, bool temData, const QString &f)
     return s;
 }
 
-double centavos(double v)
-{
-    const TDinheiro d = TDinheiro::deReais(v);
-    return d.cabeNaColuna() ? d.reais() : v;
-}
-
 } // namespace
 
 QString formatar(const QVariant &valor, const TCampo &campo, const QString &formato)
@@ -101,7 +93,7 @@ QString formatar(const QVariant &valor, const TCampo &campo, const QString &form
     if (f.isEmpty())
         return TDataSet::textoExibicao(campo, valor);
     if (f == QLatin1String("extenso"))
-        return funcaoMoedaExtenso::valorPorExtenso(centavos(valor.toDouble()));
+        return funcaoMoedaExtenso::valorPorExtenso(funcaoMoeda::arredondarCentavos(valor.toDouble()));
     if (f == QLatin1String("maiusculas"))
         return TDataSet::textoExibicao(campo, valor).toUpper();
     if (f == QLatin1String("documento")) {
@@ -115,7 +107,8 @@ QString formatar(const QVariant &valor, const TCampo &campo, const QString &form
     }
     if (f.contains(QLatin1String("#,##0.00"))) {
         QString s = f;
-        return s.replace(QLatin1String("#,##0.00"), funcaoMoeda::valorParaTextoAgrupado(centavos(valor.toDouble())));
+        return s.replace(QLatin1String("#,##0.00"),
+                         funcaoMoeda::valorParaTextoAgrupado(funcaoMoeda::arredondarCentavos(valor.toDouble())));
     }
     static const QRegularExpression zeros(QStringLiteral("^0+$"));
     if (zeros.match(f).hasMatch())

@@ -167,6 +167,8 @@ private slots:
         QTest::newRow("dia da semana") << QVariant(QDate(2025, 3, 3)) << data << "dddd" << "segunda-feira";
         QTest::newRow("hora") << QVariant(QTime(9, 5, 30)) << int(TTipoCampo::Hora) << "hh:nn" << "09:05";
         QTest::newRow("extenso") << QVariant(1.5) << valor << "extenso" << "um real e cinquenta centavos";
+        // The cents rounding of the money type, not the binary 1,00499...
+        QTest::newRow("extenso arredonda meio centavo") << QVariant(1.005) << valor << "extenso" << "um real e um centavo";
         QTest::newRow("máscara") << QVariant(QStringLiteral("12345678909")) << texto << "999.999.999-99" << "123.456.789-09";
         QTest::newRow("máscara em valor já pontuado") << QVariant(QStringLiteral("123.456.789-09")) << texto
                                                      << "999.999.999-99" << "123.456.789-09";
