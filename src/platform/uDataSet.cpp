@@ -181,6 +181,8 @@ TDataSet::TDataSet(const QString &nomeConexao, const QString &nome, QObject *pai
     : QObject(pai), m_conexao(nomeConexao)
 {
     setObjectName(nome);
+    // Rows read again show the names as they are now.
+    connect(this, &TDataSet::aberto, this, &TDataSet::invalidarCaches);
 }
 
 TDataSet::~TDataSet() { fecharCursor(); }
@@ -322,11 +324,12 @@ void TDataSet::montarCampos(const QSqlQuery &q)
     }
 }
 
-QVariant TDataSet::converterLido(int coluna, const QVariant &v) const
+QVariant TDataSet::converterLido(int coluna, const QVariant &v) const { return converterValor(m_campos.at(coluna), v); }
+
+QVariant TDataSet::converterValor(const TCampo &c, const QVariant &v)
 {
     if (v.isNull())
         return v;
-    const TCampo &c = m_campos.at(coluna);
     switch (c.tipo) {
     case TTipoCampo::TextoFixo: {
         // The driver pads to the byte length (four per character in UTF8).
@@ -730,6 +733,7 @@ void TDataSet::adicionarLookup(const QString &nome, const QString &rotulo, TData
     for (const CacheLookup &cl : std::as_const(m_caches))
         conectado = conectado || cl.origem == origem;
     if (!conectado) {
+        // Rows posted, changed or re-read in the source may change what a key shows.
         auto invalida = [this] { invalidarCaches(); };
         connect(origem, &TDataSet::aberto, this, invalida);
         connect(origem, &TDataSet::fechado, this, invalida);
@@ -737,11 +741,16 @@ void TDataSet::adicionarLookup(const QString &nome, const QString &rotulo, TData
         connect(origem, &TDataSet::linhaAlterada, this, invalida);
         connect(origem, &TDataSet::linhaRemovida, this, invalida);
     }
-    bool existe = false;
-    for (const CacheLookup &cl : std::as_const(m_caches))
-        existe = existe || (cl.origem == origem && cl.chave == c.lookupChaveOrigem);
-    if (!existe)
-        m_caches.append(CacheLookup{origem, c.lookupChaveOrigem, {}, false});
+    for (CacheLookup &cl : m_caches) {
+        if (cl.origem == origem && cl.chave == c.lookupChaveOrigem) {
+            if (!cl.colunas.contains(c.lookupResultado)) {
+                cl.colunas << c.lookupResultado;
+                cl.valores.clear();
+            }
+            return;
+        }
+    }
+    m_caches.append(CacheLookup{origem, c.lookupChaveOrigem, {c.lookupResultado}, {}});
 }
 
 void TDataSet::adicionarCalculado(const QString &nome, const QString &rotulo, TTipoCampo tipo, TCalculo calculo)
@@ -753,9 +762,114 @@ void TDataSet::adicionarCalculado(const QString &nome, const QString &rotulo, TT
 
 void TDataSet::invalidarCaches()
 {
-    for (CacheLookup &c : m_caches) {
-        c.valido = false;
-        c.mapa.clear();
+    for (CacheLookup &c : m_caches)
+        c.valores.clear();
+}
+
+namespace {
+// Keys asked for in one statement: one page of the grid, well under the engine's limit.
+const int kLoteLookup = 200;
+// Past this many keys a lookup cache starts again, so a long report keeps memory flat.
+const int kLimiteCacheLookup = 50000;
+
+// The source's statement without its final ordering, which the lookup does not need
+// (an ordering that keeps only some rows stays).
+QString semOrdenacao(const QString &sql)
+{
+    static const QRegularExpression ordem(QStringLiteral("\\bORDER\\s+BY\\b[^()?']*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limite(QStringLiteral("\\b(FIRST|SKIP|ROWS|LIMIT|OFFSET|FETCH)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (limite.match(sql).hasMatch())
+        return sql;
+    QString s = sql;
+    return s.remove(ordem);
+}
+} // namespace
+
+QVariant TDataSet::chaveDeLookup(const TCampo &c, const QVariant &k) const
+{
+    if (k.isNull())
+        return QVariant();
+    const int iLocal = indiceCampo(c.lookupChaveLocal);
+    const TTipoCampo t = iLocal >= 0 ? m_campos.at(iLocal).tipo : TTipoCampo::Texto;
+    // A code typed into an edit arrives as text: only a number can find anything.
+    if ((t == TTipoCampo::Inteiro || t == TTipoCampo::InteiroGrande) && k.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const qlonglong n = k.toString().trimmed().toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant();
+    }
+    return k;
+}
+
+void TDataSet::buscarLookup(CacheLookup &cl, const TCampo &c, int linha, const QVariant &chave) const
+{
+    // The key asked for, then the keys of the rows that follow it not yet known: the rows
+    // a grid paints next or a report prints next.
+    QVariantList chaves{chave};
+    QSet<QString> pedidas{chaveTexto(chave)};
+    const int iLocal = indiceCampo(c.lookupChaveLocal);
+    if (linha >= 0 && iLocal >= 0) {
+        const int fim = qMin(int(m_linhas.size()), linha + 4 * kLoteLookup);
+        for (int r = linha + 1; r < fim && chaves.size() < kLoteLookup; ++r) {
+            const QVariant k = chaveDeLookup(c, m_linhas.at(r).at(iLocal));
+            if (k.isNull())
+                continue;
+            const QString t = chaveTexto(k);
+            if (cl.valores.contains(t) || pedidas.contains(t))
+                continue;
+            pedidas.insert(t);
+            chaves << k;
+        }
+    }
+    if (cl.valores.size() + chaves.size() > kLimiteCacheLookup)
+        cl.valores.clear();
+
+    QHash<QString, QVector<QVariant>> achadas;
+    TDataSet *origem = cl.origem;
+    const QString tabela = origem->tabela();
+    QSqlDatabase db = origem->banco();
+    if (!tabela.isEmpty() && db.isOpen()) {
+        // An open source narrows what a key finds to its own rows; a closed one is the whole table.
+        QString de = tabela;
+        QVariantList params;
+        if (origem->isOpen()) {
+            de = QLatin1Char('(') + semOrdenacao(origem->sql()) + QLatin1Char(')');
+            params = origem->parametros();
+        }
+        QStringList colunas{QStringLiteral("L.") + cl.chave};
+        for (const QString &r : std::as_const(cl.colunas))
+            colunas << QStringLiteral("L.") + r;
+        QStringList marcas;
+        for (const QVariant &k : std::as_const(chaves)) {
+            marcas << QStringLiteral("?");
+            params << k;
+        }
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 L WHERE L.%3 IN (%4)")
+                                .arg(colunas.join(QStringLiteral(", ")), de, cl.chave, marcas.join(QStringLiteral(", ")));
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool ok = q.prepare(sql);
+        for (const QVariant &p : std::as_const(params))
+            q.addBindValue(p);
+        ok = ok && q.exec();
+        if (!ok)
+            qWarning("%s: lookup em %s falhou: %s", qPrintable(objectName()), qPrintable(tabela),
+                     qPrintable(q.lastError().text()));
+        QVector<const TCampo *> descricoes;
+        for (const QString &r : std::as_const(cl.colunas))
+            descricoes << campoRegistrado(tabela, r);
+        while (ok && q.next()) {
+            QVector<QVariant> v(cl.colunas.size());
+            for (int i = 0; i < v.size(); ++i)
+                v[i] = descricoes.at(i) ? converterValor(*descricoes.at(i), q.value(i + 1)) : q.value(i + 1);
+            achadas.insert(chaveTexto(q.value(0)), v);
+        }
+    }
+    // Keys not found are remembered too (as empty), so a grid does not ask for them on every paint.
+    for (const QVariant &k : std::as_const(chaves)) {
+        const QString t = chaveTexto(k);
+        cl.valores.insert(t, achadas.value(t));
     }
 }
 
@@ -770,36 +884,30 @@ QVariant TDataSet::valorLookup(int linha, const TCampo &c) const
             return doBuffer ? m_buffer.value(i) : m_linhas.value(linha).value(i);
         });
     }
-    TDataSet *origem = c.lookupOrigem;
-    if (!origem || !origem->isOpen())
+    if (!c.lookupOrigem)
         return QVariant();
     const int iLocal = indiceCampo(c.lookupChaveLocal);
     if (iLocal < 0)
         return QVariant();
-    const QVariant k = (linha == m_linhaEditada || (linha < 0)) && !m_buffer.isEmpty() ? m_buffer.value(iLocal)
-                                                                                      : m_linhas.at(linha).value(iLocal);
+    const bool doBuffer = (linha == m_linhaEditada || linha < 0) && !m_buffer.isEmpty();
+    const QVariant k = chaveDeLookup(c, doBuffer ? m_buffer.value(iLocal) : m_linhas.at(linha).value(iLocal));
     if (k.isNull())
         return QVariant();
+    const QString texto = chaveTexto(k);
     for (CacheLookup &cl : m_caches) {
-        if (cl.origem != origem || cl.chave != c.lookupChaveOrigem)
+        if (cl.origem != c.lookupOrigem || cl.chave != c.lookupChaveOrigem)
             continue;
-        if (!cl.valido) {
-            // Loading the source fires its signals, which would clear the map mid-build.
-            const QSignalBlocker bloqueio(origem);
-            origem->carregarTudo();
-            const int iChave = origem->indiceCampo(cl.chave);
-            cl.mapa.clear();
-            if (iChave >= 0) {
-                for (int r = origem->m_linhas.size() - 1; r >= 0; --r)
-                    cl.mapa.insert(chaveTexto(origem->m_linhas.at(r).at(iChave)), r);
-            }
-            cl.valido = true;
+        auto it = cl.valores.constFind(texto);
+        // The row being edited asks again for a key not found: its register may have
+        // been made meanwhile.
+        if (it == cl.valores.constEnd() || (doBuffer && it->isEmpty())) {
+            buscarLookup(cl, c, doBuffer ? -1 : linha, k);
+            it = cl.valores.constFind(texto);
         }
-        const int r = cl.mapa.value(chaveTexto(k), -1);
-        const int iRes = origem->indiceCampo(c.lookupResultado);
-        if (r < 0 || iRes < 0 || r >= origem->m_linhas.size())
+        const int j = cl.colunas.indexOf(c.lookupResultado);
+        if (it == cl.valores.constEnd() || j < 0 || j >= it->size())
             return QVariant();
-        return origem->m_linhas.at(r).at(iRes);
+        return it->at(j);
     }
     return QVariant();
 }

@@ -43,7 +43,8 @@ struct TCampo {
     QString mascara;        // edit mask "pattern;keep-literals;blank"
     QString formato;        // display format of integers, e.g. "00000"
     bool somenteLeitura = false;
-    // Lookup columns: display only, found in another dataset by key.
+    // Lookup columns: display only, found by key among the rows of another dataset's
+    // table (narrowed to that dataset's statement while it is open).
     bool lookup = false;
     class TDataSet *lookupOrigem = nullptr;
     QString lookupChaveLocal;
@@ -237,10 +238,20 @@ private:
     QVector<Desfazer> m_desfazer;
     bool m_reabertoNaTransacao = false;
 
-    // Lookup caches: per source dataset, key -> row, rebuilt when the source reopens.
-    struct CacheLookup { TDataSet *origem; QString chave; QHash<QString, int> mapa; bool valido = false; };
+    // Lookup caches: per source and key, the result columns of each key already asked for
+    // (empty when not found), read from the database a batch of keys at a time and
+    // forgotten when the source changes or this data set reads its rows again.
+    struct CacheLookup {
+        TDataSet *origem;
+        QString chave;
+        QStringList colunas;
+        QHash<QString, QVector<QVariant>> valores;
+    };
     mutable QVector<CacheLookup> m_caches;
     void invalidarCaches();
+    QVariant chaveDeLookup(const TCampo &c, const QVariant &k) const;
+    void buscarLookup(CacheLookup &cl, const TCampo &c, int linha, const QVariant &chave) const;
+    static QVariant converterValor(const TCampo &c, const QVariant &v);
 };
 
 // A transaction on one connection: everything posted or executed while it is

@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "platform/uDbControles.h"
 #include "platform/uGridModel.h"
+#include "platform/uRelatorio.h"
 #include "support/uBancoTeste.h"
 
 #include <QComboBox>
@@ -300,6 +301,105 @@ private slots:
         r->setField("REC_VR_TOTAL", 7.5);
         r->post();
         QCOMPARE(b.escalar("SELECT REC_VR_TOTAL FROM RECEBER WHERE REC_CLIENTE = 2").toDouble(), 7.5);
+    }
+
+    // 450 clients, and a receivable for each in reverse order, one for a client that does not
+    // exist and one without a client: more keys than one lookup statement asks for.
+    void clientesEReceberEmOrdemInversa(BancoTeste &b)
+    {
+        b.executar("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
+                   "INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE) VALUES ('CLIENTE ' || :i, 'CIDADE ' || :i); "
+                   "INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL) "
+                   "VALUES (451 - :i, DATEADD(:i DAY TO DATE '2020-01-01'), '10:00', 1); i = i + 1; END END");
+        b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL) VALUES (9999, '2019-01-01', '10:00', 1)");
+        b.executar("INSERT INTO RECEBER (REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL) VALUES ('2019-01-02', '10:00', 1)");
+    }
+
+    // A grid paints names read from the clients table by key, without opening the clients.
+    void lookupsLidosDaTabelaSemAbrirAOrigem()
+    {
+        BancoTeste b;
+        clientesEReceberEmOrdemInversa(b);
+        auto *r = formBanco->qReceber;
+        r->open();
+        TGridModel *m = formBanco->dsReceber->modelo();
+        m->setColunas({"REC_CLIENTE", "ClienteNome", "CLI_CIDADE"});
+        QCOMPARE(r->recordCount(), 452);
+        for (int linha = 0; linha < m->rowCount(); ++linha) {
+            const QVariant codigo = m->index(linha, 0).data(Qt::EditRole);
+            const QString nome = m->index(linha, 1).data().toString();
+            const QString cidade = m->index(linha, 2).data().toString();
+            if (codigo.isNull() || codigo.toInt() == 9999) {
+                QVERIFY2(nome.isEmpty() && cidade.isEmpty(), qPrintable(nome));
+                continue;
+            }
+            QCOMPARE(nome, QStringLiteral("CLIENTE %1").arg(codigo.toInt()));
+            QCOMPARE(cidade, QStringLiteral("CIDADE %1").arg(codigo.toInt()));
+        }
+        QVERIFY(!formBanco->qClientes->isOpen());
+    }
+
+    // The name follows the key typed, a client made elsewhere meanwhile, and a rename.
+    void lookupSegueEdicoesECadastros()
+    {
+        BancoTeste b;
+        clientesEReceberEmOrdemInversa(b);
+        auto *r = formBanco->qReceber;
+        r->open();
+        QVERIFY(r->locate("REC_CLIENTE", 7));
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString("CLIENTE 7"));
+        r->edit();
+        r->setField("REC_CLIENTE", 8);
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString("CLIENTE 8"));
+        // As typed in an edit: text, and text that is no code at all.
+        r->setField("REC_CLIENTE", "9");
+        QCOMPARE(r->fieldTexto("CLI_CIDADE"), QString("CIDADE 9"));
+        r->setField("REC_CLIENTE", "9A");
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString());
+        // A code not registered yet, registered by another window while the row is edited.
+        r->setField("REC_CLIENTE", 451);
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString());
+        b.executar("INSERT INTO CLIENTES (CLI_NOME) VALUES ('NOVO')");
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString("NOVO"));
+        r->post();
+        const int linha = r->recNo();
+        QCOMPARE(r->exibicao(linha, r->indiceCampo("ClienteNome")), QString("NOVO"));
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER WHERE REC_CLIENTE = 451").toInt(), 1);
+        // Renamed through the clients data set, as the register does: the grid shows it at once.
+        auto *c = formBanco->qClientes;
+        c->open();
+        QVERIFY(c->locate("CLI_CODIGO", 451));
+        c->edit();
+        c->setField("CLI_NOME", "NOVO NOME");
+        c->post();
+        QCOMPARE(r->exibicao(linha, r->indiceCampo("ClienteNome")), QString("NOVO NOME"));
+        // Renamed by another machine: shown once the receivables are read again.
+        c->close();
+        b.executar("UPDATE CLIENTES SET CLI_NOME = 'OUTRO NOME' WHERE CLI_CODIGO = 451");
+        r->refresh();
+        QCOMPARE(r->fieldTexto("REC_CLIENTE"), QString("451"));
+        QCOMPARE(r->fieldTexto("ClienteNome"), QString("OUTRO NOME"));
+    }
+
+    // The receivables list prints the client of each row with the clients closed.
+    void relatorioImprimeOsLookups()
+    {
+        BancoTeste b;
+        clientesEReceberEmOrdemInversa(b);
+        formBanco->qReceber->setSQL("SELECT * FROM RECEBER WHERE REC_CLIENTE IN (3, 300) ORDER BY REC_CLIENTE");
+        formBanco->qReceber->open();
+        relatorio::Relatorio rel;
+        rel.registrarFonte(QStringLiteral("Receber"),
+                           std::make_shared<relatorio::FonteDataSet>([] { return formBanco->qReceber; }));
+        formBanco->qEmpresa->open();
+        rel.registrarFonte(QStringLiteral("Empresa"),
+                           std::make_shared<relatorio::FonteDataSet>([] { return formBanco->qEmpresa; }));
+        rel.carregarDoArquivo(QStringLiteral(TQ_PASTA_MODELO "/relatorios/modulo/ContasReceber.xml"));
+        const relatorio::Documento d = rel.preparar();
+        QCOMPARE(d.linhasCsv.size(), 2);
+        QVERIFY2(d.linhasCsv.at(0).contains("CLIENTE 3"), qPrintable(d.linhasCsv.at(0).join('|')));
+        QVERIFY2(d.linhasCsv.at(1).contains("CLIENTE 300"), qPrintable(d.linhasCsv.at(1).join('|')));
+        QVERIFY(!formBanco->qClientes->isOpen());
     }
 
     void transacaoTudoOuNada()
