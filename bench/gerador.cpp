@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,12 +30,59 @@ QString pastaDados()
     return p;
 }
 
+namespace {
+// A database kept from an earlier run gets the indexes the schema has gained since, so the
+// windows are measured as a new database would run them.
+void completarIndices(const QString &arquivo)
+{
+    QFile f(QStringLiteral(TQ_ESQUEMA));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("esquema: %s", qPrintable(f.fileName()));
+    const QString esquema = QString::fromUtf8(f.readAll());
+    static const QRegularExpression indice(
+        QStringLiteral("CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\b[^;]*"),
+        QRegularExpression::CaseInsensitiveOption);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador"));
+        db.setDatabaseName(arquivo);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            qFatal("abrir: %s", qPrintable(db.lastError().text()));
+        for (auto it = indice.globalMatch(esquema); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QSqlQuery existe(db);
+            existe.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"));
+            existe.addBindValue(m.captured(1).toUpper());
+            if (!existe.exec())
+                qFatal("indices: %s", qPrintable(existe.lastError().text()));
+            const bool tem = existe.next();
+            existe.finish();
+            if (tem)
+                continue;
+            std::fprintf(stderr, "criando %s em %s ...\n", qPrintable(m.captured(1)), qPrintable(arquivo));
+            db.transaction();
+            {
+                QSqlQuery q(db);
+                if (!q.exec(m.captured(0)))
+                    qFatal("indice: %s", qPrintable(q.lastError().text()));
+            }
+            db.commit();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("gerador"));
+}
+} // namespace
+
 // Restores the empty template to a fresh file and runs the blocks that fill it.
 QString gerar(const QString &nome, const QStringList &blocos)
 {
     const QString arquivo = pastaDados() + QLatin1Char('/') + nome;
-    if (QFile::exists(arquivo))
+    if (QFile::exists(arquivo)) {
+        completarIndices(arquivo);
         return arquivo;
+    }
     const QString parcial = arquivo + QStringLiteral(".gerando");
     QFile::remove(parcial);
     QProcess gbak;

@@ -121,6 +121,12 @@ QString condicao(const TConta &c, Situacao s)
     return QString();
 }
 
+QString abertasDaContraparte(const TConta &c)
+{
+    return c.cContraparte + QStringLiteral(" = ? AND IIF(") + condicao(c, Situacao::Aberta) + QStringLiteral(", ")
+           + c.cContraparte + QStringLiteral(", NULL) = ?");
+}
+
 bool aberta(TDinheiro total, TDinheiro quitado) { return quitado < total; }
 
 TDinheiro emAberto(TDinheiro total, TDinheiro quitado)

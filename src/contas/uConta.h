@@ -47,6 +47,10 @@ enum class Situacao { Todas, Aberta, Quitada, Atrasada, VenceHoje, EmDias };
 // "REC_VR_RECEBIDO < REC_VR_TOTAL AND REC_DT_VENCIMENTO < CURRENT_DATE"; empty for Todas.
 // The one place where the open-installment condition is written.
 QString condicao(const TConta &c, Situacao s);
+// Open installments of one counterparty, with two "?" that both take its code: the second
+// test is the expression the schema indexes (only open rows carry the code), so the engine
+// reads just the open rows; a database without that index still finds them by counterparty.
+QString abertasDaContraparte(const TConta &c);
 bool aberta(TDinheiro total, TDinheiro quitado);          // quitado < total
 TDinheiro emAberto(TDinheiro total, TDinheiro quitado);   // total - quitado, never below zero
 // Status of one installment as the grids colour it: Quitada, Atrasada (open, due before hoje) or EmDias.

@@ -279,10 +279,10 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &co
         TDinheiro devido;
         {
             TDataSet p(conexao, QStringLiteral("qContaAbertas"));
-            p.setSQL(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 ORDER BY %1")
-                         .arg(c.cCodigo, c.cVrTotal, c.cVrQuitado, c.tabela, c.cContraparte,
-                              uConta::condicao(c, uConta::Situacao::Aberta)),
-                     {d.contraparte});
+            // Sorted rather than read in code order: walking the key index would visit every row.
+            p.setSQL(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %1 + 0")
+                         .arg(c.cCodigo, c.cVrTotal, c.cVrQuitado, c.tabela, uConta::abertasDaContraparte(c)),
+                     {d.contraparte, d.contraparte});
             p.open();
             for (p.first(); !p.eof(); p.next()) {
                 abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado)});
@@ -327,10 +327,9 @@ TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const Q
     QStringList colunas{c.cVrTotal, c.cVrQuitado, c.cVrCusto};
     if (c.temComissao)
         colunas << c.cComissao;
-    p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4")
-                 .arg(colunas.join(QStringLiteral(", ")), c.tabela, c.cContraparte,
-                      uConta::condicao(c, uConta::Situacao::Aberta)),
-             {contraparte});
+    p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                 .arg(colunas.join(QStringLiteral(", ")), c.tabela, uConta::abertasDaContraparte(c)),
+             {contraparte, contraparte});
     p.open();
     TResumoAberto r;
     // Summed here in cents rather than by SUM() in doubles.

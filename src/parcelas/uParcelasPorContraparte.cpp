@@ -201,10 +201,11 @@ void TParcelasPorContraparte::bntVerificarClick()
         formBanco->qCaixa->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE"));
         formBanco->qCaixa->open();
         f.contas->close();
-        f.contas->setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND ").arg(m_conta.tabela, m_conta.cContraparte)
-                             + uConta::condicao(m_conta, uConta::Situacao::Aberta) + QStringLiteral(" ORDER BY ")
-                             + m_conta.cDtEmissao + QStringLiteral(" DESC"),
-                         {codigo});
+        // The open rows are sorted: the descending date index would walk every row of the table.
+        f.contas->setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 + 0 DESC, %4")
+                             .arg(m_conta.tabela, uConta::abertasDaContraparte(m_conta), m_conta.cDtEmissao,
+                                  m_conta.cCodigo),
+                         {codigo, codigo});
         f.contas->open();
         const uContaOperacoes::TResumoAberto resumo = uContaOperacoes::resumoAberto(m_conta, codigo);
         valor_devido = resumo.emAberto;
