@@ -276,6 +276,21 @@ struct FonteTexto {
     QFont fonte;
     QFontMetricsF metricas;
     double alturaLinha;   // mm
+    // Widths already measured: columns repeat their texts (cities, dates, amounts),
+    // and measuring shapes the whole text.
+    QHash<QString, qreal> larguras;
+
+    qreal largura(const QString &texto)
+    {
+        auto it = larguras.constFind(texto);
+        if (it != larguras.constEnd())
+            return *it;
+        if (larguras.size() >= 20000)
+            larguras.clear();
+        const qreal l = metricas.horizontalAdvance(texto);
+        larguras.insert(texto, l);
+        return l;
+    }
 };
 
 // Where `preparar` keeps what it binds and measures.
@@ -305,7 +320,7 @@ private:
     QString avaliar(const Modelo &m, int linhaMestre, int escopo, int numeroLinha) const;
     QString valorCampo(const Parte &p, int linhaMestre) const;
     int linhaDe(int fonte, int linhaMestre) const;
-    const FonteTexto &fonteTexto(const Elemento &e);
+    int fonteTexto(const Elemento &e);
     QImage imagemDe(const Elemento &e, const Modelo &m, int linhaMestre);
 
     struct Instancia {
@@ -330,7 +345,9 @@ private:
     QVector<AgregadoDef> m_agregados;
     QVector<QVector<double>> m_somas;         // per scope (group levels, then the report)
     QVector<int> m_contagens;
-    QHash<QString, FonteTexto> m_fontesTexto;
+    QHash<QString, int> m_indiceFonteTexto;
+    std::vector<FonteTexto> m_fontesTexto;
+    QVector<QVector<int>> m_fonteElemento;   // per band, per text element: its entry in m_fontesTexto
     QHash<QString, QImage> m_imagensArquivo;
     bool m_usaPaginas = false;
 };
@@ -525,20 +542,23 @@ QString Montador::avaliar(const Modelo &m, int linhaMestre, int escopo, int nume
     return s;
 }
 
-const FonteTexto &Montador::fonteTexto(const Elemento &e)
+// Elements of the same face share one font and one set of metrics.
+int Montador::fonteTexto(const Elemento &e)
 {
     const QString chave = QStringLiteral("%1|%2|%3|%4").arg(e.fonte).arg(e.tamanho).arg(e.negrito).arg(e.italico);
-    auto it = m_fontesTexto.find(chave);
-    if (it == m_fontesTexto.end()) {
-        QFont f(e.fonte);
-        f.setPointSizeF(e.tamanho);
-        f.setBold(e.negrito);
-        f.setItalic(e.italico);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        QFontMetricsF fm(f, m_medida);
-        it = m_fontesTexto.insert(chave, FonteTexto{f, fm, fm.lineSpacing() / m_pxPorMm});
-    }
-    return *it;
+    auto it = m_indiceFonteTexto.constFind(chave);
+    if (it != m_indiceFonteTexto.constEnd())
+        return *it;
+    QFont f(e.fonte);
+    f.setPointSizeF(e.tamanho);
+    f.setBold(e.negrito);
+    f.setItalic(e.italico);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    QFontMetricsF fm(f, m_medida);
+    m_fontesTexto.push_back(FonteTexto{f, fm, fm.lineSpacing() / m_pxPorMm, {}});
+    const int i = int(m_fontesTexto.size()) - 1;
+    m_indiceFonteTexto.insert(chave, i);
+    return i;
 }
 
 // Decoded no larger than about 300 dpi of the printed size: a camera photo as
@@ -636,6 +656,7 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
     const Banda &b = m_d.bandas.at(indiceBanda);
     Instancia inst;
     inst.banda = indiceBanda;
+    inst.ops.reserve(b.elementos.size() + 1);
     double altura = b.altura;
     if (b.zebrado.isValid() && numeroLinha % 2 == 0) {
         Operacao o;
@@ -695,7 +716,7 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
                                        : avaliar(mod, linhaMestre, escopo, numeroLinha);
         if (b.tipo == TipoBanda::Dados && !e.somenteTela)
             inst.textos.append(texto);
-        const FonteTexto &ft = fonteTexto(e);
+        FonteTexto &ft = m_fontesTexto[m_fonteElemento.at(indiceBanda).at(ei)];
         const int indiceFundo = inst.ops.size();
         if (e.fundo.isValid() || e.borda.isValid())
             inst.ops.append(retanguloDe(e));
@@ -715,11 +736,10 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
         }
         QStringList linhas;
         const double larguraPx = e.largura * m_pxPorMm;
-        const QStringList paragrafos = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-        for (const QString &par : paragrafos) {
-            if (!e.quebra || ft.metricas.horizontalAdvance(par) <= larguraPx) {
+        auto quebrar = [&](const QString &par) {
+            if (!e.quebra || ft.largura(par) <= larguraPx) {
                 linhas.append(par);
-                continue;
+                return;
             }
             QTextLayout tl(par, ft.fonte, m_medida);
             QTextOption opc;
@@ -734,9 +754,15 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
                 linhas.append(parte);
             }
             tl.endLayout();
+        };
+        // Most texts are one paragraph: no copy and no split for them.
+        if (texto.contains(QLatin1Char('\n'))) {
+            const QStringList paragrafos = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+            for (const QString &par : paragrafos)
+                quebrar(par);
+        } else if (!texto.isEmpty()) {
+            quebrar(texto);
         }
-        if (texto.isEmpty())
-            linhas.clear();
         const double lh = ft.alturaLinha;
         int cabem = linhas.size();
         if (!e.crescer)
@@ -760,7 +786,7 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
             o.fonte = ft.fonte;
             o.cor = e.cor;
             o.alinhamento = horizontal;
-            inst.ops.append(o);
+            inst.ops.append(std::move(o));
         }
         if (indiceFundo < inst.ops.size() && inst.ops.at(indiceFundo).tipo == Operacao::Retangulo)
             inst.ops[indiceFundo].r.setHeight(alturaEl);
@@ -860,6 +886,10 @@ Documento Montador::montar()
         if (b.tipo == TipoBanda::CabecalhoGrupo)
             quebras.append(compilar(b, -1, b.quebra));
     }
+    m_fonteElemento.resize(m_d.bandas.size());
+    for (int i = 0; i < m_d.bandas.size(); ++i)
+        for (const Elemento &e : m_d.bandas.at(i).elementos)
+            m_fonteElemento[i].append(e.tipo == TipoElemento::Texto ? fonteTexto(e) : -1);
     m_somas.fill(QVector<double>(m_agregados.size(), 0.0), niveis + 1);
     m_contagens.fill(0, niveis + 1);
 

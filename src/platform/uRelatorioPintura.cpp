@@ -20,6 +20,9 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double k, bool tela)
     // Most texts of a page share one font; the PDF engine pays for every change.
     QFont fonte;
     bool temFonte = false;
+    // Likewise their colour: a pen is only made when it changes.
+    QColor corTexto;
+    bool canetaTexto = false;
     for (const Operacao &o : pagina.ops) {
         if (o.somenteTela && !tela)
             continue;
@@ -30,7 +33,11 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double k, bool tela)
                 p.setFont(fonte);
                 temFonte = true;
             }
-            p.setPen(o.cor);
+            if (!canetaTexto || o.cor != corTexto) {
+                p.setPen(o.cor);
+                corTexto = o.cor;
+                canetaTexto = true;
+            }
             const QRectF r = px(o.r);
             if (o.rotacao != 0) {
                 p.save();
@@ -47,11 +54,13 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double k, bool tela)
         case Operacao::Linha: {
             QPen caneta(o.cor, std::max(0.5, o.espessura * k), o.estilo, Qt::FlatCap);
             p.setPen(caneta);
+            canetaTexto = false;
             p.drawLine(QPointF(o.r.left() * k, o.r.top() * k), QPointF(o.r.right() * k, o.r.bottom() * k));
             break;
         }
         case Operacao::Retangulo: {
             p.setPen(o.cor.isValid() ? QPen(o.cor, std::max(0.5, o.espessura * k), o.estilo) : QPen(Qt::NoPen));
+            canetaTexto = false;
             p.setBrush(o.fundo.isValid() ? QBrush(o.fundo) : QBrush(Qt::NoBrush));
             if (o.raio > 0)
                 p.drawRoundedRect(px(o.r), o.raio * k, o.raio * k);

@@ -281,6 +281,34 @@ private slots:
         QVERIFY(codigo2 && codigo2->r.top() >= fimPrimeira - 1e-6);
     }
 
+    // Widths are remembered per face: the same text fits in regular and wraps in bold,
+    // on every row it comes back.
+    void larguraLembradaPorFonte()
+    {
+        const QString t = QStringLiteral("MATERIAIS DE CONSTRUCAO");
+        QPdfWriter medida(new QBuffer(this));
+        medida.setResolution(600);
+        auto largura = [&](bool negrito) {
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPointSizeF(9);
+            f.setBold(negrito);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            return QFontMetricsF(f, &medida).horizontalAdvance(t) / (600 / 25.4);
+        };
+        QVERIFY(largura(true) > largura(false) + 1);
+        const QByteArray xml = QStringLiteral(R"(<relatorio tamanho="9"><banda tipo="dados" dataset="D" altura="5">
+            <texto x="0" y="0" largura="%1" altura="5" crescer="sim">[D."CAT"]</texto>
+            <texto x="100" y="0" largura="%1" altura="5" crescer="sim" negrito="sim">[D."CAT"]</texto>
+          </banda></relatorio>)").arg((largura(false) + largura(true)) / 2).toUtf8();
+        const Documento d = preparar(xml, dados({{1, t, 0.0, {}}, {2, t, 0.0, {}}}));
+        QStringList regular, negrito;
+        for (const Operacao &o : d.paginas.at(0).ops)
+            if (o.tipo == Operacao::Texto)
+                (o.r.left() < 100 ? regular : negrito) << o.texto;
+        QCOMPARE(regular, QStringList({t, t}));
+        QCOMPARE(negrito, QStringList({"MATERIAIS DE", "CONSTRUCAO", "MATERIAIS DE", "CONSTRUCAO"}));
+    }
+
     // A memo taller than a page continues on the next pages, whole lines only, none lost.
     void textoAltoContinuaNaProximaPagina()
     {
