@@ -1,6 +1,6 @@
 #include "contas/uCaixa.h"
 
-#include "core/uBanco.h"
+#include "contas/uContexto.h"
 #include "platform/uDataSet.h"
 
 #include <QThread>
@@ -12,8 +12,6 @@ namespace {
 const QString kSaldoAnterior = QStringLiteral(
     "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MAX (CAIXA_CODIGO) FROM CAIXA)");
 const int kTentativas = 50;
-
-QString conexaoPadrao(const QString &c) { return c.isEmpty() && formBanco ? formBanco->Banco() : c; }
 
 double lerSaldo(const QString &conexao)
 {
@@ -54,7 +52,7 @@ QString legendaPeriodo(const QDate &inicio, const QDate &fim)
         + QLatin1Char('.');
 }
 
-double saldoAnterior(const QString &conexao) { return lerSaldo(conexaoPadrao(conexao)); }
+double saldoAnterior(const QString &conexao) { return lerSaldo(uContas::conexao(conexao)); }
 
 double saldoApos(double anterior, double entrada, double rjuros, double saida, double pjuros)
 {
@@ -75,7 +73,7 @@ TDinheiro saldoApos(TDinheiro anterior, TDinheiro entrada, TDinheiro rjuros, TDi
 
 void comSaldo(const std::function<void(double)> &unidade, const QString &conexaoPedida)
 {
-    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QString conexao = uContas::conexao(conexaoPedida);
     for (int tentativa = 1;; ++tentativa) {
         try {
             TTransacao t(conexao);

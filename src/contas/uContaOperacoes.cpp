@@ -1,8 +1,7 @@
 #include "contas/uContaOperacoes.h"
 
 #include "contas/uCaixa.h"
-#include "core/uBanco.h"
-#include "core/uGlobais.h"
+#include "contas/uContexto.h"
 #include "platform/uDataSet.h"
 
 #include <QStringList>
@@ -16,8 +15,6 @@ struct Recusada {
     TResultado::Motivo motivo;
     QString texto;
 };
-
-QString conexaoPadrao(const QString &c) { return c.isEmpty() && formBanco ? formBanco->Banco() : c; }
 
 TResultado recusa(TResultado::Motivo motivo, const QString &texto)
 {
@@ -196,7 +193,7 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
     for (const TParcelaPlano &p : parcelas)
         if (!p.total.cabeNaColuna() || !p.custo.cabeNaColuna() || !p.comissao.cabeNaColuna())
             return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
-    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QString conexao = uContas::conexao(conexaoPedida);
     const QDateTime emissao = cab.emissao.isValid() ? cab.emissao : QDateTime::currentDateTime();
     QStringList colunas{c.cConta, c.cParcela, c.cDocumento, c.cContraparte, c.cDtEmissao, c.cHrEmissao,
                         c.cDtVencimento, c.cVrCusto, c.cVrTotal, c.cVrQuitado, c.cObs};
@@ -226,7 +223,7 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPed
     TResultado r;
     if (!valoresAceitos(q.valor, q.juros, q.formaPagamento, &r))
         return r;
-    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QString conexao = uContas::conexao(conexaoPedida);
     const QDateTime quando = q.quando.isValid() ? q.quando : QDateTime::currentDateTime();
     return noCaixa(conexao, [&](double anterior) {
         // Read under the lock: a settlement made meanwhile on another machine is counted.
@@ -254,7 +251,7 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPed
         if (c.temComissao)
             l.comissao = q.valor.proporcao(dinheiro(p, c.cComissao), total);
         l.funcionario = !q.funcionario.isNull() ? q.funcionario
-                        : c.caixaNomeiaUsuario  ? QVariant(globais::usuarioCodigo)
+                        : c.caixaNomeiaUsuario  ? uContas::usuario()
                                                 : p.field(c.cFuncionario);
         p.close();
 
@@ -271,7 +268,7 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &co
         return r;
     if (!d.custo.cabeNaColuna() || !d.comissao.cabeNaColuna())
         return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
-    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QString conexao = uContas::conexao(conexaoPedida);
     const QDateTime quando = d.quando.isValid() ? d.quando : QDateTime::currentDateTime();
     return noCaixa(conexao, [&](double anterior) {
         struct Aberta { QVariant codigo; TDinheiro total, quitado; };
@@ -315,14 +312,14 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &co
         l.juros = d.juros;
         l.custo = d.custo;
         l.comissao = d.comissao;
-        l.funcionario = d.funcionario.isNull() ? QVariant(globais::usuarioCodigo) : d.funcionario;
+        l.funcionario = d.funcionario.isNull() ? uContas::usuario() : d.funcionario;
         lancarNoCaixa(c, l, anterior, conexao);
     });
 }
 
 TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const QString &conexaoPedida)
 {
-    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QString conexao = uContas::conexao(conexaoPedida);
     TDataSet p(conexao, QStringLiteral("qContaResumo"));
     QStringList colunas{c.cVrTotal, c.cVrQuitado, c.cVrCusto};
     if (c.temComissao)
