@@ -249,15 +249,11 @@ bool TformModuloCaixaEditar::eventFilter(QObject *o, QEvent *e)
 
 void TformModuloCaixaEditar::pesquisarFuncionario()
 {
-    if (!uPesquisas::escolherFuncionario(this))
+    const auto e = uPesquisas::escolherFuncionario(this);
+    if (!e)
         return;
-    TDataSet *f = formBanco->qFuncionarios;
     try {
-        const QVariant codigo = f->field(QStringLiteral("FUN_CODIGO"));
-        f->close();
-        f->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
-        f->open();
-        formBanco->qCaixa->setField(QStringLiteral("CAIXA_FUNCIONARIO"), codigo);
+        formBanco->qCaixa->setField(QStringLiteral("CAIXA_FUNCIONARIO"), e->codigo);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
     }

@@ -4,11 +4,11 @@
 #include "cashbook/uModuloCaixaSaldo.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uImpressao.h"
 #include "core/uLancadores.h"
 #include "core/uModuloPedirSenha.h"
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
-#include "documents/uModuloRelatorios.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uDataSource.h"
 #include "platform/uDbControles.h"
@@ -119,21 +119,15 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
 
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
-    const bool relatorios = formModuloRelatorios != nullptr;
-    PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."), this, [] {
-        if (formModuloRelatorios)
-            formModuloRelatorios->imprimir(TformModuloRelatorios::arqCaixaLista);
-    })->setEnabled(relatorios);
+    auto relatorio = [this](const char *texto, uImpressao::Relatorio r) {
+        PopRelatorios->addAction(QString::fromUtf8(texto), this, [this, r] { uImpressao::imprimir(r, this); })
+            ->setEnabled(uImpressao::disponivel(r));
+    };
+    relatorio("Lista Simplificada...", uImpressao::Relatorio::CaixaLista);
     PopRelatorios->addAction(QStringLiteral("Lista Detalhada..."))->setVisible(false);
     PopRelatorios->addAction(QStringLiteral("Ficha Completa.."))->setVisible(false);
-    PopRelatorios->addAction(QStringLiteral("Lista por Conta..."), this, [] {
-        if (formModuloRelatorios)
-            formModuloRelatorios->relatorioCaixaPorConta();
-    })->setEnabled(relatorios);
-    PopRelatorios->addAction(QStringLiteral("Lista por Forma de Pagamento..."), this, [] {
-        if (formModuloRelatorios)
-            formModuloRelatorios->relatorioCaixaPorForma();
-    })->setEnabled(relatorios);
+    relatorio("Lista por Conta...", uImpressao::Relatorio::CaixaPorConta);
+    relatorio("Lista por Forma de Pagamento...", uImpressao::Relatorio::CaixaPorForma);
 
     auto *topo = new QHBoxLayout;
     topo->addWidget(gDatas);

@@ -266,11 +266,3 @@ void TformModuloPermissoes::abrirParaFuncionario(int codigo, QWidget *pai)
     f.ed_funcionario_nome->setText(QStringLiteral("ESSAS CONFIGURAÇÕES SÃO À RESPEITO DE: ") + nome.toUpper());
     executarModal(&f);
 }
-
-void TformModuloPermissoes::abrirParaFuncionarioAtual(QWidget *pai)
-{
-    TDataSet *q = formBanco->qFuncionarios;
-    if (!q->isOpen() || q->isEmpty())
-        return;
-    abrirParaFuncionario(q->field(QStringLiteral("FUN_CODIGO")).toInt(), pai);
-}

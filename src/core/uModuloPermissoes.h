@@ -4,8 +4,6 @@
 //
 // Opening for the employee picked in the employee search (the search module
 // does the picking; its launcher of "MenuPermissoes" then calls):
-//   TformModuloPermissoes::abrirParaFuncionarioAtual(pai);   // current row of qFuncionarios
-// or, for a known code:
 //   TformModuloPermissoes::abrirParaFuncionario(codigo, pai);
 // The "AcessoTotalAoSistema" check is done by the main window before the launcher runs.
 #include <QDialog>
@@ -22,7 +20,6 @@ class TformModuloPermissoes : public QDialog
 public:
     explicit TformModuloPermissoes(QWidget *pai = nullptr);
 
-    static void abrirParaFuncionarioAtual(QWidget *pai);
     static void abrirParaFuncionario(int codigo, QWidget *pai);
 
     int funcionario_sendo_editado = 0;

@@ -19,18 +19,17 @@ Pesquisa &fornecedores()
 }
 
 namespace {
-bool abrir(const Pesquisa &p, QWidget *pai)
+std::optional<Escolha> abrir(const Pesquisa &p, QWidget *pai)
 {
     if (!p)
-        return false;
-    p(pai);
-    return true;
+        return std::nullopt;
+    return p(pai);
 }
 } // namespace
 
-bool escolherCliente(QWidget *pai) { return abrir(clientes(), pai); }
-bool escolherFuncionario(QWidget *pai) { return abrir(funcionarios(), pai); }
-bool escolherFornecedor(QWidget *pai) { return abrir(fornecedores(), pai); }
+std::optional<Escolha> escolherCliente(QWidget *pai) { return abrir(clientes(), pai); }
+std::optional<Escolha> escolherFuncionario(QWidget *pai) { return abrir(funcionarios(), pai); }
+std::optional<Escolha> escolherFornecedor(QWidget *pai) { return abrir(fornecedores(), pai); }
 
 namespace {
 // The widest text a UTF8 VARCHAR can hold (32765 bytes, 4 per character).

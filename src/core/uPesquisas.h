@@ -1,23 +1,32 @@
 #pragma once
 // The register searches in pick mode, as other modules open them. The
-// registers module installs them; afterwards the current row of qClientes,
-// qFuncionarios or qFornecedores is the row the user chose (or was on).
+// registers module installs them. Each returns the code and name the user
+// chose, or nothing when the search was closed without a choice; the shared
+// datasets it searched are left as they were.
+#include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace uPesquisas {
 
-using Pesquisa = std::function<void(QWidget *pai)>;
+struct Escolha {
+    QVariant codigo;
+    QString nome;
+};
+
+using Pesquisa = std::function<std::optional<Escolha>(QWidget *pai)>;
 
 Pesquisa &clientes();
 Pesquisa &funcionarios();
 Pesquisa &fornecedores();
 
-// Opens the search when installed; false when no search is available.
-bool escolherCliente(QWidget *pai);
-bool escolherFuncionario(QWidget *pai);
-bool escolherFornecedor(QWidget *pai);
+// Opens the search when installed; nothing when no search is available.
+std::optional<Escolha> escolherCliente(QWidget *pai);
+std::optional<Escolha> escolherFuncionario(QWidget *pai);
+std::optional<Escolha> escolherFornecedor(QWidget *pai);
 
 // Conditions of the typed searches on text columns. Each selects the rows the
 // text would select written between quotes in the statement ("%" and "_" stay

@@ -2,13 +2,13 @@
 
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uImpressao.h"
 #include "core/uLancadores.h"
 #include "documents/uPix.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 #include "platform/uRelatorioPreview.h"
-#include "receivables/uModuloReceber.h"
 
 #include <QRegularExpression>
 
@@ -212,32 +212,6 @@ void TformModuloRelatorios::relatorioMenuReceber()
                   arqContasReceber);
 }
 
-bool TformModuloRelatorios::documentosTodos(const QString &arquivoRelativo)
-{
-    mensagem::aviso(globais::tituloMensagemSimples(),
-                    QStringLiteral("ATENÇÃO: Serão gerados documentos para todos os itens que estão sendo exibidos.\n"
-                                   "Para que seja exibido apenas de um cliente, faça a busca por cliente antes!"));
-    TDataSet *q = formBanco->qReceber;
-    if (!q->isOpen() || q->isEmpty()) {
-        mensagem::informacao(globais::tituloMensagemSimples(), textoSemResultado);
-        return false;
-    }
-    return imprimir(arquivoRelativo);
-}
-
-bool TformModuloRelatorios::documentoSelecionado(const QString &arquivoRelativo)
-{
-    TDataSet *q = formBanco->qReceber;
-    if (!q->isOpen() || q->isEmpty() || q->recNo() < 0) {
-        mensagem::informacao(globais::tituloMensagemSimples(), textoSemResultado);
-        return false;
-    }
-    const QVariant codigo = q->field(QStringLiteral("REC_CODIGO"));
-    if (!reabrir(q, QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}))
-        return false;
-    return imprimir(arquivoRelativo);
-}
-
 QString TformModuloRelatorios::sqlCaixaAgrupado(const QString &sqlAtual, const QString &colunaGrupo)
 {
     static const QString porConta = QStringLiteral(
@@ -305,13 +279,26 @@ const bool ligado = [] {
     uLancadores::registrar(QStringLiteral("MenuRelCaixa"), [](QWidget *p) { relatorios(p)->relatorioMenuCaixa(); });
     uLancadores::registrar(QStringLiteral("MenuRelPagar"), [](QWidget *p) { relatorios(p)->relatorioMenuPagar(); });
     uLancadores::registrar(QStringLiteral("MenuRelReceber"), [](QWidget *p) { relatorios(p)->relatorioMenuReceber(); });
-    // The receivables browser shows its warning and narrows its list itself; here it only prints.
-    TformModuloReceber::imprimirDocumento() = [](TformModuloReceber::Documento d, QWidget *p) {
-        relatorios(p)->imprimir(d == TformModuloReceber::Documento::Duplicata ? TformModuloRelatorios::arqDuplicata
-                                : d == TformModuloReceber::Documento::Carne   ? TformModuloRelatorios::arqCarnes
-                                                                              : TformModuloRelatorios::arqPromissoria);
-    };
-    TformModuloReceber::imprimirLista() = [](QWidget *p) { relatorios(p)->imprimir(TformModuloRelatorios::arqContasReceber); };
+    // Lists and documents print over the datasets as the window left them.
+    using uImpressao::Relatorio;
+    const std::pair<Relatorio, QString> desenhos[] = {
+        {Relatorio::ClientesLista, TformModuloRelatorios::arqClientesLista},
+        {Relatorio::FornecedoresLista, TformModuloRelatorios::arqFornecedoresLista},
+        {Relatorio::FuncionariosLista, TformModuloRelatorios::arqFuncionariosLista},
+        {Relatorio::ContasReceber, TformModuloRelatorios::arqContasReceber},
+        {Relatorio::ContasPagar, TformModuloRelatorios::arqContasPagar},
+        {Relatorio::CaixaLista, TformModuloRelatorios::arqCaixaLista},
+        {Relatorio::FuncionariosPagamentos, TformModuloRelatorios::arqFuncionariosPagamentos},
+        {Relatorio::Duplicata, TformModuloRelatorios::arqDuplicata},
+        {Relatorio::Carne, TformModuloRelatorios::arqCarnes},
+        {Relatorio::Promissoria, TformModuloRelatorios::arqPromissoria}};
+    for (const auto &[r, arquivo] : desenhos)
+        uImpressao::registrar(r, [arquivo = arquivo](QWidget *p, const QVariant &) { return relatorios(p)->imprimir(arquivo); });
+    uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const QVariant &) { return relatorios(p)->relatorioCaixaPorConta(); });
+    uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
+    uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const QVariant &chave) {
+        return relatorios(p)->relatorioFuncionarioRecibo(chave.toLongLong());
+    });
     return true;
 }();
 

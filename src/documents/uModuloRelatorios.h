@@ -1,7 +1,9 @@
 #pragma once
 // The report form: never shown, it holds the report component with the report
 // datasets over formBanco's datasets, and the printing protocol every window
-// uses (set and open the datasets, load the design, preview it modally).
+// uses (set and open the datasets, load the design, preview it modally). It
+// registers each list and document with the print gateway (core/uImpressao.h),
+// which is how windows reach it.
 #include "platform/uRelatorio.h"
 
 #include <QString>
@@ -37,11 +39,6 @@ public:
     void relatorioMenuCaixa();
     void relatorioMenuPagar();
     void relatorioMenuReceber();
-
-    // Receivables browser documents: for the rows listed now (after a warning), or for
-    // the selected row only (the list is narrowed to it, as the browser shows afterwards).
-    bool documentosTodos(const QString &arquivoRelativo);
-    bool documentoSelecionado(const QString &arquivoRelativo);
 
     // Cash book grouped lists: the current statement grouped by the column, its filter
     // kept; the browser's statement is restored afterwards.

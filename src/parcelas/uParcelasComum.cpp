@@ -82,24 +82,9 @@ void colorirParcelas(const TConta &c, TGridModel *modelo)
     });
 }
 
-bool escolherContraparte(const TConta &c, QWidget *pai, QVariant *codigo, QString *nome)
+std::optional<uPesquisas::Escolha> escolherContraparte(const TConta &c, QWidget *pai)
 {
-    const bool fornecedor = c.sentido == TConta::Sentido::Saida;
-    if (!(fornecedor ? uPesquisas::escolherFornecedor(pai) : uPesquisas::escolherCliente(pai)))
-        return false;
-    TDataSet *q = fontes(c).contrapartes;
-    try {
-        if (!q->isOpen() || q->isEmpty())
-            return false;
-        *codigo = q->field(c.cContraparteCodigo);
-        *nome = q->fieldTexto(c.cContraparteNome);
-        q->close();
-        q->setSQL(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(c.tabelaContraparte, c.cContraparteCodigo));
-        q->open();
-    } catch (const EBancoErro &) {
-        return codigo->isValid();
-    }
-    return true;
+    return c.sentido == TConta::Sentido::Saida ? uPesquisas::escolherFornecedor(pai) : uPesquisas::escolherCliente(pai);
 }
 
 QString textoFalha(const QString &frase, const QString &erroBanco, const QString &recusa)

@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QString>
 #include <QVariant>
+#include <optional>
+
+#include "core/uPesquisas.h"
 
 class QComboBox;
 class QDate;
@@ -40,9 +43,8 @@ QColor corParcela(TDinheiro total, TDinheiro quitado, const QVariant &vencimento
 // Installment grids of a kind paint their rows by status.
 void colorirParcelas(const TConta &c, TGridModel *modelo);
 
-// Opens the counterparty's search in pick mode; the code and name picked, or false.
-// Afterwards the counterparty list is ordered by code again.
-bool escolherContraparte(const TConta &c, QWidget *pai, QVariant *codigo, QString *nome);
+// Opens the counterparty's search in pick mode; the code and name picked, or nothing.
+std::optional<uPesquisas::Escolha> escolherContraparte(const TConta &c, QWidget *pai);
 
 // "Desculpe-nos! ..." with the engine's message, or the refusal as it is.
 QString textoFalha(const QString &frase, const QString &erroBanco, const QString &recusa);

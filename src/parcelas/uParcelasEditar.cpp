@@ -232,12 +232,11 @@ bool TParcelasEditar::eventFilter(QObject *o, QEvent *e)
 
 void TParcelasEditar::pesquisarContraparte()
 {
-    QVariant codigo;
-    QString nome;
-    if (!uParcelasComum::escolherContraparte(m_conta, this, &codigo, &nome))
+    const auto e = uParcelasComum::escolherContraparte(m_conta, this);
+    if (!e)
         return;
     try {
-        m_q->setField(m_conta.cContraparte, codigo);
+        m_q->setField(m_conta.cContraparte, e->codigo);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
     }
@@ -245,15 +244,11 @@ void TParcelasEditar::pesquisarContraparte()
 
 void TParcelasEditar::pesquisarFuncionario()
 {
-    if (!uPesquisas::escolherFuncionario(this))
+    const auto e = uPesquisas::escolherFuncionario(this);
+    if (!e)
         return;
     try {
-        TDataSet *f = formBanco->qFuncionarios;
-        const QVariant codigo = f->field(QStringLiteral("FUN_CODIGO"));
-        m_q->setField(m_conta.cFuncionario, codigo);
-        f->close();
-        f->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
-        f->open();
+        m_q->setField(m_conta.cFuncionario, e->codigo);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
     }

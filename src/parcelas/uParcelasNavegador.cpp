@@ -390,14 +390,13 @@ void TParcelasNavegador::PesquisarContaClick()
 
 void TParcelasNavegador::PesquisarContraparteClick()
 {
-    QVariant codigo;
-    QString nome;
-    if (!uParcelasComum::escolherContraparte(m_conta, this, &codigo, &nome))
+    const auto e = uParcelasComum::escolherContraparte(m_conta, this);
+    if (!e)
         return;
-    ed_contraparte_nome->setText(nome);
+    ed_contraparte_nome->setText(e->nome);
     recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_conta.tabela, m_conta.cContraparte) + campo_filtro,
-               {codigo}, ed_contraparte_nome);
-    exibindo->setText(exibe_filtro + QString::fromUtf8(m_textos.rotuloContraparte) + nome + QLatin1Char('.'));
+               {e->codigo}, ed_contraparte_nome);
+    exibindo->setText(exibe_filtro + QString::fromUtf8(m_textos.rotuloContraparte) + e->nome + QLatin1Char('.'));
 }
 
 void TParcelasNavegador::bntTodosClick() { recarregar(sqlSituacao(Situacao::Todas), {}, nullptr); }

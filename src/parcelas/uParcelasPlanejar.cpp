@@ -240,29 +240,17 @@ void TParcelasPlanejar::funcionarioMudou()
 
 void TParcelasPlanejar::pesquisarContraparte()
 {
-    QVariant codigo;
-    QString nome;
-    if (!uParcelasComum::escolherContraparte(m_conta, this, &codigo, &nome))
-        return;
-    ed_codigo_contraparte->setText(codigo.toString());
-    ed_nome_contraparte->setText(nome);
+    if (const auto e = uParcelasComum::escolherContraparte(m_conta, this)) {
+        ed_codigo_contraparte->setText(e->codigo.toString());
+        ed_nome_contraparte->setText(e->nome);
+    }
 }
 
 void TParcelasPlanejar::pesquisarFuncionario()
 {
-    if (!uPesquisas::escolherFuncionario(this))
-        return;
-    TDataSet *f = formBanco->qFuncionarios;
-    try {
-        const QString codigo = f->fieldTexto(QStringLiteral("FUN_CODIGO"));
-        const QString nome = f->fieldTexto(QStringLiteral("FUN_NOME"));
-        f->close();
-        f->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
-        f->open();
-        ed_funcionario_codigo->setText(codigo);
-        ed_funcionario_nome->setText(nome);
-    } catch (const EBancoErro &e) {
-        mensagem::erro(kTitulo, e.mensagem());
+    if (const auto e = uPesquisas::escolherFuncionario(this)) {
+        ed_funcionario_codigo->setText(e->codigo.toString());
+        ed_funcionario_nome->setText(e->nome);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "parcelas/uParcelasComum.h"
+#include "platform/uDataSet.h"
 #include "platform/uDataSource.h"
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
@@ -38,8 +39,10 @@ bool lerCampo(const QLineEdit *e, double *valor)
 }
 } // namespace
 
-TParcelasPorContraparte::TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &t, QWidget *pai)
-    : TJanelaEdicao(pai), m_conta(conta), m_textos(t)
+TParcelasPorContraparte::TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &t,
+                                                 const QVariant &contraparte, QWidget *pai)
+    : TJanelaEdicao(pai), m_conta(conta), m_textos(t), m_codigo(contraparte),
+      m_contraparte(new TDataSet(formBanco->qClientes->nomeConexao(), QStringLiteral("qContraparte"), this))
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
@@ -55,10 +58,10 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TConta &conta, const TPor
     ed_nome = lido(t.edNome);
     ed_apelido = lido("ed_apelido");
     ed_doc_fin = lido("ed_doc_fin");
-    TVinculo::vincular(ed_codigo, f.contrapartes, conta.cContraparteCodigo);
-    TVinculo::vincular(ed_nome, f.contrapartes, conta.cContraparteNome);
-    TVinculo::vincular(ed_apelido, f.contrapartes, QString::fromLatin1(t.colunaApelido));
-    TVinculo::vincular(ed_doc_fin, f.contrapartes, QString::fromLatin1(t.colunaDocFin));
+    TVinculo::vincular(ed_codigo, m_contraparte, conta.cContraparteCodigo);
+    TVinculo::vincular(ed_nome, m_contraparte, conta.cContraparteNome);
+    TVinculo::vincular(ed_apelido, m_contraparte, QString::fromLatin1(t.colunaApelido));
+    TVinculo::vincular(ed_doc_fin, m_contraparte, QString::fromLatin1(t.colunaDocFin));
 
     ExibeDados = new TGrade(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
@@ -196,7 +199,12 @@ void TParcelasPorContraparte::bntVerificarClick()
 {
     const uParcelasComum::TFontes f = uParcelasComum::fontes(m_conta);
     try {
-        const QVariant codigo = f.contrapartes->field(m_conta.cContraparteCodigo);
+        const QVariant codigo = m_codigo;
+        m_contraparte->close();
+        m_contraparte->setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_conta.tabelaContraparte,
+                                                                                 m_conta.cContraparteCodigo),
+                              {codigo});
+        m_contraparte->open();
         formBanco->qCaixa->close();
         formBanco->qCaixa->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE"));
         formBanco->qCaixa->open();
@@ -222,7 +230,7 @@ void TParcelasPorContraparte::bntVerificarClick()
     } else {
         habilitar(false);
         mensagem::informacao(kTitulo, QString::fromUtf8(m_textos.semDividaAntes)
-                                          + f.contrapartes->fieldTexto(m_conta.cContraparteNome)
+                                          + m_contraparte->fieldTexto(m_conta.cContraparteNome)
                                           + QString::fromUtf8(m_textos.semDividaDepois));
     }
 }
@@ -247,7 +255,6 @@ void TParcelasPorContraparte::showEvent(QShowEvent *e)
 
 void TParcelasPorContraparte::bntQuitarClick()
 {
-    TDataSet *cp = uParcelasComum::fontes(m_conta).contrapartes;
     double lidos[2] = {0, 0};
     if (!lerCampo(edAgora, &lidos[0]) || !lerCampo(edJuros, &lidos[1])) {
         mensagem::aviso(kTitulo, QStringLiteral("O valor informado não é válido!"));
@@ -291,7 +298,7 @@ void TParcelasPorContraparte::bntQuitarClick()
             return;
         }
     }
-    const QString nome = cp->fieldTexto(m_conta.cContraparteNome);
+    const QString nome = m_contraparte->fieldTexto(m_conta.cContraparteNome);
     if (!mensagem::pergunta(kTitulo, QString::fromUtf8(m_textos.inicioPergunta)
                                          + funcaoMoeda::valorParaTextoAgrupado(valor.reais())
                                          + QStringLiteral(" com juros de: R$ ")
@@ -304,7 +311,7 @@ void TParcelasPorContraparte::bntQuitarClick()
     valor_de_custo = soma_totais.isZero() ? TDinheiro() : valor.parte(soma_custos.centavos(), soma_totais.centavos());
     comissao = soma_totais.isZero() ? TDinheiro() : valor.parte(soma_comissoes.centavos(), soma_totais.centavos());
     uContaOperacoes::TDistribuicao d;
-    d.contraparte = cp->field(m_conta.cContraparteCodigo);
+    d.contraparte = m_codigo;
     d.valor = valor;
     d.juros = juros;
     d.formaPagamento = ed_pagamento->currentText();

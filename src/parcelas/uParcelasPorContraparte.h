@@ -12,6 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TDataSet;
 struct TConta;
 
 struct TPorContraparteTextos {
@@ -30,7 +31,9 @@ class TParcelasPorContraparte : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &textos, QWidget *pai = nullptr);
+    // `contraparte`: the code of the client or supplier, as a picker returns it.
+    TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &textos, const QVariant &contraparte,
+                            QWidget *pai = nullptr);
 
     // Sum of the open balances, and the sums of totals, costs and commissions of the open installments.
     TDinheiro valor_devido, soma_totais, soma_custos, soma_comissoes;
@@ -56,5 +59,7 @@ private:
     void habilitar(bool sim);
     const TConta &m_conta;
     const TPorContraparteTextos &m_textos;
+    const QVariant m_codigo;
+    TDataSet *m_contraparte; // the one row shown at the top
     bool m_mostrado = false;
 };

@@ -1,8 +1,8 @@
 #include "payables/uModuloPagar.h"
 
 #include "contas/uConta.h"
+#include "core/uImpressao.h"
 #include "core/uLancadores.h"
-#include "documents/uModuloRelatorios.h"
 #include "payables/uModuloPagarEditar.h"
 #include "payables/uModuloPagarPagar.h"
 #include "payables/uModuloPagarParcelas.h"
@@ -47,9 +47,7 @@ void TformModuloPagar::quitarSelecionada()
 void TformModuloPagar::listaSimplificada()
 {
     // The list printed is the one on screen: qPagar as the browser left it.
-    if (!formModuloRelatorios)
-        new TformModuloRelatorios(window());
-    formModuloRelatorios->imprimir(TformModuloRelatorios::arqContasPagar);
+    uImpressao::imprimir(uImpressao::Relatorio::ContasPagar, this);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuPagar", [](QWidget *pai) {

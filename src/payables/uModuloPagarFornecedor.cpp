@@ -1,7 +1,6 @@
 #include "payables/uModuloPagarFornecedor.h"
 
 #include "contas/uConta.h"
-#include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
 #include "platform/uModal.h"
@@ -26,16 +25,15 @@ const TPorContraparteTextos kTextos{
      {"PAG_VR_PAGO", 90, true}}};
 } // namespace
 
-TformModuloPagarFornecedor::TformModuloPagarFornecedor(QWidget *pai)
-    : TParcelasPorContraparte(contaPagar(), kTextos, pai)
+TformModuloPagarFornecedor::TformModuloPagarFornecedor(const QVariant &fornecedor, QWidget *pai)
+    : TParcelasPorContraparte(contaPagar(), kTextos, fornecedor, pai)
 {
 }
 
 TQ_REGISTRAR_LANCADOR("MenuPagarFornecedor", [](QWidget *pai) {
-    if (!uPesquisas::escolherFornecedor(pai))
+    const auto e = uPesquisas::escolherFornecedor(pai);
+    if (!e)
         return;
-    if (!formBanco->qFornecedores->isOpen() || formBanco->qFornecedores->isEmpty())
-        return;
-    TformModuloPagarFornecedor f(pai);
+    TformModuloPagarFornecedor f(e->codigo, pai);
     executarModal(&f);
 })

@@ -2,18 +2,18 @@
 
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uImpressao.h"
 #include "core/uLancadores.h"
 #include "core/uModuloPedirSenha.h"
-#include "documents/uModuloRelatorios.h"
-#include "platform/comportamentoCampo.h"
+#include "core/uPesquisas.h"
 #include "payroll/uFolha.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uDataSet.h"
 #include "platform/uDataSource.h"
 #include "platform/uDbControles.h"
 #include "platform/uGrade.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
-#include "registers/uModuloFuncionariosPesquisa.h"
 
 #include <QCursor>
 #include <QDateEdit>
@@ -199,21 +199,13 @@ void TformModuloFuncionariosPagamentos::bntFiltrarDatasClick()
 
 void TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick()
 {
-    const QVariant codigo = TformModuloFuncionariosPesquisa::selecionar(this);
-    if (!codigo.isValid())
+    const auto e = uPesquisas::escolherFuncionario(this);
+    if (!e)
         return;
-    try {
-        // The name comes from the row picked, before the list is reopened.
-        const QString nome = formBanco->qFuncionarios->fieldTexto(QStringLiteral("FUN_NOME"));
-        ed_funcionario_nome->setText(nome);
-        uFolha::reabrir(formBanco->qFuncionarios, uFolha::sqlFuncionarios());
-    } catch (const EBancoErro &e) {
-        mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro realizar o filtro"), e.mensagem()));
-        return;
-    }
+    ed_funcionario_nome->setText(e->nome);
     filtrar(QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_FUNCIONARIO = ? "
                            "ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
-            {codigo}, ed_funcionario_nome);
+            {e->codigo}, ed_funcionario_nome);
 }
 
 void TformModuloFuncionariosPagamentos::bntTodosClick()
@@ -260,14 +252,12 @@ void TformModuloFuncionariosPagamentos::bntImprimirComprovanteClick()
         return;
     if (pagamentos()->estado() == TDataSet::Editando)
         pagamentos()->cancel();
-    if (formModuloRelatorios)
-        formModuloRelatorios->relatorioFuncionarioRecibo(codigo.toLongLong());
+    uImpressao::imprimir(uImpressao::Relatorio::ReciboFuncionario, this, codigo);
 }
 
 void TformModuloFuncionariosPagamentos::listaSimplificada()
 {
-    if (formModuloRelatorios)
-        formModuloRelatorios->imprimir(TformModuloRelatorios::arqFuncionariosPagamentos);
+    uImpressao::imprimir(uImpressao::Relatorio::FuncionariosPagamentos, this);
 }
 
 void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()

@@ -3,14 +3,14 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
-#include "platform/comportamentoCampo.h"
+#include "core/uPesquisas.h"
 #include "payroll/uFolha.h"
 #include "payroll/uModuloFuncionariosPagarConfirmar.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uDataSet.h"
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
-#include "registers/uModuloFuncionariosPesquisa.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -203,11 +203,10 @@ void TformModuloFuncionariosPagar::codigoSaiu()
 
 void TformModuloFuncionariosPagar::pesquisarFuncionario()
 {
-    const QVariant codigo = TformModuloFuncionariosPesquisa::selecionar(this);
+    const auto e = uPesquisas::escolherFuncionario(this);
     try {
-        uFolha::reabrir(formBanco->qFuncionarios, uFolha::sqlFuncionarios());
-        if (codigo.isValid() && editando())
-            pagamentos()->setField(QStringLiteral("FPAG_FUNCIONARIO"), codigo);
+        if (e && editando())
+            pagamentos()->setField(QStringLiteral("FPAG_FUNCIONARIO"), e->codigo);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
     }

@@ -46,45 +46,33 @@ const TNavegadorTextos kTextos{
      {"REC_COMISSAO", 75, true}}};
 } // namespace
 
-std::function<void(TformModuloReceber::Documento, QWidget *)> &TformModuloReceber::imprimirDocumento()
-{
-    static std::function<void(Documento, QWidget *)> f;
-    return f;
-}
-
-std::function<void(QWidget *)> &TformModuloReceber::imprimirLista()
-{
-    static std::function<void(QWidget *)> f;
-    return f;
-}
-
 TformModuloReceber::TformModuloReceber(QWidget *pai) : TParcelasNavegador(contaReceber(), kTextos, pai)
 {
     bntDocumentos = new QPushButton(QStringLiteral("Documentos"), this);
     bntDocumentos->setObjectName(QStringLiteral("bntDocumentos"));
     bntDocumentos->setAutoDefault(false);
     m_rodape->insertWidget(m_rodape->indexOf(bntTodos), bntDocumentos);
-    PopRelatorios->actions().first()->setEnabled(static_cast<bool>(imprimirLista()));
+    PopRelatorios->actions().first()->setEnabled(uImpressao::disponivel(uImpressao::Relatorio::ContasReceber));
 
     PopPagamento = new QMenu(this);
     PopPagamento->setObjectName(QStringLiteral("PopPagamento"));
-    const bool temDocumentos = static_cast<bool>(imprimirDocumento());
-    auto doc = [this, temDocumentos](const char *texto, std::function<void()> f, bool visivel = true) {
+    using uImpressao::Relatorio;
+    auto doc = [this](const char *texto, std::function<void()> f, Relatorio r = Relatorio::Nenhum) {
         QAction *a = PopPagamento->addAction(QString::fromUtf8(texto), this, f);
-        a->setVisible(visivel);
-        a->setEnabled(temDocumentos || !visivel);
+        a->setVisible(r != Relatorio::Nenhum);
+        a->setEnabled(r == Relatorio::Nenhum || uImpressao::disponivel(r));
     };
-    doc("Duplicatas p/ Todos...", [this] { documentoTodos(Documento::Duplicata); });
-    doc("Carnês p/ Todos...", [this] { documentoTodos(Documento::Carne); });
-    doc("Boletos p/ Todos...", [] { mensagem::aviso(kTitulo, kAvisoTodos); }, false);
-    doc("Promissória p/ Todos...", [this] { documentoTodos(Documento::Promissoria); });
-    doc("Duplicata p/ Selecionado...", [this] { documentoSelecionado(Documento::Duplicata); });
-    doc("Carnê p/ Selecionado...", [this] { documentoSelecionado(Documento::Carne); });
+    doc("Duplicatas p/ Todos...", [this] { documentoTodos(Relatorio::Duplicata); }, Relatorio::Duplicata);
+    doc("Carnês p/ Todos...", [this] { documentoTodos(Relatorio::Carne); }, Relatorio::Carne);
+    doc("Boletos p/ Todos...", [] { mensagem::aviso(kTitulo, kAvisoTodos); });
+    doc("Promissória p/ Todos...", [this] { documentoTodos(Relatorio::Promissoria); }, Relatorio::Promissoria);
+    doc("Duplicata p/ Selecionado...", [this] { documentoSelecionado(Relatorio::Duplicata); }, Relatorio::Duplicata);
+    doc("Carnê p/ Selecionado...", [this] { documentoSelecionado(Relatorio::Carne); }, Relatorio::Carne);
     doc("Boleto p/ Selecionado...", [this] {
         const QVariant codigo = m_q->isOpen() ? m_q->field(QStringLiteral("REC_CODIGO")) : QVariant();
         recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}, nullptr);
-    }, false);
-    doc("Promissória p/ Selecionado...", [this] { documentoSelecionado(Documento::Promissoria); });
+    });
+    doc("Promissória p/ Selecionado...", [this] { documentoSelecionado(Relatorio::Promissoria); }, Relatorio::Promissoria);
     connect(bntDocumentos, &QPushButton::clicked, this, [this] { PopPagamento->popup(QCursor::pos()); });
 }
 
@@ -100,27 +88,23 @@ void TformModuloReceber::preencherNovo(TDataSet *ds)
     ds->setField(QStringLiteral("REC_FUNCIONARIO"), globais::usuarioCodigo);
 }
 
-void TformModuloReceber::listaSimplificada()
-{
-    if (imprimirLista())
-        imprimirLista()(this);
-}
+void TformModuloReceber::listaSimplificada() { uImpressao::imprimir(uImpressao::Relatorio::ContasReceber, this); }
 
-void TformModuloReceber::documentoTodos(Documento d)
+void TformModuloReceber::documentoTodos(uImpressao::Relatorio d)
 {
     mensagem::aviso(kTitulo, kAvisoTodos);
-    if (imprimirDocumento())
-        imprimirDocumento()(d, this);
+    uImpressao::imprimir(d, this);
 }
 
-void TformModuloReceber::documentoSelecionado(Documento d)
+// The list is narrowed to the selected row, which the document then prints;
+// with nothing listed there is nothing to print, and nothing is said.
+void TformModuloReceber::documentoSelecionado(uImpressao::Relatorio d)
 {
     if (!m_q->isOpen() || m_q->isEmpty())
         return;
     const QVariant codigo = m_q->field(QStringLiteral("REC_CODIGO"));
     recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}, nullptr);
-    if (imprimirDocumento())
-        imprimirDocumento()(d, this);
+    uImpressao::imprimir(d, this);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuReceber", [](QWidget *pai) {

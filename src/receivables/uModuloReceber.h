@@ -1,9 +1,8 @@
 #pragma once
 // The receivables browser: the installment browser over RECEBER, with the
 // client, the seller's commission and the documents printed for the list.
+#include "core/uImpressao.h"
 #include "parcelas/uParcelasNavegador.h"
-
-#include <functional>
 
 class TformModuloReceber : public TParcelasNavegador
 {
@@ -19,11 +18,6 @@ public:
     QPushButton *bntDocumentos;
     QMenu *PopPagamento;
 
-    // Printing entry points, filled in by the reports module.
-    enum class Documento { Duplicata, Carne, Promissoria };
-    static std::function<void(Documento, QWidget *)> &imprimirDocumento();
-    static std::function<void(QWidget *)> &imprimirLista();
-
 protected:
     TParcelasEditar *criarEditor() override;
     QDialog *criarPlanejamento() override;
@@ -32,6 +26,6 @@ protected:
     void listaSimplificada() override;
 
 private:
-    void documentoTodos(Documento d);
-    void documentoSelecionado(Documento d);
+    void documentoTodos(uImpressao::Relatorio d);
+    void documentoSelecionado(uImpressao::Relatorio d);
 };

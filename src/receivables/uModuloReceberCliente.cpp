@@ -1,7 +1,6 @@
 #include "receivables/uModuloReceberCliente.h"
 
 #include "contas/uConta.h"
-#include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
 #include "platform/uModal.h"
@@ -27,13 +26,15 @@ const TPorContraparteTextos kTextos{
      {"REC_COMISSAO", 80, true}}};
 } // namespace
 
-TformModuloReceberCliente::TformModuloReceberCliente(QWidget *pai) : TParcelasPorContraparte(contaReceber(), kTextos, pai) {}
+TformModuloReceberCliente::TformModuloReceberCliente(const QVariant &cliente, QWidget *pai)
+    : TParcelasPorContraparte(contaReceber(), kTextos, cliente, pai)
+{
+}
 
 TQ_REGISTRAR_LANCADOR("MenuReceberCliente", [](QWidget *pai) {
-    if (!uPesquisas::escolherCliente(pai))
+    const auto e = uPesquisas::escolherCliente(pai);
+    if (!e)
         return;
-    if (!formBanco->qClientes->isOpen() || formBanco->qClientes->isEmpty())
-        return;
-    TformModuloReceberCliente f(pai);
+    TformModuloReceberCliente f(e->codigo, pai);
     executarModal(&f);
 })

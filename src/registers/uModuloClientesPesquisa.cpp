@@ -3,7 +3,6 @@
 #include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
-#include "documents/uModuloRelatorios.h"
 #include "platform/uModal.h"
 #include "registers/uCadastroBase.h"
 #include "registers/uModuloClientesCadastro.h"
@@ -76,17 +75,15 @@ pesquisa::TConfigPesquisa TformModuloClientesPesquisa::configuracao()
     c.tituloExcluir = QStringLiteral("Confirmar Exclusão");
     c.excluido = QStringLiteral("Cliente excluído com sucesso!");
     c.erroExcluir = QStringLiteral("Erro ao excluir cliente.");
-    c.relatorio = TformModuloRelatorios::arqClientesLista;
+    c.relatorio = uImpressao::Relatorio::ClientesLista;
     return c;
 }
 
 TformModuloClientesPesquisa::TformModuloClientesPesquisa(QWidget *pai) : TformPesquisaBase(configuracao(), pai) {}
 
-QVariant TformModuloClientesPesquisa::selecionar(QWidget *pai)
+std::optional<uPesquisas::Escolha> TformModuloClientesPesquisa::escolher(QWidget *pai)
 {
-    TformModuloClientesPesquisa f(pai);
-    executarModal(&f);
-    return f.selecionado ? f.codigoSelecionado : QVariant();
+    return escolherCom<TformModuloClientesPesquisa>(pai);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuClientes", [](QWidget *pai) {
@@ -97,5 +94,5 @@ TQ_REGISTRAR_LANCADOR("MenuClientes", [](QWidget *pai) {
 
 // Other modules pick through uPesquisas without knowing this window.
 namespace {
-const bool kPesquisaInstalada = (uPesquisas::clientes() = [](QWidget *pai) { TformModuloClientesPesquisa::selecionar(pai); }, true);
+const bool kPesquisaInstalada = (uPesquisas::clientes() = &TformModuloClientesPesquisa::escolher, true);
 }

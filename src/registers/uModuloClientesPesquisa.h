@@ -1,7 +1,6 @@
 #pragma once
 // Client search. Pick mode, from any window:
-//   const QVariant codigo = TformModuloClientesPesquisa::selecionar(this);
-//   if (codigo.isValid()) ... // formBanco->qClientes is on the chosen client
+//   if (const auto e = uPesquisas::escolherCliente(this)) ... e->codigo, e->nome
 #include "registers/uPesquisaBase.h"
 
 class TformModuloClientesPesquisa : public TformPesquisaBase
@@ -10,6 +9,6 @@ class TformModuloClientesPesquisa : public TformPesquisaBase
 public:
     explicit TformModuloClientesPesquisa(QWidget *pai = nullptr);
     static pesquisa::TConfigPesquisa configuracao();
-    // Pick mode: the chosen CLI_CODIGO, or an invalid QVariant when none was chosen.
-    static QVariant selecionar(QWidget *pai = nullptr);
+    // Pick mode: the code and name chosen, or nothing.
+    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai = nullptr);
 };

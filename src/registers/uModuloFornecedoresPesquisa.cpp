@@ -3,7 +3,6 @@
 #include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
-#include "documents/uModuloRelatorios.h"
 #include "platform/uModal.h"
 #include "registers/uModuloFornecedoresCadastro.h"
 
@@ -62,17 +61,15 @@ pesquisa::TConfigPesquisa TformModuloFornecedoresPesquisa::configuracao()
     c.tituloExcluir = QStringLiteral("Confirmar Exclusão");
     c.excluido = QStringLiteral("Fornecedor excluído com sucesso!");
     c.erroExcluir = QStringLiteral("Erro ao excluir fornecedor.");
-    c.relatorio = TformModuloRelatorios::arqFornecedoresLista;
+    c.relatorio = uImpressao::Relatorio::FornecedoresLista;
     return c;
 }
 
 TformModuloFornecedoresPesquisa::TformModuloFornecedoresPesquisa(QWidget *pai) : TformPesquisaBase(configuracao(), pai) {}
 
-QVariant TformModuloFornecedoresPesquisa::selecionar(QWidget *pai)
+std::optional<uPesquisas::Escolha> TformModuloFornecedoresPesquisa::escolher(QWidget *pai)
 {
-    TformModuloFornecedoresPesquisa f(pai);
-    executarModal(&f);
-    return f.selecionado ? f.codigoSelecionado : QVariant();
+    return escolherCom<TformModuloFornecedoresPesquisa>(pai);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuFornecedores", [](QWidget *pai) {
@@ -83,5 +80,5 @@ TQ_REGISTRAR_LANCADOR("MenuFornecedores", [](QWidget *pai) {
 
 // Other modules pick through uPesquisas without knowing this window.
 namespace {
-const bool kPesquisaInstalada = (uPesquisas::fornecedores() = [](QWidget *pai) { TformModuloFornecedoresPesquisa::selecionar(pai); }, true);
+const bool kPesquisaInstalada = (uPesquisas::fornecedores() = &TformModuloFornecedoresPesquisa::escolher, true);
 }

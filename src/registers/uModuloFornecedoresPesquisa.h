@@ -1,7 +1,6 @@
 #pragma once
 // Supplier search. Pick mode:
-//   const QVariant codigo = TformModuloFornecedoresPesquisa::selecionar(this);
-//   if (codigo.isValid()) ... // formBanco->qFornecedores is on the chosen supplier
+//   if (const auto e = uPesquisas::escolherFornecedor(this)) ... e->codigo, e->nome
 #include "registers/uPesquisaBase.h"
 
 class TformModuloFornecedoresPesquisa : public TformPesquisaBase
@@ -10,6 +9,6 @@ class TformModuloFornecedoresPesquisa : public TformPesquisaBase
 public:
     explicit TformModuloFornecedoresPesquisa(QWidget *pai = nullptr);
     static pesquisa::TConfigPesquisa configuracao();
-    // Pick mode: the chosen FOR_CODIGO, or an invalid QVariant when none was chosen.
-    static QVariant selecionar(QWidget *pai = nullptr);
+    // Pick mode: the code and name chosen, or nothing.
+    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai = nullptr);
 };

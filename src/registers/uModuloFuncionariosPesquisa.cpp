@@ -3,7 +3,6 @@
 #include "core/uBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
-#include "documents/uModuloRelatorios.h"
 #include "core/uModuloPermissoes.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -86,17 +85,15 @@ pesquisa::TConfigPesquisa TformModuloFuncionariosPesquisa::configuracao()
     c.excluido = QStringLiteral("Funcionario excluído com sucesso!");
     c.erroExcluir = QStringLiteral("Erro ao excluir funcionario.");
     c.aspaAbrindo = false;
-    c.relatorio = TformModuloRelatorios::arqFuncionariosLista;
+    c.relatorio = uImpressao::Relatorio::FuncionariosLista;
     return c;
 }
 
 TformModuloFuncionariosPesquisa::TformModuloFuncionariosPesquisa(QWidget *pai) : TformPesquisaBase(configuracao(), pai) {}
 
-QVariant TformModuloFuncionariosPesquisa::selecionar(QWidget *pai)
+std::optional<uPesquisas::Escolha> TformModuloFuncionariosPesquisa::escolher(QWidget *pai)
 {
-    TformModuloFuncionariosPesquisa f(pai);
-    executarModal(&f);
-    return f.selecionado ? f.codigoSelecionado : QVariant();
+    return escolherCom<TformModuloFuncionariosPesquisa>(pai);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuFuncionarios", [](QWidget *pai) {
@@ -107,11 +104,11 @@ TQ_REGISTRAR_LANCADOR("MenuFuncionarios", [](QWidget *pai) {
 
 // Permissions are edited only for an employee the user actually picked.
 TQ_REGISTRAR_LANCADOR("MenuPermissoes", [](QWidget *pai) {
-    if (TformModuloFuncionariosPesquisa::selecionar(pai).isValid())
-        TformModuloPermissoes::abrirParaFuncionarioAtual(pai);
+    if (const auto e = TformModuloFuncionariosPesquisa::escolher(pai))
+        TformModuloPermissoes::abrirParaFuncionario(e->codigo.toInt(), pai);
 })
 
 // Other modules pick through uPesquisas without knowing this window.
 namespace {
-const bool kPesquisaInstalada = (uPesquisas::funcionarios() = [](QWidget *pai) { TformModuloFuncionariosPesquisa::selecionar(pai); }, true);
+const bool kPesquisaInstalada = (uPesquisas::funcionarios() = &TformModuloFuncionariosPesquisa::escolher, true);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Employee search. Pick mode:
-//   const QVariant codigo = TformModuloFuncionariosPesquisa::selecionar(this);
-//   if (codigo.isValid()) ... // formBanco->qFuncionarios is on the chosen employee
+//   if (const auto e = uPesquisas::escolherFuncionario(this)) ... e->codigo, e->nome
 #include "registers/uPesquisaBase.h"
 
 class TformModuloFuncionariosPesquisa : public TformPesquisaBase
@@ -10,6 +9,6 @@ class TformModuloFuncionariosPesquisa : public TformPesquisaBase
 public:
     explicit TformModuloFuncionariosPesquisa(QWidget *pai = nullptr);
     static pesquisa::TConfigPesquisa configuracao();
-    // Pick mode: the chosen FUN_CODIGO, or an invalid QVariant when none was chosen.
-    static QVariant selecionar(QWidget *pai = nullptr);
+    // Pick mode: the code and name chosen, or nothing.
+    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai = nullptr);
 };

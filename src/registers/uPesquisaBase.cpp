@@ -5,7 +5,6 @@
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
-#include "documents/uModuloRelatorios.h"
 #include "helpers/funcaoAjustaStatusBar.h"
 #include "platform/uDataSet.h"
 #include "platform/uGrade.h"
@@ -144,12 +143,9 @@ TformPesquisaBase::TformPesquisaBase(const TConfigPesquisa &config, QWidget *pai
     menuRelatorios->setObjectName(QStringLiteral("menuRelatorios"));
     acaoListaSimplificada = menuRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
     acaoListaSimplificada->setObjectName(QStringLiteral("acaoListaSimplificada"));
-    // The list report over the rows listed now; needs the program's report form.
-    acaoListaSimplificada->setEnabled(formModuloRelatorios != nullptr && !config.relatorio.isEmpty());
-    connect(acaoListaSimplificada, &QAction::triggered, this, [this] {
-        if (formModuloRelatorios)
-            formModuloRelatorios->imprimir(m_config.relatorio);
-    });
+    // The list report over the rows listed now.
+    acaoListaSimplificada->setEnabled(uImpressao::disponivel(config.relatorio));
+    connect(acaoListaSimplificada, &QAction::triggered, this, [this] { uImpressao::imprimir(m_config.relatorio, this); });
     menuEnter = new QMenu(this);
     menuEnter->setObjectName(QStringLiteral("menuEnter"));
     auto item = [this](const char *nome, const QString &texto, std::function<void()> f) {
@@ -573,11 +569,31 @@ void TformPesquisaBase::ExibeDadosCellClick()
             bntEditarClick();
             return;
         }
-        codigoSelecionado = ds->field(m_config.colunaCodigo);
-        selecionado = true;
+        m_escolha = uPesquisas::Escolha{ds->field(m_config.colunaCodigo), nome};
         accept();
     } catch (const EBancoErro &) {
         mensagem::informacao(kTitulo, m_config.erroAoSelecionar);
         TextoPesquisa->setFocus(Qt::OtherFocusReason);
     }
+}
+
+std::optional<uPesquisas::Escolha> TformPesquisaBase::escolherLinha()
+{
+    TDataSet *ds = m_config.ds;
+    const bool aberto = ds->isOpen();
+    const QString sql = ds->sql();
+    const QVariantList parametros = ds->parametros();
+    m_escolha.reset();
+    executarModal(this);
+    try {
+        ds->close();
+        if (aberto)
+            ds->setSQL(sql, parametros);
+        else
+            ds->setSQL(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(m_config.tabela, m_config.colunaCodigo));
+        ds->open();
+    } catch (const EBancoErro &e) {
+        mensagem::erro(globais::tituloPrograma, e.mensagem());
+    }
+    return m_escolha;
 }

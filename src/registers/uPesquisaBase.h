@@ -6,15 +6,18 @@
 // register for new, edit and delete.
 //
 // Modes: with `editar` set (the main window's module) choosing a row opens it
-// for editing; without it (pick mode) choosing a row closes the window with
-// the dataset on that row, `selecionado` set and `codigoSelecionado` holding
-// its code. Callers normally use the kind's static selecionar().
+// for editing; without it (pick mode) choosing a row closes the window and
+// escolherLinha() returns its code and name. Callers normally go through
+// uPesquisas, which the kinds install.
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
+#include "core/uImpressao.h"
+#include "core/uPesquisas.h"
 #include "registers/uCadastroBase.h"
 
 class QComboBox;
@@ -76,7 +79,7 @@ struct TConfigPesquisa {
     QVector<TBloqueioExclusao> bloqueios;
     QString perguntaExcluir, tituloExcluir, excluido, erroExcluir;
     bool aspaAbrindo = true;
-    QString relatorio;             // list report design
+    uImpressao::Relatorio relatorio = uImpressao::Relatorio::Nenhum; // "Lista Simplificada"
 };
 
 } // namespace pesquisa
@@ -86,8 +89,11 @@ class TformPesquisaBase : public QDialog
     Q_OBJECT
 public:
     bool editar = false;
-    bool selecionado = false;
-    QVariant codigoSelecionado;
+
+    // Pick mode: shows the window modally and returns the row chosen, or
+    // nothing. The shared dataset gets back the statement it had (or the whole
+    // table, when it was closed), so nothing that reads it stays on a search.
+    std::optional<uPesquisas::Escolha> escolherLinha();
 
     QComboBox *clientes_grupos = nullptr;
     QComboBox *ComboCampo, *ComboOrdenar, *ComboFOdernacao;
@@ -133,7 +139,16 @@ private:
     void abrirCadastro();
 
     pesquisa::TConfigPesquisa m_config;
+    std::optional<uPesquisas::Escolha> m_escolha;
     TGridModel *m_modelo;
     QVector<int> m_larguras;
     bool m_mostrado = false;
 };
+
+// The kinds' pick: `return escolherCom<TformModuloClientesPesquisa>(pai);`
+template <class Janela>
+std::optional<uPesquisas::Escolha> escolherCom(QWidget *pai)
+{
+    Janela f(pai);
+    return f.escolherLinha();
+}

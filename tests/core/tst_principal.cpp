@@ -1152,17 +1152,14 @@ private slots:
             }();
             return 0;
         });
-        formBanco->qFuncionarios->open();
-        QVERIFY(formBanco->qFuncionarios->locate(QStringLiteral("FUN_CODIGO"), 1));
-        TformModuloPermissoes::abrirParaFuncionarioAtual(nullptr);
+        TformModuloPermissoes::abrirParaFuncionario(1, nullptr);
         QVERIFY(modais.vistas.isEmpty());
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Aviso);
         QCOMPARE(m.vistas()[0].titulo, globais::tituloMensagem());
         QCOMPARE(m.vistas()[0].texto,
                  QStringLiteral("O funcionário 1 tem que ter direito total sobre o programa, não pode ser modificado!"));
-        QVERIFY(formBanco->qFuncionarios->locate(QStringLiteral("FUN_CODIGO"), 7));
-        TformModuloPermissoes::abrirParaFuncionarioAtual(nullptr);
+        TformModuloPermissoes::abrirParaFuncionario(7, nullptr);
         QCOMPARE(modais.vistas, QStringList{QStringLiteral("formModuloPermissoes")});
         QCOMPARE(nome, QStringLiteral("ESSAS CONFIGURAÇÕES SÃO À RESPEITO DE: CARLOS"));
         // Opening from the menu asks for total access first.

@@ -2,6 +2,7 @@
 // and read back with pdftotext, the menu statements, the receivables documents,
 // the grouped cash book lists and the error paths.
 #include "core/uBanco.h"
+#include "core/uImpressao.h"
 #include "core/uLancadores.h"
 #include "documents/uModuloRelatorios.h"
 #include "platform/uAmbiente.h"
@@ -10,13 +11,16 @@
 #include "receivables/uModuloReceber.h"
 #include "support/uBancoTeste.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +123,18 @@ void abrir(TDataSet *q, const QString &sql, const QVariantList &p = {})
     q->close();
     q->setSQL(sql, p);
     q->open();
+}
+
+// Triggers the menu item with that text, as a click on it would; false when absent or disabled.
+bool acionar(QMenu *menu, const QString &texto)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == texto && a->isEnabled() && a->isVisible()) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -278,24 +294,27 @@ private slots:
         QCOMPARE(formBanco->qCaixa->fieldTexto(QStringLiteral("CAIXA_CONTA")), QStringLiteral("A"));
     }
 
-    // Receivables documents: all listed rows after the warning, or the selected row only.
+    // Receivables documents, as the browser's "Documentos" menu prints them: all listed
+    // rows after the warning, or the selected row only.
     void documentosDoContasReceber_data()
     {
-        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("todos");
+        QTest::addColumn<QString>("selecionado");
         QTest::addColumn<QStringList>("esperado");
-        QTest::newRow("Carnes") << TformModuloRelatorios::arqCarnes
+        QTest::newRow("Carnes") << "Carnês p/ Todos..." << "Carnê p/ Selecionado..."
                                 << QStringList{"CARNÊ DE PAGAMENTO", "10/04/2025", "05/06/2025", "SANTOS/SP - CEP 04.567-000"};
-        QTest::newRow("Duplicata") << TformModuloRelatorios::arqDuplicata
+        QTest::newRow("Duplicata") << "Duplicatas p/ Todos..." << "Duplicata p/ Selecionado..."
                                    << QStringList{"DUPLICATA", "NF7-2/2", "10/04/2025", "05/06/2025", "cento e cinquenta reais",
                                                   "Assinatura do sacado"};
-        QTest::newRow("Promissoria") << TformModuloRelatorios::arqPromissoria
+        QTest::newRow("Promissoria") << "Promissória p/ Todos..." << "Promissória p/ Selecionado..."
                                      << QStringList{"NOTA PROMISSÓRIA", "AVALISTA(S)", "PAGÁVEL EM", "SÃO PAULO/SP",
                                                     "10 de abril de 2025", "05 de junho de 2025", "cento e cinquenta reais",
                                                     "ASSINATURA DO EMITENTE"};
     }
     void documentosDoContasReceber()
     {
-        QFETCH(QString, arquivo);
+        QFETCH(QString, todos);
+        QFETCH(QString, selecionado);
         QFETCH(QStringList, esperado);
         Cenario c;
         c.cliente(QStringLiteral("ANA SOUZA"), QStringLiteral("123.456.789-09"), QStringLiteral("SANTOS"));
@@ -304,9 +323,12 @@ private slots:
         c.receber(1, QStringLiteral("2/2"), QStringLiteral("NF7"), QDate(2025, 5, 10), 150, 0);
         c.receber(2, QStringLiteral("1/1"), QStringLiteral("NF8"), QDate(2025, 6, 5), 1234.56, 0);
         abrir(formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"));
-        abrir(formBanco->qReceber, QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_CODIGO"));
+        TformModuloReceber browser;
+        browser.bntTodos->click();
+        QCOMPARE(formBanco->qReceber->recordCount(), 3);
 
-        QVERIFY(c.form.documentosTodos(arquivo));
+        QVERIFY(acionar(browser.PopPagamento, todos));
+        QCOMPARE(c.previews, 1);
         QCOMPARE(c.m.vistas().size(), 1);
         QCOMPARE(c.m.vistas().first().tipo, mensagem::Tipo::Aviso);
         QCOMPARE(c.m.vistas().first().texto,
@@ -325,7 +347,8 @@ private slots:
         // The selected row: the list is narrowed to it, no warning.
         c.m.limpar();
         QVERIFY(formBanco->qReceber->locate(QStringLiteral("REC_PARCELA"), QStringLiteral("1/1")));
-        QVERIFY(c.form.documentoSelecionado(arquivo));
+        QVERIFY(acionar(browser.PopPagamento, selecionado));
+        QCOMPARE(c.previews, 2);
         QVERIFY(c.m.vistas().isEmpty());
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         t = c.todoTexto();
@@ -334,13 +357,16 @@ private slots:
         QVERIFY(!t.contains(QStringLiteral("NF7")));
     }
 
-    void documentoSemLinhasAvisaSemResultado()
+    // With nothing listed, the selected-row documents print nothing and say nothing.
+    void documentoSemLinhasNaoImprime()
     {
         Cenario c;
-        abrir(formBanco->qReceber, QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_CODIGO"));
-        QVERIFY(!c.form.documentoSelecionado(TformModuloRelatorios::arqPromissoria));
+        TformModuloReceber browser;
+        browser.bntTodos->click();
+        QVERIFY(formBanco->qReceber->isEmpty());
+        QVERIFY(acionar(browser.PopPagamento, QStringLiteral("Promissória p/ Selecionado...")));
         QCOMPARE(c.previews, 0);
-        QCOMPARE(c.m.textos(), QStringList{QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!")});
+        QVERIFY(c.m.vistas().isEmpty());
     }
 
     // Grouped lists sum only what the browser shows, and give it back its statement afterwards.
@@ -435,7 +461,8 @@ private slots:
         QVERIFY(!t.contains(QStringLiteral("2.050,00")));
     }
 
-    // The main window's menu items and the receivables browser reach the reports through their hooks.
+    // The main window's menu items reach the reports as launchers; windows reach
+    // every list and document through the print gateway.
     void ligacoesComAsJanelas()
     {
         Cenario c;
@@ -447,11 +474,16 @@ private slots:
         uLancadores::lancador(QStringLiteral("MenuRelReceber"))(nullptr);
         QCOMPARE(c.previews, 1);
         QVERIFY(c.todoTexto().contains(QStringLiteral("99,90")));
-        QVERIFY(TformModuloReceber::imprimirDocumento() && TformModuloReceber::imprimirLista());
-        TformModuloReceber::imprimirDocumento()(TformModuloReceber::Documento::Promissoria, nullptr);
+        using uImpressao::Relatorio;
+        QVERIFY(!uImpressao::disponivel(Relatorio::Nenhum));
+        for (int r = int(Relatorio::ClientesLista); r <= int(Relatorio::ReciboFuncionario); ++r)
+            QVERIFY2(uImpressao::disponivel(Relatorio(r)), qPrintable(QString::number(r)));
+        QVERIFY(uImpressao::imprimir(Relatorio::Promissoria, nullptr));
         QCOMPARE(c.previews, 2);
         QVERIFY(c.todoTexto().contains(QStringLiteral("NOTA PROMISSÓRIA")));
-        TformModuloReceber::imprimirLista()(nullptr);
+        TformModuloReceber browser;
+        browser.bntTodos->click();
+        QVERIFY(acionar(browser.PopRelatorios, QStringLiteral("Lista Simplificada...")));
         QCOMPARE(c.previews, 3);
         QVERIFY(c.todoTexto().contains(QStringLiteral("Contas a Receber")));
     }

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(b.escalar("SELECT PAG_DT_PAGAMENTO FROM PAGAR WHERE PAG_PARCELA = '1/3'").toDate(), QDate::currentDate());
 
         // The rest by supplier.
-        uPesquisas::fornecedores() = [](QWidget *) { formBanco->qFornecedores->locate("FOR_CODIGO", 1); };
+        uPesquisas::fornecedores() = [](QWidget *) { return uPesquisas::Escolha{1, "DISTRIBUIDORA SUL"}; };
         m.limpar();
         m.responder({true});
         QVERIFY(uLancadores::registrado("MenuPagarFornecedor"));
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(!f.checaPagas->isChecked());
         QCOMPARE(formBanco->qPagar->recordCount(), 2);
         // Supplier search, value bound.
-        uPesquisas::fornecedores() = [](QWidget *) { formBanco->qFornecedores->locate("FOR_CODIGO", 2); };
+        uPesquisas::fornecedores() = [](QWidget *) { return uPesquisas::Escolha{2, "GRAFICA NORTE"}; };
         QTest::mouseClick(f.ed_fornecedor_nome, Qt::LeftButton);
         QCOMPARE(f.ed_fornecedor_nome->text(), QString("GRAFICA NORTE"));
         QCOMPARE(formBanco->qPagar->recordCount(), 1);
@@ -567,8 +567,7 @@ private slots:
             saldoDepois = f->edValorDevido->text();
             return 1;
         });
-        formBanco->qFornecedores->locate("FOR_CODIGO", 1);
-        TformModuloPagarFornecedor f;
+        TformModuloPagarFornecedor f(1);
         executarModal(&f);
         QCOMPARE(botao, QString("Pagar (R$ 102,00)"));
         QCOMPARE(saldoDepois, QString("R$ 30,00"));
@@ -599,8 +598,7 @@ private slots:
             clicar(f->bntFechar); // yes
             return 0;
         });
-        formBanco->qFornecedores->locate("FOR_CODIGO", 2);
-        TformModuloPagarFornecedor f;
+        TformModuloPagarFornecedor f(2);
         executarModal(&f);
         QVERIFY(desabilitado);
         QCOMPARE(m.textos(), (QStringList{"Não existe dívidas para o fornecedor \"GRAFICA NORTE\".",

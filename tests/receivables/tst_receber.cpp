@@ -497,8 +497,7 @@ private slots:
         } else if (janela == "receber") {
             TformModuloReceberReceber::receber(nullptr);
         } else if (janela == "cliente") {
-            QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 1));
-            TformModuloReceberCliente f;
+            TformModuloReceberCliente f(1);
             executarModal(&f);
         } else {
             TformModuloReceber browser;
@@ -831,7 +830,7 @@ private slots:
         QTest::mouseClick(f.PesquisarConta, Qt::LeftButton);
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         // Client search through the pick-mode search.
-        uPesquisas::clientes() = [](QWidget *) { formBanco->qClientes->locate("CLI_CODIGO", 2); };
+        uPesquisas::clientes() = [](QWidget *) { return uPesquisas::Escolha{2, "BRUNO"}; };
         QTest::mouseClick(f.PesquisarCliente, Qt::LeftButton);
         QCOMPARE(f.ed_cliente_nome->text(), QString("BRUNO"));
         QCOMPARE(formBanco->qReceber->recordCount(), 1);

@@ -40,8 +40,6 @@ private slots:
         b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO) VALUES (1, '2024-02-01', '10:00', 100, 0, 20, 4)");
         b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO) VALUES (1, '2024-01-01', '10:00', 100, 30, 30, 6)");
         b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES (2, '2024-01-01', '10:00', 100, 0)");
-        formBanco->qClientes->open();
-        QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 1));
         Mensagens m;
         m.responder({true});
         QString devedorDepois, botao;
@@ -63,7 +61,7 @@ private slots:
             return 1;
         });
         {
-            TformModuloReceberCliente f;
+            TformModuloReceberCliente f(1);
             executarModal(&f);
         }
         QCOMPARE(botao, QString("Receber (R$ 155,00)"));
@@ -88,8 +86,6 @@ private slots:
         BancoTeste b;
         base(b);
         b.executar("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES (1, '2024-02-01', '10:00', 100, 0)");
-        formBanco->qClientes->open();
-        QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 1));
         Mensagens m;
         m.responder({false, true});
         QString digitado;
@@ -108,7 +104,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberCliente f;
+            TformModuloReceberCliente f(1);
             executarModal(&f);
         }
         QCOMPARE(digitado, QString("1000"));
@@ -117,7 +113,6 @@ private slots:
                                           "Ainda não foi recebido nenhum valor. Deseja realmente fechar?"}));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
         // A client with nothing open.
-        QVERIFY(formBanco->qClientes->locate("CLI_CODIGO", 2));
         m.limpar();
         bool habilitado = true;
         instalarManipuladorModal([&](QDialog *d) -> int {
@@ -127,7 +122,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberCliente f;
+            TformModuloReceberCliente f(2);
             executarModal(&f);
         }
         QVERIFY(!habilitado);

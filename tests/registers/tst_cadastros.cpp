@@ -759,9 +759,9 @@ void TesteCadastros::relatorioDaListaAtual()
     for (const QString &arq : QDir(origem).entryList(QDir::Files))
         QVERIFY(QFile::copy(origem + QLatin1Char('/') + arq, destino + QLatin1Char('/') + arq));
     {
-        // Without the program's report form there is nothing to print with.
+        // The list is registered with the print gateway, which makes the report form when needed.
         TformModuloClientesPesquisa p;
-        QVERIFY(!p.acaoListaSimplificada->isEnabled());
+        QVERIFY(p.acaoListaSimplificada->isEnabled());
     }
     TformModuloRelatorios relatorios;
     Mensagens m;
@@ -797,18 +797,30 @@ void TesteCadastros::modoEscolhaDevolveOCliente()
         m.responder({true});
         clicarLinha(p->ExibeDados, 0);
     };
+    // The shared dataset lists every client; the pick leaves it so.
+    TDataSet *q = formBanco->qClientes;
+    q->close();
+    q->setSQL(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_NOME"));
+    q->open();
+    const int todos = q->recordCount();
+    QVERIFY(todos > 1);
     modais << escolherMaria;
-    QCOMPARE(TformModuloClientesPesquisa::selecionar(), QVariant(2));
+    const auto escolha = TformModuloClientesPesquisa::escolher();
+    QVERIFY(escolha);
+    QCOMPARE(escolha->codigo, QVariant(2));
+    QCOMPARE(escolha->nome, QStringLiteral("MARIA SILVA"));
     QCOMPARE(m.textos().last(), QStringLiteral("Deseja selecionar o cliente MARIA SILVA?"));
-    QCOMPARE(formBanco->qClientes->fieldTexto(QStringLiteral("CLI_NOME")), QStringLiteral("MARIA SILVA"));
+    QCOMPARE(q->sql(), QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_NOME"));
+    QCOMPARE(q->recordCount(), todos);
     // Other modules reach the same pick through uPesquisas.
-    formBanco->qClientes->first();
     modais << escolherMaria;
-    QVERIFY(uPesquisas::escolherCliente(nullptr));
-    QCOMPARE(formBanco->qClientes->field(QStringLiteral("CLI_CODIGO")).toInt(), 2);
+    const auto outra = uPesquisas::escolherCliente(nullptr);
+    QVERIFY(outra);
+    QCOMPARE(outra->codigo.toInt(), 2);
     // Closed without choosing: nothing picked.
     modais << [](QDialog *d) { d->close(); };
-    QVERIFY(!TformModuloClientesPesquisa::selecionar().isValid());
+    QVERIFY(!TformModuloClientesPesquisa::escolher());
+    QCOMPARE(q->recordCount(), todos);
 
     // Edit mode: the same choice opens the client for editing.
     modais << [&](QDialog *d) {
