@@ -276,18 +276,34 @@ struct FonteTexto {
     QFont fonte;
     QFontMetricsF metricas;
     double alturaLinha;   // mm
-    // Widths already measured: columns repeat their texts (cities, dates, amounts),
-    // and measuring shapes the whole text.
-    QHash<QString, qreal> larguras;
+};
 
-    qreal largura(const QString &texto)
+// What every text of one element shares.
+struct TextoElemento {
+    int fonte = -1;        // its entry in the report's faces
+    Operacao linha;        // the operation each of its lines starts from
+    // Measuring shapes the whole text. A column that repeats its texts (cities, dates,
+    // amounts) keeps the widths it measured; one whose texts hardly repeat (names, codes)
+    // soon stops keeping them, as remembering would cost more than it saves.
+    QHash<QString, qreal> larguras;
+    int consultas = 0, acertos = 0;
+
+    qreal largura(const QFontMetricsF &fm, const QString &texto)
     {
-        auto it = larguras.constFind(texto);
-        if (it != larguras.constEnd())
+        if (consultas >= 256 && acertos * 4 < consultas) {
+            if (!larguras.isEmpty())
+                larguras = {};
+            return fm.horizontalAdvance(texto);
+        }
+        ++consultas;
+        const auto it = larguras.constFind(texto);
+        if (it != larguras.constEnd()) {
+            ++acertos;
             return *it;
-        if (larguras.size() >= 20000)
+        }
+        if (larguras.size() >= 4096)
             larguras.clear();
-        const qreal l = metricas.horizontalAdvance(texto);
+        const qreal l = fm.horizontalAdvance(texto);
         larguras.insert(texto, l);
         return l;
     }
@@ -347,7 +363,8 @@ private:
     QVector<int> m_contagens;
     QHash<QString, int> m_indiceFonteTexto;
     std::vector<FonteTexto> m_fontesTexto;
-    QVector<QVector<int>> m_fonteElemento;   // per band, per text element: its entry in m_fontesTexto
+    QVector<QVector<TextoElemento>> m_textos;   // per band, per element
+    const Operacao m_vazia;   // copied: a new one would take the application's font, under a lock
     QHash<QString, QImage> m_imagensArquivo;
     bool m_usaPaginas = false;
 };
@@ -555,7 +572,7 @@ int Montador::fonteTexto(const Elemento &e)
     f.setItalic(e.italico);
     f.setHintingPreference(QFont::PreferNoHinting);
     QFontMetricsF fm(f, m_medida);
-    m_fontesTexto.push_back(FonteTexto{f, fm, fm.lineSpacing() / m_pxPorMm, {}});
+    m_fontesTexto.push_back(FonteTexto{f, fm, fm.lineSpacing() / m_pxPorMm});
     const int i = int(m_fontesTexto.size()) - 1;
     m_indiceFonteTexto.insert(chave, i);
     return i;
@@ -659,11 +676,11 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
     inst.ops.reserve(b.elementos.size() + 1);
     double altura = b.altura;
     if (b.zebrado.isValid() && numeroLinha % 2 == 0) {
-        Operacao o;
+        Operacao o = m_vazia;
         o.tipo = Operacao::Retangulo;
         o.r = QRectF(0, 0, m_largura, b.altura);   // grown below, once the height is known
         o.fundo = b.zebrado;
-        inst.ops.append(o);
+        inst.ops.append(std::move(o));
     }
     const QVector<Modelo> &modelos = m_modelos.at(indiceBanda);
     for (int ei = 0; ei < b.elementos.size(); ++ei) {
@@ -716,7 +733,8 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
                                        : avaliar(mod, linhaMestre, escopo, numeroLinha);
         if (b.tipo == TipoBanda::Dados && !e.somenteTela)
             inst.textos.append(texto);
-        FonteTexto &ft = m_fontesTexto[m_fonteElemento.at(indiceBanda).at(ei)];
+        TextoElemento &te = m_textos[indiceBanda][ei];
+        const FonteTexto &ft = m_fontesTexto.at(te.fonte);
         const int indiceFundo = inst.ops.size();
         if (e.fundo.isValid() || e.borda.isValid())
             inst.ops.append(retanguloDe(e));
@@ -737,7 +755,7 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
         QStringList linhas;
         const double larguraPx = e.largura * m_pxPorMm;
         auto quebrar = [&](const QString &par) {
-            if (!e.quebra || ft.largura(par) <= larguraPx) {
+            if (!e.quebra || te.largura(ft.metricas, par) <= larguraPx) {
                 linhas.append(par);
                 return;
             }
@@ -776,16 +794,10 @@ Montador::Instancia Montador::instanciar(int indiceBanda, int linhaMestre, int e
             else if (e.alinhamento & Qt::AlignBottom)
                 y += alturaEl - total;
         }
-        const int horizontal = int(e.alinhamento & Qt::AlignHorizontal_Mask);
         for (int li = 0; li < cabem; ++li) {
-            Operacao o;
-            o.tipo = Operacao::Texto;
-            o.somenteTela = e.somenteTela;
+            Operacao o = te.linha;
             o.r = QRectF(e.x, y + li * lh, e.largura, lh);
             o.texto = linhas.at(li);
-            o.fonte = ft.fonte;
-            o.cor = e.cor;
-            o.alinhamento = horizontal;
             inst.ops.append(std::move(o));
         }
         if (indiceFundo < inst.ops.size() && inst.ops.at(indiceFundo).tipo == Operacao::Retangulo)
@@ -886,10 +898,23 @@ Documento Montador::montar()
         if (b.tipo == TipoBanda::CabecalhoGrupo)
             quebras.append(compilar(b, -1, b.quebra));
     }
-    m_fonteElemento.resize(m_d.bandas.size());
-    for (int i = 0; i < m_d.bandas.size(); ++i)
-        for (const Elemento &e : m_d.bandas.at(i).elementos)
-            m_fonteElemento[i].append(e.tipo == TipoElemento::Texto ? fonteTexto(e) : -1);
+    m_textos.resize(m_d.bandas.size());
+    for (int i = 0; i < m_d.bandas.size(); ++i) {
+        const QVector<Elemento> &elementos = m_d.bandas.at(i).elementos;
+        m_textos[i].resize(elementos.size());
+        for (int ei = 0; ei < elementos.size(); ++ei) {
+            const Elemento &e = elementos.at(ei);
+            if (e.tipo != TipoElemento::Texto)
+                continue;
+            TextoElemento &te = m_textos[i][ei];
+            te.fonte = fonteTexto(e);
+            te.linha.tipo = Operacao::Texto;
+            te.linha.somenteTela = e.somenteTela;
+            te.linha.fonte = m_fontesTexto.at(te.fonte).fonte;
+            te.linha.cor = e.cor;
+            te.linha.alinhamento = int(e.alinhamento & Qt::AlignHorizontal_Mask);
+        }
+    }
     m_somas.fill(QVector<double>(m_agregados.size(), 0.0), niveis + 1);
     m_contagens.fill(0, niveis + 1);
 
@@ -975,6 +1000,19 @@ Documento Montador::montar()
     doc.titulo = m_d.titulo;
     doc.tamanho = m_d.pagina;
     doc.paginas.resize(pg.paginas);
+    {
+        // Every page's operations in one allocation.
+        qsizetype fixas = 0;
+        for (const Instancia &b : std::as_const(cabecalhos))
+            fixas += b.ops.size();
+        for (const Instancia &b : std::as_const(rodapes))
+            fixas += b.ops.size();
+        QVector<qsizetype> porPagina(pg.paginas, fixas);
+        for (const Fragmento &f : pg.fragmentos)
+            porPagina[f.pagina] += fluxo.at(f.bloco).ops.size();
+        for (int p = 0; p < pg.paginas; ++p)
+            doc.paginas[p].ops.reserve(porPagina.at(p));
+    }
     const double x0 = m_d.margens.left();
     const double topo = m_d.margens.top();
     const double baseRodape = m_d.pagina.height() - m_d.margens.bottom() - alturaRod;

@@ -281,9 +281,9 @@ private slots:
         QVERIFY(codigo2 && codigo2->r.top() >= fimPrimeira - 1e-6);
     }
 
-    // Widths are remembered per face: the same text fits in regular and wraps in bold,
-    // on every row it comes back.
-    void larguraLembradaPorFonte()
+    // Widths are remembered per element: the same text fits in a regular column and
+    // wraps in a bold one, on every row it comes back.
+    void larguraLembradaPorElemento()
     {
         const QString t = QStringLiteral("MATERIAIS DE CONSTRUCAO");
         QPdfWriter medida(new QBuffer(this));
