@@ -767,8 +767,9 @@ void TDataSet::invalidarCaches()
 }
 
 namespace {
-// Keys asked for in one statement: one page of the grid, well under the engine's limit.
-const int kLoteLookup = 200;
+// Rows whose keys one statement asks for: a couple of screens of a grid (painting asks
+// for the rows on screen only), well under the engine's limit of keys in a list.
+const int kLoteLookup = 64;
 // Past this many keys a lookup cache starts again, so a long report keeps memory flat.
 const int kLimiteCacheLookup = 50000;
 
@@ -810,8 +811,8 @@ void TDataSet::buscarLookup(CacheLookup &cl, const TCampo &c, int linha, const Q
     QSet<QString> pedidas{chaveTexto(chave)};
     const int iLocal = indiceCampo(c.lookupChaveLocal);
     if (linha >= 0 && iLocal >= 0) {
-        const int fim = qMin(int(m_linhas.size()), linha + 4 * kLoteLookup);
-        for (int r = linha + 1; r < fim && chaves.size() < kLoteLookup; ++r) {
+        const int fim = qMin(int(m_linhas.size()), linha + kLoteLookup);
+        for (int r = linha + 1; r < fim; ++r) {
             const QVariant k = chaveDeLookup(c, m_linhas.at(r).at(iLocal));
             if (k.isNull())
                 continue;
