@@ -1,12 +1,14 @@
-// Every window a shop opens daily, on an empty database and on a shop's ten years
+// Every window a shop opens daily, on an empty database, on a small shop (the same
+// 10,000 clients, a thousand receivables and cash entries) and on a shop's ten years
 // (a dozen accounts, 10,000 clients, TQ_BENCH_LINHAS receivables and cash entries,
 // 1,000,000 by default), each from its construction to its first rows painted.
-// At the end a table gives each window's big/empty ratio and the peak memory each
-// database added. The "Antes_" rows time the statements these windows ran before
-// (account lists grouped over the whole table, notices by the text of the date, the
+// At the end a table gives each window's big/empty and big/small ratios and the peak
+// memory the databases added. The "Antes_" rows time the statements these windows ran
+// before (account lists grouped over the whole table, notices by the text of the date, the
 // month of the cash book walking the code index) against the ones they run now.
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_janelas  (the big database is
-// generated on the first run and kept in /tmp/tq-bench)
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_janelas  (the databases are generated on
+// the first run and kept in /tmp/tq-bench; on a busy machine add --benchmark_repetitions=5
+// and the table takes the medians)
 #include "cashbook/uModuloBalancoReceberPagar.h"
 #include "cashbook/uModuloCaixaEditar.h"
 #include "cashbook/uModuloCaixaLivro.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -44,22 +47,33 @@ int linhasGrandes()
     return n > 0 ? n : 1000000;
 }
 
+// The databases each window opens on: empty, a small shop, and ten years of a big one.
+enum Base { Vazio = 0, Grande = 1, Pequeno = 2 };
+
+// A small shop: the same 10,000 clients and accounts with a thousand receivables and cash
+// entries, so the windows have rows to show; it tells the time the rows shown take from
+// the time the size of the database takes.
+int linhasPequenas() { return 1000; }
+
 // One program folder per database; formBanco is connected to one at a time.
 struct Ambiente {
     std::unique_ptr<QTemporaryDir> pasta;
     int atual = -1;
     double memoriaAntes = 0, memoriaVazio = 0, memoriaGrande = 0;
 
-    void usar(int grande)
+    void usar(int base)
     {
-        if (atual == grande)
+        if (atual == base)
             return;
-        if (atual == 0)
+        if (atual == Vazio)
             memoriaVazio = gerador::picoMemoriaMiB() - memoriaAntes;
+        if (atual == Grande)
+            memoriaGrande = gerador::picoMemoriaMiB() - memoriaAntes - memoriaVazio;
         delete formBanco;
         formBanco = nullptr;
-        const QString banco = grande ? gerador::bancoDaLoja(linhasGrandes())
-                                     : gerador::gerar(QStringLiteral("vazio.fdb"), {gerador::blocosDaLoja(0).first()});
+        const QString banco = base == Grande    ? gerador::bancoDaLoja(linhasGrandes())
+                              : base == Pequeno ? gerador::bancoDaLoja(linhasPequenas())
+                                                : gerador::gerar(QStringLiteral("vazio.fdb"), {gerador::blocosDaLoja(0).first()});
         pasta = std::make_unique<QTemporaryDir>();
         gerador::abrirPrograma(pasta->path(), banco);
         globais::usuarioCodigo = 1;
@@ -67,17 +81,18 @@ struct Ambiente {
         uConfiguracoes::gravar(QStringLiteral("true"), QStringLiteral("formPrincipal_AVISOS"));
         if (atual < 0)
             memoriaAntes = gerador::picoMemoriaMiB();
-        atual = grande;
+        atual = base;
     }
 } g;
 
 void pintar() { QApplication::processEvents(); }
 
-template <class J> void abrirJanela(benchmark::State &st, const std::function<void(J &)> &depois = {})
+template <class J, class... A>
+void abrirJanelaCom(benchmark::State &st, const std::function<void(J &)> &depois, const A &...argumentos)
 {
     g.usar(int(st.range(0)));
     for (auto _ : st) {
-        J j;
+        J j(argumentos...);
         j.show();
         pintar();
         if (depois)
@@ -86,17 +101,18 @@ template <class J> void abrirJanela(benchmark::State &st, const std::function<vo
     }
 }
 
+template <class J> void abrirJanela(benchmark::State &st, const std::function<void(J &)> &depois = {})
+{
+    abrirJanelaCom<J>(st, depois);
+}
+
 void BM_Receber(benchmark::State &st) { abrirJanela<TformModuloReceber>(st); }
 void BM_Planejar(benchmark::State &st) { abrirJanela<TformModuloReceberParcelas>(st); }
 
 void BM_ReceberCliente(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
     // The client with a hundredth of the installments (10,000 of a million).
-    formBanco->qClientes->close();
-    formBanco->qClientes->setSQL(QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_CODIGO = 1"));
-    formBanco->qClientes->open();
-    abrirJanela<TformModuloReceberCliente>(st);
+    abrirJanelaCom<TformModuloReceberCliente>(st, {}, QVariant(1));
 }
 
 void BM_CaixaEditar(benchmark::State &st)
@@ -213,34 +229,49 @@ void BM_SqlPuro_LivroMes(benchmark::State &st)
                 {QDate(2021, 3, 1), QDate(2021, 3, 31)});
 }
 
-// Collects each window's time on both databases and prints the ratios at the end.
+// Collects each window's time on the three databases and prints the ratios at the end.
+// Wall time is what a user waits; on a machine shared with other work it swings with the
+// load, so the ratio of this thread's CPU time is printed beside it.
 class Razoes : public benchmark::ConsoleReporter
 {
 public:
-    QMap<QString, QPair<double, double>> tempos;
+    struct Tempos {
+        std::array<double, 3> parede{}, cpu{};
+    };
+    QMap<QString, Tempos> tempos;
     QStringList ordem;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
-            // "BM_X/<0 or 1>/min_time:..."
+            // With --benchmark_repetitions the median stands for the window; the other
+            // aggregates are not times.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            // "BM_X/<base>/min_time:..."
             const QStringList partes = QString::fromStdString(r.benchmark_name()).split(QLatin1Char('/'));
             const QString base = partes.value(0);
-            const double ms = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+            const double escala = r.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6;
             if (!ordem.contains(base))
                 ordem << base;
-            (partes.value(1) == QLatin1String("0") ? tempos[base].first : tempos[base].second) = ms;
+            const int b = qBound(0, partes.value(1).toInt(), 2);
+            tempos[base].parede[b] = r.GetAdjustedRealTime() * escala;
+            tempos[base].cpu[b] = r.GetAdjustedCPUTime() * escala;
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "janela", "vazio (ms)", "grande (ms)", "grande/vazio");
+        auto razao = [](double a, double d) { return d > 0 ? a / d : 0.0; };
+        std::printf("\n%-24s %10s %12s %11s %13s %17s %15s\n", "janela", "vazio (ms)", "pequeno (ms)", "grande (ms)",
+                    "grande/vazio", "grande/vazio cpu", "grande/pequeno");
         for (const QString &b : ordem) {
-            const auto t = tempos.value(b);
+            const Tempos &t = tempos[b];
             // Under 15 ms counts as within, whatever the ratio.
-            std::printf("%-28s %12.2f %12.2f %8.2f%s\n", qPrintable(b), t.first, t.second,
-                        t.first > 0 ? t.second / t.first : 0.0, t.second < 15.0 ? "  (< 15 ms)" : "");
+            std::printf("%-24s %10.2f %12.2f %11.2f %13.2f %17.2f %15.2f%s\n", qPrintable(b), t.parede[Vazio],
+                        t.parede[Pequeno], t.parede[Grande], razao(t.parede[Grande], t.parede[Vazio]),
+                        razao(t.cpu[Grande], t.cpu[Vazio]), razao(t.parede[Grande], t.parede[Pequeno]),
+                        t.parede[Grande] < 15.0 ? "  (< 15 ms)" : "");
         }
     }
 };
@@ -276,13 +307,15 @@ int main(int argc, char **argv)
         {"BM_Antes_LivroMes", BM_Antes_LivroMes},
         {"BM_SqlPuro_LivroMes", BM_SqlPuro_LivroMes},
     };
-    // All on the empty database first, then all on the big one: one switch.
-    for (int grande : {0, 1})
+    // All on one database, then all on the next: one switch each. The big one follows the
+    // empty one, so the peak memory it adds is its own.
+    for (int base : {Vazio, Grande, Pequeno})
         for (const auto &j : janelas)
-            benchmark::RegisterBenchmark(j.first, j.second)->Arg(grande)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+            benchmark::RegisterBenchmark(j.first, j.second)->Arg(base)->Unit(benchmark::kMillisecond)->MinTime(0.5);
     Razoes r;
     benchmark::RunSpecifiedBenchmarks(&r);
-    g.memoriaGrande = gerador::picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
+    if (g.atual == Grande)
+        g.memoriaGrande = gerador::picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
     std::printf("memória de pico: vazio +%.1f MiB, grande +%.1f MiB além do vazio\n", g.memoriaVazio, g.memoriaGrande);
     benchmark::Shutdown();
     delete formBanco;
