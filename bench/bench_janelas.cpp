@@ -4,8 +4,10 @@
 // 1,000,000 by default), each from its construction to its first rows painted.
 // At the end a table gives each window's big/empty and big/small ratios and the peak
 // memory the databases added. The "Antes_" rows time the statements these windows ran
-// before (account lists grouped over the whole table, notices by the text of the date, the
-// month of the cash book walking the code index) against the ones they run now.
+// before (account lists grouped over the whole table, notices by the text of the date,
+// every client read for the names of a grid, all of a client's installments read for what
+// is open, the month of the cash book walking the code index) against the ones they run
+// now (the "Agora_" names include reopening the receivables page they are read for).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_janelas  (the databases are generated on
 // the first run and kept in /tmp/tq-bench; on a busy machine add --benchmark_repetitions=5
 // and the table takes the medians)
@@ -13,6 +15,7 @@
 #include "cashbook/uModuloCaixaEditar.h"
 #include "cashbook/uModuloCaixaLivro.h"
 #include "cashbook/uModuloCaixaSaldo.h"
+#include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
@@ -60,6 +63,9 @@ struct Ambiente {
     std::unique_ptr<QTemporaryDir> pasta;
     int atual = -1;
     double memoriaAntes = 0, memoriaVazio = 0, memoriaGrande = 0;
+    // What the big database added by the time its last window closed, before the former
+    // statements (one sorts a million rows) run on it.
+    double memoriaGrandeJanelas = 0;
 
     void usar(int base)
     {
@@ -212,6 +218,59 @@ void BM_Antes_Avisos(benchmark::State &st)
     }
 }
 
+// What a grid of receivables did on its first paint to show client names: every client read.
+void BM_Antes_NomesDosClientes(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    TDataSet *c = formBanco->qClientes;
+    for (auto _ : st) {
+        c->close();
+        c->setSQL(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_NOME"));
+        c->open();
+        benchmark::DoNotOptimize(c->recordCount());
+    }
+    c->close();
+}
+
+// The names of the first page of the receivables browser as the lookups read them now.
+void BM_Agora_NomesDosClientes(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    TDataSet *r = formBanco->qReceber;
+    r->close();
+    r->setSQL(QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC"));
+    r->open();
+    r->carregarMais(100);
+    const int nome = r->indiceCampo(QStringLiteral("ClienteNome"));
+    for (auto _ : st) {
+        r->refresh(); // forgets the names read
+        r->carregarMais(100);
+        for (int i = 0; i < r->linhasCarregadas(); ++i)
+            benchmark::DoNotOptimize(r->valor(i, nome));
+    }
+    r->close();
+}
+
+// What one client owes, read as before: every installment of the client, open or not.
+void BM_Antes_DevidoDoCliente(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    for (auto _ : st)
+        lerTudo(QStringLiteral("SELECT REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO FROM RECEBER "
+                               "WHERE REC_CLIENTE = ? AND REC_VR_RECEBIDO < REC_VR_TOTAL"),
+                {1});
+}
+
+void BM_Agora_DevidoDoCliente(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    const TConta &c = contaReceber();
+    for (auto _ : st)
+        lerTudo(QStringLiteral("SELECT REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO FROM RECEBER WHERE ")
+                    + uConta::abertasDaContraparte(c),
+                {1, 1});
+}
+
 void BM_Antes_LivroMes(benchmark::State &st)
 {
     g.usar(int(st.range(0)));
@@ -255,6 +314,9 @@ public:
             if (!ordem.contains(base))
                 ordem << base;
             const int b = qBound(0, partes.value(1).toInt(), 2);
+            if (b == Grande && !base.startsWith(QLatin1String("BM_Antes_")) && !base.startsWith(QLatin1String("BM_Agora_"))
+                && !base.startsWith(QLatin1String("BM_SqlPuro_")))
+                g.memoriaGrandeJanelas = gerador::picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
             tempos[base].parede[b] = r.GetAdjustedRealTime() * escala;
             tempos[base].cpu[b] = r.GetAdjustedCPUTime() * escala;
         }
@@ -263,12 +325,12 @@ public:
     {
         ConsoleReporter::Finalize();
         auto razao = [](double a, double d) { return d > 0 ? a / d : 0.0; };
-        std::printf("\n%-24s %10s %12s %11s %13s %17s %15s\n", "janela", "vazio (ms)", "pequeno (ms)", "grande (ms)",
+        std::printf("\n%-26s %10s %12s %11s %13s %17s %15s\n", "janela", "vazio (ms)", "pequeno (ms)", "grande (ms)",
                     "grande/vazio", "grande/vazio cpu", "grande/pequeno");
         for (const QString &b : ordem) {
             const Tempos &t = tempos[b];
             // Under 15 ms counts as within, whatever the ratio.
-            std::printf("%-24s %10.2f %12.2f %11.2f %13.2f %17.2f %15.2f%s\n", qPrintable(b), t.parede[Vazio],
+            std::printf("%-26s %10.2f %12.2f %11.2f %13.2f %17.2f %15.2f%s\n", qPrintable(b), t.parede[Vazio],
                         t.parede[Pequeno], t.parede[Grande], razao(t.parede[Grande], t.parede[Vazio]),
                         razao(t.cpu[Grande], t.cpu[Vazio]), razao(t.parede[Grande], t.parede[Pequeno]),
                         t.parede[Grande] < 15.0 ? "  (< 15 ms)" : "");
@@ -304,6 +366,10 @@ int main(int argc, char **argv)
         {"BM_Antes_ListaContas", BM_Antes_ListaContas},
         {"BM_Agora_ListaContas", BM_Agora_ListaContas},
         {"BM_Antes_Avisos", BM_Antes_Avisos},
+        {"BM_Antes_NomesDosClientes", BM_Antes_NomesDosClientes},
+        {"BM_Agora_NomesDosClientes", BM_Agora_NomesDosClientes},
+        {"BM_Antes_DevidoDoCliente", BM_Antes_DevidoDoCliente},
+        {"BM_Agora_DevidoDoCliente", BM_Agora_DevidoDoCliente},
         {"BM_Antes_LivroMes", BM_Antes_LivroMes},
         {"BM_SqlPuro_LivroMes", BM_SqlPuro_LivroMes},
     };
@@ -316,7 +382,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&r);
     if (g.atual == Grande)
         g.memoriaGrande = gerador::picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
-    std::printf("memória de pico: vazio +%.1f MiB, grande +%.1f MiB além do vazio\n", g.memoriaVazio, g.memoriaGrande);
+    std::printf("memória de pico: vazio +%.1f MiB; grande +%.1f MiB além do vazio com as janelas, +%.1f MiB com as "
+                "consultas antigas\n",
+                g.memoriaVazio, g.memoriaGrandeJanelas, g.memoriaGrande);
     benchmark::Shutdown();
     delete formBanco;
     return 0;
