@@ -1,7 +1,7 @@
 #include "platform/uDataSet.h"
 
+#include "helpers/funcaoData.h"
 #include "helpers/funcaoMoeda.h"
-#include "platform/uDbControles.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -407,7 +407,7 @@ QVariant TDataSet::converterGravar(int coluna, const QVariant &v) const
                 d = QDate::fromString(v.toString(), Qt::ISODate);
         }
         // A typed date is held to the same range as the date fields.
-        if (!d.isValid() || (texto && !controles::dataAceita(d)))
+        if (!d.isValid() || (texto && !funcaoData::dataAceita(d)))
             throw EBancoErro(QStringLiteral("'%1' não é uma data válida para o campo \"%2\".").arg(v.toString(), c.rotulo));
         return d;
     }

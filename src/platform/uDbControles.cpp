@@ -135,17 +135,6 @@ bool verificarValor(QWidget *campo, const QString &nome)
     return true;
 }
 
-bool dataAceita(const QDate &data)
-{
-    return data.isValid() && data >= QDate(1900, 1, 1) && data <= QDate(2099, 12, 31);
-}
-
-QString mensagemData(const QString &digitado)
-{
-    return QLatin1Char('"') + digitado
-        + QStringLiteral("\" não é uma data válida. Informe uma data entre 01/01/1900 e 31/12/2099.");
-}
-
 QString textoData(const QWidget *campo)
 {
     if (auto *d = qobject_cast<const QDateEdit *>(campo)) {

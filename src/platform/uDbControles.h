@@ -2,6 +2,8 @@
 // Data-bound controls: a widget shows a column of its dataset's current row
 // and writes what the user types back into the row (putting it in edit state
 // when browsing). They never post; the window's save button does.
+#include "helpers/funcaoData.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,10 +48,9 @@ bool recusarCampo(QWidget *campo, const QString &texto);
 // Checks the amount typed in an edit: true when it reads and a money column holds it;
 // otherwise warns naming the field (`nome`), keeps the text and gives the focus back.
 bool verificarValor(QWidget *campo, const QString &nome);
-// Dates the program takes: real calendar dates from 01/01/1900 to 31/12/2099.
-bool dataAceita(const QDate &data);
-// The warning for a date that cannot be taken, showing it as typed.
-QString mensagemData(const QString &digitado);
+// The dates the program takes, and the warning for one it cannot.
+using funcaoData::dataAceita;
+using funcaoData::mensagemData;
 // The date a field shows, as typed ("" when nothing is typed): masked or plain
 // edits and date pickers.
 QString textoData(const QWidget *campo);
