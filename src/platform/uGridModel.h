@@ -41,6 +41,7 @@ private:
     QStringList m_nomes;
     QVector<int> m_mapa;
     int m_linhas = 0;
-    int m_pagina = 100;
+    // About a screen of rows: the view asks for more while its last row shows.
+    int m_pagina = 40;
     Colorir m_colorir;
 };

@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDate>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,9 +39,9 @@ namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
 const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
 const QString kTodas = QStringLiteral("TODAS AS CATEGORIAS");
-// Rows whose text the columns are fitted to when a result opens; the rest
-// widen them as the grid fetches them.
-const int kLinhasAjuste = 200;
+// Rows whose text the columns are fitted to when a result opens: about what the
+// grid shows at first; the rest widen them as the grid fetches them.
+const int kLinhasAjuste = 40;
 // Beyond any DECIMAL(15,2) amount.
 const double kMaiorValor = 1e13;
 const QString kNenhumaLinha = QStringLiteral("1 = 0");
@@ -446,17 +447,17 @@ void TformPesquisaBase::ajustarColunas()
 void TformPesquisaBase::medirLinhas(int primeira, int ultima)
 {
     const int colunas = m_modelo->columnCount();
-    const QFont fonte = ExibeDados->font();
     if (m_larguras.size() != colunas) {
         m_larguras.fill(0, colunas);
         for (int c = 0; c < colunas; ++c)
             m_larguras[c] = funcaoAjustaStatusBar::larguraTexto(
                 ExibeDados->horizontalHeader()->font(), m_modelo->headerData(c, Qt::Horizontal).toString());
     }
+    // One measure for every cell: building it per text costs more than the text.
+    const QFontMetrics medida(ExibeDados->font());
     for (int l = primeira; l <= ultima; ++l)
         for (int c = 0; c < colunas; ++c)
-            m_larguras[c] = qMax(m_larguras[c],
-                                 funcaoAjustaStatusBar::larguraTexto(fonte, m_modelo->index(l, c).data().toString()));
+            m_larguras[c] = qMax(m_larguras[c], medida.horizontalAdvance(m_modelo->index(l, c).data().toString()));
     for (int c = 0; c < colunas; ++c) {
         const int largura = qMax(m_larguras[c] + 10, TGrade::larguraTitulo(ExibeDados, c));
         if (ExibeDados->columnWidth(c) != largura)
