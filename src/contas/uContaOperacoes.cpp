@@ -321,24 +321,27 @@ TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const Q
 {
     const QString conexao = uContas::conexao(conexaoPedida);
     TDataSet p(conexao, QStringLiteral("qContaResumo"));
-    QStringList colunas{c.cVrTotal, c.cVrQuitado, c.cVrCusto};
+    // One row of sums whatever the count. The engine adds DECIMALs exactly; read as text they
+    // reach the cents without passing through a double. Every row summed is open (quitado <
+    // total), so what is open is the total less what was paid.
+    QStringList colunas;
+    const QString soma = QStringLiteral("CAST(SUM(%1) AS VARCHAR(24)) AS %2");
+    colunas << soma.arg(c.cVrTotal, QStringLiteral("TOTAL")) << soma.arg(c.cVrQuitado, QStringLiteral("QUITADO"))
+            << soma.arg(c.cVrCusto, QStringLiteral("CUSTO"));
     if (c.temComissao)
-        colunas << c.cComissao;
+        colunas << soma.arg(c.cComissao, QStringLiteral("COMISSAO"));
+    colunas << QStringLiteral("COUNT(*) AS PARCELAS");
     p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                  .arg(colunas.join(QStringLiteral(", ")), c.tabela, uConta::abertasDaContraparte(c)),
              {contraparte, contraparte});
     p.open();
     TResumoAberto r;
-    // Summed here in cents rather than by SUM() in doubles.
-    for (p.first(); !p.eof(); p.next()) {
-        const TDinheiro total = dinheiro(p, c.cVrTotal);
-        r.emAberto += uConta::emAberto(total, dinheiro(p, c.cVrQuitado));
-        r.total += total;
-        r.custo += dinheiro(p, c.cVrCusto);
-        if (c.temComissao)
-            r.comissao += dinheiro(p, c.cComissao);
-        ++r.parcelas;
-    }
+    r.total = dinheiro(p, QStringLiteral("TOTAL"));
+    r.emAberto = r.total - dinheiro(p, QStringLiteral("QUITADO"));
+    r.custo = dinheiro(p, QStringLiteral("CUSTO"));
+    if (c.temComissao)
+        r.comissao = dinheiro(p, QStringLiteral("COMISSAO"));
+    r.parcelas = p.field(QStringLiteral("PARCELAS")).toInt();
     p.close();
     return r;
 }
