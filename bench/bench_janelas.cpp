@@ -147,6 +147,26 @@ void BM_CaixaLivroMes(benchmark::State &st)
     st.counters["linhas"] = formBanco->qCaixa->recordCount();
 }
 
+// The month of the last entry posted (the current month on an empty database): the latest
+// period, which the code index reads a screen of without sorting the month.
+void BM_CaixaLivroMesRecente(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    QSqlQuery q(formBanco->banco());
+    q.exec(QStringLiteral("SELECT FIRST 1 CAIXA_DATA FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+    const QDate ultima = q.next() && !q.isNull(0) ? q.value(0).toDate() : QDate::currentDate();
+    const QDate inicio(ultima.year(), ultima.month(), 1);
+    TformModuloCaixaLivro j;
+    j.show();
+    pintar();
+    j.datainicial->setDate(inicio);
+    j.datafinal->setDate(inicio.addMonths(1).addDays(-1));
+    for (auto _ : st) {
+        j.bntFiltrarDatas->click();
+        pintar();
+    }
+}
+
 void BM_CaixaSaldo(benchmark::State &st) { abrirJanela<TformModuloCaixaSaldo>(st); }
 void BM_BalancoReceberPagar(benchmark::State &st) { abrirJanela<TformModuloBalancoReceberPagar>(st); }
 
@@ -359,6 +379,7 @@ int main(int argc, char **argv)
         {"BM_CaixaEditar", BM_CaixaEditar},
         {"BM_CaixaLivro", BM_CaixaLivro},
         {"BM_CaixaLivroMes", BM_CaixaLivroMes},
+        {"BM_CaixaLivroMesRecente", BM_CaixaLivroMesRecente},
         {"BM_CaixaSaldo", BM_CaixaSaldo},
         {"BM_BalancoReceberPagar", BM_BalancoReceberPagar},
         {"BM_ClientesExibirTodos", BM_ClientesExibirTodos},

@@ -10,6 +10,7 @@
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
 #include "platform/comportamentoCampo.h"
+#include "platform/uDataSet.h"
 #include "platform/uDataSource.h"
 #include "platform/uDbControles.h"
 #include "platform/uGrade.h"
@@ -47,6 +48,19 @@ QLineEdit *legenda(QWidget *pai, const char *nome, const QString &texto, const Q
     p.setColor(QPalette::Base, cor);
     e->setPalette(p);
     return e;
+}
+
+// Whether the period is among the latest entries: at most a few hundred are dated after it.
+bool periodoRecente(const QDate &fim)
+{
+    TDataSet q(formBanco->banco().connectionName(), QStringLiteral("qCaixaDepois"));
+    q.setSQL(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 256 CAIXA_DATA FROM CAIXA WHERE CAIXA_DATA > ? "
+                            "ORDER BY CAIXA_DATA)"),
+             {fim});
+    q.open();
+    const bool recente = q.valor(0, 0).toInt() < 256;
+    q.close();
+    return recente;
 }
 } // namespace
 
@@ -214,10 +228,20 @@ bool TformModuloCaixaLivro::abrir(const QString &sql, const QVariantList &params
 
 void TformModuloCaixaLivro::bntFiltrarDatasClick()
 {
-    // "+ 0": the code index cannot serve this order, so the engine reads the period through
-    // the date index and sorts it, instead of walking every code of ten years.
-    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC"),
-          {datainicial->date(), datafinal->date()}, datainicial, false);
+    // Both statements list the period's rows newest code first. The descending code index
+    // walks from the newest entry down and stops once a screen is read: quick for the latest
+    // period, but for an older one it passes every entry posted since. There "+ 0" keeps the
+    // index out of the order, so the engine reads the period through the date index and sorts it.
+    const QDate inicio = datainicial->date(), fim = datafinal->date();
+    bool recente = false;
+    try {
+        recente = periodoRecente(fim);
+    } catch (const EBancoErro &) {
+        // The sorted statement serves any period; an error it meets is reported below.
+    }
+    abrir(recente ? QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC")
+                  : QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC"),
+          {inicio, fim}, datainicial, false);
 }
 
 void TformModuloCaixaLivro::bntPesquisaNumeroClick()

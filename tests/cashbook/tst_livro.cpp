@@ -120,6 +120,47 @@ private slots:
     }
 
     // Document (exact) and description (part of a memo) searches with hostile texts.
+    // A period with many entries posted after it and the latest period are read through
+    // different plans: both list the period's rows only, newest code first, entries posted
+    // later with older dates included in their place.
+    void filtroDoPeriodoAntigoOuRecente_data()
+    {
+        QTest::addColumn<int>("depois");
+        QTest::newRow("antigo") << 300;
+        QTest::newRow("recente") << 0;
+    }
+
+    void filtroDoPeriodoAntigoOuRecente()
+    {
+        QFETCH(int, depois);
+        BancoTeste b;
+        base(b);
+        caixa(b, QDate(2020, 3, 10), 10, 0, 0, 10, "A");
+        caixa(b, QDate(2020, 3, 5), 10, 0, 0, 20, "B");
+        caixa(b, QDate(2020, 2, 29), 10, 0, 0, 30, "C");
+        if (depois > 0)
+            b.executar("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                       "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, "
+                       "CAIXA_FUNCIONARIO) VALUES ('VENDAS', DATEADD(:I DAY TO DATE '2020-04-01'), '10:00', 1, 0, 0, 1); "
+                       "I = I + 1; END END",
+                       {depois});
+        caixa(b, QDate(2020, 3, 31), 10, 0, 0, 40, "D"); // posted last, dated in the period
+        caixa(b, QDate(2020, 3, 1), 10, 0, 0, 50, "E");
+        caixa(b, QDate(2020, 1, 15), 10, 0, 0, 60, "F"); // posted last, dated before it
+        Mensagens m;
+        TformModuloCaixaLivro f;
+        f.show();
+        f.datainicial->setDate(QDate(2020, 3, 1));
+        f.datafinal->setDate(QDate(2020, 3, 31));
+        QTest::mouseClick(f.bntFiltrarDatas, Qt::LeftButton);
+        TDataSet *q = formBanco->qCaixa;
+        QStringList obs;
+        for (q->first(); !q->eof(); q->next())
+            obs << q->fieldTexto("CAIXA_OBS");
+        QCOMPARE(obs, (QStringList{"E", "D", "B", "A"}));
+        QVERIFY(m.textos().isEmpty());
+    }
+
     void pesquisasComTextosHostis_data()
     {
         QTest::addColumn<QString>("campo");
