@@ -3,7 +3,10 @@
 #include "contas/uContexto.h"
 #include "platform/uDataSet.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace uCaixa {
@@ -11,7 +14,9 @@ namespace {
 
 const QString kSaldoAnterior = QStringLiteral(
     "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MAX (CAIXA_CODIGO) FROM CAIXA)");
-const int kTentativas = 50;
+// A writer that keeps losing the race (a busy server, several machines posting at
+// once) keeps trying for this long rather than a fixed number of times.
+const qint64 kEsperaMaximaMs = 120000;
 
 double lerSaldo(const QString &conexao)
 {
@@ -74,6 +79,8 @@ TDinheiro saldoApos(TDinheiro anterior, TDinheiro entrada, TDinheiro rjuros, TDi
 void comSaldo(const std::function<void(double)> &unidade, const QString &conexaoPedida)
 {
     const QString conexao = uContas::conexao(conexaoPedida);
+    QElapsedTimer relogio;
+    relogio.start();
     for (int tentativa = 1;; ++tentativa) {
         try {
             TTransacao t(conexao);
@@ -89,9 +96,10 @@ void comSaldo(const std::function<void(double)> &unidade, const QString &conexao
             t.commit();
             return;
         } catch (const EBancoErro &e) {
-            if (!conflito(e) || tentativa >= kTentativas)
+            if (!conflito(e) || relogio.elapsed() >= kEsperaMaximaMs)
                 throw;
-            QThread::msleep(5 * tentativa);
+            // Spread apart so the losers do not meet again at the same instant.
+            QThread::msleep(std::min(5 * tentativa, 50) + QRandomGenerator::global()->bounded(20));
         }
     }
 }
