@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -184,7 +185,10 @@ TformPesquisaBase::TformPesquisaBase(const TConfigPesquisa &config, QWidget *pai
     connect(bntRelatorios, &QPushButton::clicked, this, [this] { menuRelatorios->popup(QCursor::pos()); });
     connect(ExibeDados, &QTableView::clicked, this, &TformPesquisaBase::ExibeDadosCellClick);
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int primeira, int ultima) { medirLinhas(primeira, ultima); });
+            [this](const QModelIndex &, int primeira, int ultima) {
+                if (!m_ajustando)
+                    medirLinhas(primeira, ultima);
+            });
 }
 
 const TCampoPesquisa *TformPesquisaBase::campoAtual() const
@@ -439,8 +443,11 @@ void TformPesquisaBase::ajustarColunas()
     if (!ds->isOpen())
         return;
     m_larguras.clear();
-    if (!ds->todasCarregadas() && ds->linhasCarregadas() < kLinhasAjuste)
+    if (!ds->todasCarregadas() && ds->linhasCarregadas() < kLinhasAjuste) {
+        // Measured all at once below.
+        const QScopedValueRollback<bool> ajustando(m_ajustando, true);
         ds->carregarMais(kLinhasAjuste - ds->linhasCarregadas());
+    }
     medirLinhas(0, m_modelo->rowCount() - 1);
 }
 
@@ -449,9 +456,12 @@ void TformPesquisaBase::medirLinhas(int primeira, int ultima)
     const int colunas = m_modelo->columnCount();
     if (m_larguras.size() != colunas) {
         m_larguras.fill(0, colunas);
-        for (int c = 0; c < colunas; ++c)
+        m_titulos.fill(0, colunas);
+        for (int c = 0; c < colunas; ++c) {
             m_larguras[c] = funcaoAjustaStatusBar::larguraTexto(
                 ExibeDados->horizontalHeader()->font(), m_modelo->headerData(c, Qt::Horizontal).toString());
+            m_titulos[c] = TGrade::larguraTitulo(ExibeDados, c);
+        }
     }
     // One measure for every cell: building it per text costs more than the text.
     const QFontMetrics medida(ExibeDados->font());
@@ -459,7 +469,7 @@ void TformPesquisaBase::medirLinhas(int primeira, int ultima)
         for (int c = 0; c < colunas; ++c)
             m_larguras[c] = qMax(m_larguras[c], medida.horizontalAdvance(m_modelo->index(l, c).data().toString()));
     for (int c = 0; c < colunas; ++c) {
-        const int largura = qMax(m_larguras[c] + 10, TGrade::larguraTitulo(ExibeDados, c));
+        const int largura = qMax(m_larguras[c] + 10, m_titulos[c]);
         if (ExibeDados->columnWidth(c) != largura)
             ExibeDados->setColumnWidth(c, largura);
     }

@@ -142,6 +142,8 @@ private:
     std::optional<uPesquisas::Escolha> m_escolha;
     TGridModel *m_modelo;
     QVector<int> m_larguras;
+    QVector<int> m_titulos; // each title's own width, measured once per result
+    bool m_ajustando = false;
     bool m_mostrado = false;
 };
 
