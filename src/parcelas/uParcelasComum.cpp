@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 
 namespace uParcelasComum {
 
@@ -66,6 +67,21 @@ QColor corParcela(TDinheiro total, TDinheiro quitado, const QVariant &vencimento
     }
 }
 
+namespace {
+// Today's date for the colours of a paint: every cell asks, and reading the clock reads the
+// time zone each time. Read again after a second, so a grid painted past midnight is right.
+QDate hojeParaCores()
+{
+    static QDate hoje;
+    static QElapsedTimer lido;
+    if (!lido.isValid() || lido.hasExpired(1000)) {
+        hoje = QDate::currentDate();
+        lido.start();
+    }
+    return hoje;
+}
+} // namespace
+
 void colorirParcelas(const TConta &c, TGridModel *modelo)
 {
     const QString cTotal = c.cVrTotal, cQuitado = c.cVrQuitado, cVenc = c.cDtVencimento;
@@ -78,7 +94,7 @@ void colorirParcelas(const TConta &c, TGridModel *modelo)
         if (it < 0 || iq < 0)
             return QVariant();
         return corParcela(TDinheiro::deVariant(ds->valor(linha, it)), TDinheiro::deVariant(ds->valor(linha, iq)),
-                          iv < 0 ? QVariant() : ds->valor(linha, iv), QDate::currentDate());
+                          iv < 0 ? QVariant() : ds->valor(linha, iv), hojeParaCores());
     });
 }
 
