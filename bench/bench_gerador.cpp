@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSqlQuery>
@@ -35,11 +34,7 @@ struct Ambiente {
 
     Ambiente()
     {
-        const QString banco = pasta.filePath(QStringLiteral("dados.fdb"));
-        QFile::copy(gerador::bancoComReceber(1), banco);
-        QFile(banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        gerador::copiarDesenhos(pasta.path());
-        gerador::abrirPrograma(pasta.path(), banco);
+        gerador::abrirCopia(pasta.path(), gerador::bancoComReceber(1), QStringLiteral("dados.fdb"));
         QSqlQuery q(formBanco->banco());
         q.exec(QStringLiteral("DELETE FROM EMPRESA"));
         if (!q.exec(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_TELEFONE, EMP_LOGADOURO, "

@@ -39,11 +39,7 @@ struct Ambiente {
     Ambiente()
     {
         // The receivables database brings 1,000 clients; a private copy gets the rest.
-        const QString banco = pasta.filePath(QStringLiteral("clientes.fdb"));
-        QFile::copy(gerador::bancoComReceber(1), banco);
-        QFile(banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        gerador::copiarDesenhos(pasta.path());
-        gerador::abrirPrograma(pasta.path(), banco);
+        gerador::abrirCopia(pasta.path(), gerador::bancoComReceber(1), QStringLiteral("clientes.fdb"));
         QSqlDatabase db = formBanco->banco();
         db.transaction();
         {

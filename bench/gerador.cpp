@@ -32,9 +32,11 @@ QString pastaDados()
 
 namespace {
 // A database kept from an earlier run gets the indexes the schema has gained since, so the
-// windows are measured as a new database would run them.
-void completarIndices(const QString &arquivo)
+// windows are measured as a new database would run them. False when one cannot be made: the
+// file predates a table of the schema and has to be generated again.
+bool completarIndices(const QString &arquivo)
 {
+    bool completo = true;
     QFile f(QStringLiteral(TQ_ESQUEMA));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("esquema: %s", qPrintable(f.fileName()));
@@ -49,7 +51,7 @@ void completarIndices(const QString &arquivo)
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         if (!db.open())
             qFatal("abrir: %s", qPrintable(db.lastError().text()));
-        for (auto it = indice.globalMatch(esquema); it.hasNext();) {
+        for (auto it = indice.globalMatch(esquema); completo && it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             QSqlQuery existe(db);
             existe.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"));
@@ -64,14 +66,17 @@ void completarIndices(const QString &arquivo)
             db.transaction();
             {
                 QSqlQuery q(db);
-                if (!q.exec(m.captured(0)))
-                    qFatal("indice: %s", qPrintable(q.lastError().text()));
+                completo = q.exec(m.captured(0));
+                if (!completo)
+                    std::fprintf(stderr, "%s: feito com um esquema antigo (%s)\n", qPrintable(arquivo),
+                                 qPrintable(q.lastError().text()));
             }
-            db.commit();
+            completo ? db.commit() : db.rollback();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("gerador"));
+    return completo;
 }
 } // namespace
 
@@ -80,8 +85,9 @@ QString gerar(const QString &nome, const QStringList &blocos)
 {
     const QString arquivo = pastaDados() + QLatin1Char('/') + nome;
     if (QFile::exists(arquivo)) {
-        completarIndices(arquivo);
-        return arquivo;
+        if (completarIndices(arquivo))
+            return arquivo;
+        QFile::remove(arquivo);
     }
     const QString parcial = arquivo + QStringLiteral(".gerando");
     QFile::remove(parcial);
@@ -209,6 +215,16 @@ QStringList blocosDaLoja(int linhas)
 QString bancoDaLoja(int linhas)
 {
     return gerar(QStringLiteral("loja_%1.fdb").arg(linhas), blocosDaLoja(linhas));
+}
+
+QString abrirCopia(const QString &pasta, const QString &origem, const QString &nome)
+{
+    const QString banco = pasta + QLatin1Char('/') + nome;
+    QFile::copy(origem, banco);
+    QFile(banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copiarDesenhos(pasta);
+    abrirPrograma(pasta, banco);
+    return banco;
 }
 
 void abrirPrograma(const QString &pasta, const QString &banco)

@@ -32,6 +32,9 @@ void copiarDesenhos(const QString &pasta);
 // Makes `pasta` the program's folder, with config-local.ini pointing at the database and
 // temp.db beside it, and connects formBanco there.
 void abrirPrograma(const QString &pasta, const QString &banco);
+// A private, writable copy of `origem` named `nome` in `pasta`, with the report designs
+// beside it, opened as the program's database; returns the copy's path.
+QString abrirCopia(const QString &pasta, const QString &origem, const QString &nome);
 // What a grid does on opening: the statement reopened and rows fetched until `linhas` show.
 void abrirNaGrade(TDataSource *fonte, const QString &sql, int linhas);
 // The bare way of reading a result: up to `limite` rows, every column's value taken.
