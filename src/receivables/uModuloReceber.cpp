@@ -68,10 +68,7 @@ TformModuloReceber::TformModuloReceber(QWidget *pai) : TParcelasNavegador(contaR
     doc("Promissória p/ Todos...", [this] { documentoTodos(Relatorio::Promissoria); }, Relatorio::Promissoria);
     doc("Duplicata p/ Selecionado...", [this] { documentoSelecionado(Relatorio::Duplicata); }, Relatorio::Duplicata);
     doc("Carnê p/ Selecionado...", [this] { documentoSelecionado(Relatorio::Carne); }, Relatorio::Carne);
-    doc("Boleto p/ Selecionado...", [this] {
-        const QVariant codigo = m_q->isOpen() ? m_q->field(QStringLiteral("REC_CODIGO")) : QVariant();
-        recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}, nullptr);
-    });
+    doc("Boleto p/ Selecionado...", [this] { mostrarSoASelecionada(); });
     doc("Promissória p/ Selecionado...", [this] { documentoSelecionado(Relatorio::Promissoria); }, Relatorio::Promissoria);
     connect(bntDocumentos, &QPushButton::clicked, this, [this] { PopPagamento->popup(QCursor::pos()); });
 }
@@ -102,9 +99,14 @@ void TformModuloReceber::documentoSelecionado(uImpressao::Relatorio d)
 {
     if (!m_q->isOpen() || m_q->isEmpty())
         return;
-    const QVariant codigo = m_q->field(QStringLiteral("REC_CODIGO"));
-    recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}, nullptr);
+    mostrarSoASelecionada();
     uImpressao::imprimir(d, this);
+}
+
+void TformModuloReceber::mostrarSoASelecionada()
+{
+    const QVariant codigo = m_q->isOpen() ? m_q->field(QStringLiteral("REC_CODIGO")) : QVariant();
+    recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}, nullptr);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuReceber", [](QWidget *pai) {

@@ -28,4 +28,6 @@ protected:
 private:
     void documentoTodos(uImpressao::Relatorio d);
     void documentoSelecionado(uImpressao::Relatorio d);
+    // The list narrowed to the selected installment.
+    void mostrarSoASelecionada();
 };
