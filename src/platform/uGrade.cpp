@@ -4,6 +4,7 @@
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 
@@ -26,8 +27,49 @@ public:
 };
 } // namespace
 
+TCabecalho::TCabecalho(Qt::Orientation o, QWidget *pai) : QHeaderView(o, pai)
+{
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+void TCabecalho::instalar(QTableView *grade)
+{
+    grade->setHorizontalHeader(new TCabecalho(Qt::Horizontal, grade));
+    grade->setVerticalHeader(new TCabecalho(Qt::Vertical, grade));
+}
+
+QSize TCabecalho::sectionSizeFromContents(int secao) const
+{
+    const QAbstractItemModel *m = model();
+    if (!m)
+        return QHeaderView::sectionSizeFromContents(secao);
+    // A label with its own size, font or icon is measured each time, as the base does.
+    for (int papel : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+        if (m->headerData(secao, orientation(), papel).isValid())
+            return QHeaderView::sectionSizeFromContents(secao);
+    QString chave = m->headerData(secao, orientation(), Qt::DisplayRole).toString();
+    if (isSortIndicatorShown())
+        chave += QChar(0x1);
+    auto i = m_tamanhos.constFind(chave);
+    if (i == m_tamanhos.cend()) {
+        if (m_tamanhos.size() > 5000)
+            m_tamanhos.clear();
+        i = m_tamanhos.insert(chave, QHeaderView::sectionSizeFromContents(secao));
+    }
+    return *i;
+}
+
+void TCabecalho::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        m_tamanhos.clear();
+    QHeaderView::changeEvent(e);
+}
+
 TGrade::TGrade(QWidget *pai) : QTableView(pai)
 {
+    TCabecalho::instalar(this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,11 +3,31 @@
 // dataset's current row, column widths and centred titles from a table, row
 // colours from the window, and the selected row painted in the program's blue.
 // No column starts narrower than its title.
+#include <QHash>
+#include <QHeaderView>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
 
 class TDataSource;
+
+// A grid header that remembers the size of each label it measured: the view asks for
+// the sizes of every label whenever rows arrive or the model resets, and the labels
+// (titles, row numbers) repeat. Measured again after a change of font or style.
+class TCabecalho : public QHeaderView
+{
+public:
+    explicit TCabecalho(Qt::Orientation o, QWidget *pai = nullptr);
+    // Both headers of a table view, set up as the view's own.
+    static void instalar(QTableView *grade);
+
+protected:
+    QSize sectionSizeFromContents(int secao) const override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    mutable QHash<QString, QSize> m_tamanhos;
+};
 
 class TGrade : public QTableView
 {

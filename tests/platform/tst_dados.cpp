@@ -2,14 +2,17 @@
 // columns, codes, parameters, lookups, transactions and the paged grid model.
 #include "core/uBanco.h"
 #include "platform/uDbControles.h"
+#include "platform/uGrade.h"
 #include "platform/uGridModel.h"
 #include "platform/uRelatorio.h"
 #include "support/uBancoTeste.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTime>
 
@@ -478,6 +481,47 @@ private slots:
         q->setRecNo(10);
         q->remove();
         QCOMPARE(m->rowCount(), 999);
+    }
+
+    // The grid's headers remember label sizes: they must give what Qt's own header gives,
+    // and measure again once the font changes.
+    void cabecalhosMedemComoOsDoQt()
+    {
+        BancoTeste b;
+        b.executar("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 120) DO BEGIN "
+                   "INSERT INTO CLIENTES (CLI_NOME) VALUES ('C' || :I); I = I + 1; END END");
+        formBanco->qClientes->open();
+        TGrade grade;
+        grade.setFonte(formBanco->dsClientes, {{"CLI_CODIGO", 40}, {"CLI_NOME", 80, true, "NOME DO CLIENTE"}});
+        QTableView qt;
+        qt.setModel(grade.model());
+        qt.horizontalHeader()->setFont(grade.horizontalHeader()->font());
+        grade.resize(400, 300);
+        qt.resize(400, 300);
+        grade.show();
+        qt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grade));
+        auto mesmos = [&] {
+            for (auto [nosso, dele] : {std::pair{grade.horizontalHeader(), qt.horizontalHeader()},
+                                       std::pair{grade.verticalHeader(), qt.verticalHeader()}}) {
+                QVERIFY(nosso->count() > 0);
+                QCOMPARE(nosso->count(), dele->count());
+                QCOMPARE(nosso->sizeHint(), dele->sizeHint());
+                for (int i = 0; i < nosso->count(); ++i)
+                    QCOMPARE(nosso->sectionSizeHint(i), dele->sectionSizeHint(i));
+                QVERIFY(nosso->sectionsClickable() && nosso->highlightSections());
+            }
+        };
+        mesmos();
+        const int antes = grade.horizontalHeader()->sectionSizeHint(1);
+        for (QTableView *v : {static_cast<QTableView *>(&grade), &qt})
+            for (QHeaderView *h : {v->horizontalHeader(), v->verticalHeader()}) {
+                QFont f = h->font();
+                f.setPointSize(f.pointSize() * 2);
+                h->setFont(f);
+            }
+        QVERIFY(grade.horizontalHeader()->sectionSizeHint(1) > antes);
+        mesmos();
     }
 
     void empresaSemChave()
