@@ -114,6 +114,7 @@ TformPesquisaBase::TformPesquisaBase(const TConfigPesquisa &config, QWidget *pai
 
     ExibeDados = new QTableView(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
+    TCabecalho::instalar(ExibeDados);
     m_modelo = new TGridModel(config.ds, this);
     m_modelo->setColunas(config.colunasGrade);
     ExibeDados->setModel(m_modelo);
@@ -227,6 +228,7 @@ void TformPesquisaBase::FormShow()
         ds->setSQL(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(m_config.tabela, m_config.colunaNome));
         if (m_config.grupos)
             formBanco->qClientesGrupo->open();
+        const QScopedValueRollback<bool> ajustando(m_ajustando, true); // fitted below
         ds->open();
         preencherGrupos();
     } catch (const EBancoErro &e) {
@@ -397,6 +399,8 @@ void TformPesquisaBase::abrir(const QString &sql, const QVariantList &parametros
     TDataSet *ds = m_config.ds;
     ds->close();
     ds->setSQL(sql, parametros);
+    // Every caller fits the columns to the new rows once they are read.
+    const QScopedValueRollback<bool> ajustando(m_ajustando, true);
     ds->open();
 }
 
@@ -454,20 +458,34 @@ void TformPesquisaBase::ajustarColunas()
 void TformPesquisaBase::medirLinhas(int primeira, int ultima)
 {
     const int colunas = m_modelo->columnCount();
-    if (m_larguras.size() != colunas) {
-        m_larguras.fill(0, colunas);
+    if (m_titulos.size() != colunas) {
         m_titulos.fill(0, colunas);
+        m_textosTitulos.fill(0, colunas);
         for (int c = 0; c < colunas; ++c) {
-            m_larguras[c] = funcaoAjustaStatusBar::larguraTexto(
+            m_textosTitulos[c] = funcaoAjustaStatusBar::larguraTexto(
                 ExibeDados->horizontalHeader()->font(), m_modelo->headerData(c, Qt::Horizontal).toString());
             m_titulos[c] = TGrade::larguraTitulo(ExibeDados, c);
         }
+        m_larguras.clear();
     }
-    // One measure for every cell: building it per text costs more than the text.
-    const QFontMetrics medida(ExibeDados->font());
+    if (m_larguras.size() != colunas)
+        m_larguras = m_textosTitulos;
+    // One measure for every cell, and each text measured once: a list repeats its towns,
+    // states and blanks, and a new result mostly shows the texts of the one before.
+    const QFont fonte = ExibeDados->font();
+    if (fonte != m_fonteMedida || m_medidas.size() > 20000) {
+        m_medidas.clear();
+        m_fonteMedida = fonte;
+    }
+    const QFontMetrics medida(fonte);
     for (int l = primeira; l <= ultima; ++l)
-        for (int c = 0; c < colunas; ++c)
-            m_larguras[c] = qMax(m_larguras[c], medida.horizontalAdvance(m_modelo->index(l, c).data().toString()));
+        for (int c = 0; c < colunas; ++c) {
+            const QString texto = m_modelo->index(l, c).data().toString();
+            auto i = m_medidas.constFind(texto);
+            if (i == m_medidas.cend())
+                i = m_medidas.insert(texto, medida.horizontalAdvance(texto));
+            m_larguras[c] = qMax(m_larguras[c], *i);
+        }
     for (int c = 0; c < colunas; ++c) {
         const int largura = qMax(m_larguras[c] + 10, m_titulos[c]);
         if (ExibeDados->columnWidth(c) != largura)
