@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -96,7 +98,14 @@ QLabel *imagemPesquisa(QWidget *pai, const char *nome, const QString &dica)
 {
     auto *l = new QLabel(pai);
     l->setObjectName(QString::fromLatin1(nome));
-    l->setPixmap(pai->style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    // Made once per style: building it reads and scales the style's image files.
+    const QString chave = QStringLiteral("tq-imagemPesquisa-") + pai->style()->name();
+    QPixmap imagem;
+    if (!QPixmapCache::find(chave, &imagem)) {
+        imagem = pai->style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16);
+        QPixmapCache::insert(chave, imagem);
+    }
+    l->setPixmap(imagem);
     l->setCursor(Qt::PointingHandCursor);
     l->setToolTip(dica);
     return l;
