@@ -205,6 +205,7 @@ void TformBanco::criarDataSets()
 void TformBanco::conectar()
 {
     desconectar();
+    TDataSet::esquecerDescricoes();
     if (!m_portaInvalida.isEmpty())
         throw EBancoErro(QStringLiteral("O valor de \"Port\" em config-local.ini não é um número de porta válido: \"%1\".")
                              .arg(m_portaInvalida));

@@ -147,7 +147,42 @@ QHash<QString, int> &transacoesAtivas()
     return t;
 }
 
+// What the driver tells of a statement's columns. The Firebird driver reads the catalogue
+// once for every DECIMAL column of the statement, on every open; the columns of a statement
+// stay as they are while the connection and the tables do, so each is described once.
+QHash<QString, QSqlRecord> &descricoes()
+{
+    static QHash<QString, QSqlRecord> d;
+    return d;
+}
+
+QSqlRecord descricao(const QSqlQuery &q, const QSqlDatabase &db, const QString &sql)
+{
+    if (db.driverName() != QLatin1String("QIBASE"))
+        return q.record();
+    const QChar sep(0x1f);
+    const QString chave = db.connectionName() + sep + db.hostName() + sep + db.databaseName() + sep
+        + QString::number(quintptr(db.driver()), 16) + sep + sql;
+    QHash<QString, QSqlRecord> &d = descricoes();
+    auto i = d.constFind(chave);
+    if (i != d.cend())
+        return *i;
+    if (d.size() > 2000)
+        d.clear();
+    return *d.insert(chave, q.record());
+}
+
+// A command that may change what a table's columns are.
+bool mudaEstrutura(const QString &sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP|RECREATE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
 } // namespace
+
+void TDataSet::esquecerDescricoes() { descricoes().clear(); }
 
 // ---------------------------------------------------------------------------
 
@@ -275,7 +310,7 @@ void TDataSet::open()
 
 void TDataSet::montarCampos(const QSqlQuery &q)
 {
-    const QSqlRecord r = q.record();
+    const QSqlRecord r = descricao(q, banco(), m_sql);
     const QString tab = tabela();
     const bool sqlite = banco().driverName() == QLatin1String("QSQLITE");
     m_campos.clear();
@@ -550,6 +585,8 @@ int TDataSet::execSQL()
             throw EBancoErro(funcaoMoeda::mensagemLimite(funcaoMoeda::valorParaMoedaExibicao(p.toDouble())));
     }
     int afetadas = 0;
+    if (mudaEstrutura(m_sql))
+        esquecerDescricoes();
     escrever(m_sql, m_parametros, [&afetadas](QSqlQuery &q) { afetadas = q.numRowsAffected(); });
     return afetadas;
 }

@@ -151,6 +151,9 @@ public:
     static void registrarTabela(const QString &tabela, const QString &chave, const QVector<TCampo> &campos);
     static const TCampo *campoRegistrado(const QString &tabela, const QString &nome);
     static QString chaveRegistrada(const QString &tabela);
+    // Statements are described once per connection; a change of connection or of a
+    // table's columns (made through execSQL or elsewhere) must forget the descriptions.
+    static void esquecerDescricoes();
     // A label that survives reopening (aggregates name their own columns).
     void definirRotulo(const QString &nome, const QString &rotulo) { m_rotulos.insert(nome.toUpper(), rotulo); }
 
