@@ -438,6 +438,30 @@ private slots:
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 3);
     }
 
+    // Statements are described once; a command that changes the table's columns must be seen.
+    void colunasNovasAparecemDepoisDeAlterarATabela()
+    {
+        BancoTeste b;
+        auto *e = formBanco->qExecuta;
+        for (const char *sql : {"CREATE TABLE T_ESTRUTURA (A INTEGER, V DECIMAL(15,2))",
+                                "INSERT INTO T_ESTRUTURA (A, V) VALUES (1, 2.50)"}) {
+            e->setSQL(QString::fromLatin1(sql));
+            e->execSQL();
+        }
+        auto *q = formBanco->qExecuta2;
+        q->setSQL(QStringLiteral("SELECT * FROM T_ESTRUTURA"));
+        q->open();
+        QCOMPARE(q->numCampos(), 2);
+        q->close();
+        e->setSQL(QStringLiteral("ALTER TABLE T_ESTRUTURA ADD W DECIMAL(15,2) DEFAULT 3"));
+        e->execSQL();
+        q->open();
+        QCOMPARE(q->numCampos(), 3);
+        QCOMPARE(q->indiceCampo(QStringLiteral("W")), 2);
+        QCOMPARE(q->fieldTexto(QStringLiteral("V")), QStringLiteral("2.5"));
+        q->close();
+    }
+
     void tabelasTemporarias()
     {
         BancoTeste b;
