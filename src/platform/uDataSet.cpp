@@ -804,8 +804,8 @@ void TDataSet::invalidarCaches()
 }
 
 namespace {
-// Rows whose keys one statement asks for: a couple of screens of a grid (painting asks
-// for the rows on screen only), well under the engine's limit of keys in a list.
+// Rows whose keys one lookup reads at once: a couple of screens of a grid (painting asks
+// for the rows on screen only).
 const int kLoteLookup = 64;
 // Past this many keys a lookup cache starts again, so a long report keeps memory flat.
 const int kLimiteCacheLookup = 50000;
@@ -878,31 +878,34 @@ void TDataSet::buscarLookup(CacheLookup &cl, const TCampo &c, int linha, const Q
         QStringList colunas{QStringLiteral("L.") + cl.chave};
         for (const QString &r : std::as_const(cl.colunas))
             colunas << QStringLiteral("L.") + r;
-        QStringList marcas;
-        for (const QVariant &k : std::as_const(chaves)) {
-            marcas << QStringLiteral("?");
-            params << k;
-        }
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 L WHERE L.%3 IN (%4)")
-                                .arg(colunas.join(QStringLiteral(", ")), de, cl.chave, marcas.join(QStringLiteral(", ")));
+        // One key per execution of one prepared statement: the engine prepares a list of
+        // keys (IN (?, ?, ...)) in time that grows with the list, several times this.
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 L WHERE L.%3 = ?")
+                                .arg(colunas.join(QStringLiteral(", ")), de, cl.chave);
         QSqlQuery q(db);
         q.setForwardOnly(true);
         bool ok = q.prepare(sql);
-        for (const QVariant &p : std::as_const(params))
-            q.addBindValue(p);
-        ok = ok && q.exec();
-        if (!ok)
-            qWarning("%s: lookup em %s falhou: %s", qPrintable(objectName()), qPrintable(tabela),
-                     qPrintable(q.lastError().text()));
         QVector<const TCampo *> descricoes;
         for (const QString &r : std::as_const(cl.colunas))
             descricoes << campoRegistrado(tabela, r);
-        while (ok && q.next()) {
-            QVector<QVariant> v(cl.colunas.size());
-            for (int i = 0; i < v.size(); ++i)
-                v[i] = descricoes.at(i) ? converterValor(*descricoes.at(i), q.value(i + 1)) : q.value(i + 1);
-            achadas.insert(chaveTexto(q.value(0)), v);
+        const int posChave = int(params.size());
+        for (int i = 0; ok && i < posChave; ++i)
+            q.bindValue(i, params.at(i));
+        for (const QVariant &k : std::as_const(chaves)) {
+            if (!ok)
+                break;
+            q.bindValue(posChave, k);
+            ok = q.exec();
+            while (ok && q.next()) {
+                QVector<QVariant> v(cl.colunas.size());
+                for (int i = 0; i < v.size(); ++i)
+                    v[i] = descricoes.at(i) ? converterValor(*descricoes.at(i), q.value(i + 1)) : q.value(i + 1);
+                achadas.insert(chaveTexto(q.value(0)), v);
+            }
         }
+        if (!ok)
+            qWarning("%s: lookup em %s falhou: %s", qPrintable(objectName()), qPrintable(tabela),
+                     qPrintable(q.lastError().text()));
     }
     // Keys not found are remembered too (as empty), so a grid does not ask for them on every paint.
     for (const QVariant &k : std::as_const(chaves)) {
