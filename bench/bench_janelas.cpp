@@ -308,6 +308,22 @@ void BM_SqlPuro_LivroMes(benchmark::State &st)
                 {QDate(2021, 3, 1), QDate(2021, 3, 31)});
 }
 
+// What the window needs of those rows before it can show them: the month read and sorted,
+// then one screen fetched. The window's time over this one is what it adds to the engine.
+void BM_SqlPuro_LivroMesTela(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    for (auto _ : st) {
+        QSqlQuery q(formBanco->banco());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC"));
+        q.addBindValue(QDate(2021, 3, 1));
+        q.addBindValue(QDate(2021, 3, 31));
+        q.exec();
+        benchmark::DoNotOptimize(gerador::lerLinhas(q, 40));
+    }
+}
+
 // Collects each window's time on the three databases and prints the ratios at the end.
 // Wall time is what a user waits; on a machine shared with other work it swings with the
 // load, so the ratio of this thread's CPU time is printed beside it.
@@ -393,6 +409,7 @@ int main(int argc, char **argv)
         {"BM_Agora_DevidoDoCliente", BM_Agora_DevidoDoCliente},
         {"BM_Antes_LivroMes", BM_Antes_LivroMes},
         {"BM_SqlPuro_LivroMes", BM_SqlPuro_LivroMes},
+        {"BM_SqlPuro_LivroMesTela", BM_SqlPuro_LivroMesTela},
     };
     // All on one database, then all on the next: one switch each. The big one follows the
     // empty one, so the peak memory it adds is its own.

@@ -51,6 +51,20 @@ bool completarIndices(const QString &arquivo)
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         if (!db.open())
             qFatal("abrir: %s", qPrintable(db.lastError().text()));
+        // A table the schema has and the file lacks: made with an old schema, generated again.
+        static const QRegularExpression tabela(QStringLiteral("CREATE\\s+TABLE\\s+(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        for (auto it = tabela.globalMatch(esquema); completo && it.hasNext();) {
+            QSqlQuery existe(db);
+            existe.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
+            existe.addBindValue(it.next().captured(1).toUpper());
+            if (!existe.exec())
+                qFatal("tabelas: %s", qPrintable(existe.lastError().text()));
+            completo = existe.next();
+            if (!completo)
+                std::fprintf(stderr, "%s: feito com um esquema antigo (sem a tabela %s)\n", qPrintable(arquivo),
+                             qPrintable(existe.boundValue(0).toString()));
+        }
         for (auto it = indice.globalMatch(esquema); completo && it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             QSqlQuery existe(db);

@@ -50,17 +50,66 @@ QLineEdit *legenda(QWidget *pai, const char *nome, const QString &texto, const Q
     return e;
 }
 
-// Whether the period is among the latest entries: at most a few hundred are dated after it.
-bool periodoRecente(const QDate &fim)
+// The period's rows, newest code first, as three statements reach them. Walking the
+// descending code index stops once a screen is read, but passes every entry outside the
+// period on its way; the sorted one ("+ 0" keeps the index out of the order) reads the
+// whole period through the date index first.
+const QString kPeriodoOrdenado = QStringLiteral(
+    "SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC");
+const QString kPeriodoPeloCodigo =
+    QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC");
+const QString kPeriodoEntreCodigos = QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO BETWEEN ? AND ? "
+                                                    "AND CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC");
+// A grid's first screen, and the codes at the top of a range it is looked for among.
+const int kTela = 40;
+const int kTopo = 2048;
+
+QVariantList lerLinha(const QString &sql, const QVariantList &parametros)
 {
-    TDataSet q(formBanco->banco().connectionName(), QStringLiteral("qCaixaDepois"));
-    q.setSQL(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 256 CAIXA_DATA FROM CAIXA WHERE CAIXA_DATA > ? "
-                            "ORDER BY CAIXA_DATA)"),
-             {fim});
+    TDataSet q(formBanco->banco().connectionName(), QStringLiteral("qCaixaPlano"));
+    q.setSQL(sql, parametros);
     q.open();
-    const bool recente = q.valor(0, 0).toInt() < 256;
+    QVariantList l;
+    for (int i = 0; i < q.numCampos(); ++i)
+        l << q.valor(0, i);
     q.close();
-    return recente;
+    return l;
+}
+
+int mes(const QDate &d) { return d.year() * 100 + d.month(); }
+
+struct Plano {
+    QString sql;
+    QVariantList parametros;
+};
+
+Plano planoDoPeriodo(const QDate &inicio, const QDate &fim)
+{
+    const Plano ordenado{kPeriodoOrdenado, {inicio, fim}};
+    QVariantList faixa;
+    try {
+        faixa = lerLinha(QStringLiteral("SELECT MIN(CM_MENOR), MAX(CM_MAIOR) FROM CAIXA_MESES WHERE CM_MES BETWEEN ? AND ?"),
+                         {mes(inicio), mes(fim)});
+    } catch (const EBancoErro &) {
+        // A database made before the months were kept: the latest period is still walked,
+        // when at most a few hundred entries are dated after it.
+        const QVariantList depois = lerLinha(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 256 CAIXA_DATA FROM CAIXA "
+                                                            "WHERE CAIXA_DATA > ? ORDER BY CAIXA_DATA)"),
+                                             {fim});
+        return depois.value(0).toInt() < 256 ? Plano{kPeriodoPeloCodigo, {inicio, fim}} : ordenado;
+    }
+    if (faixa.size() < 2 || faixa.at(0).isNull() || faixa.at(1).isNull())
+        return ordenado; // nothing posted in those months
+    const qlonglong menor = faixa.at(0).toLongLong(), maior = faixa.at(1).toLongLong();
+    // The walk pays off when a screen of the period is among the top codes of the range; an
+    // entry back-dated long after the rest would otherwise send it across every code between.
+    const QVariantList topo = lerLinha(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 CAIXA_CODIGO FROM CAIXA WHERE CAIXA_CODIGO "
+                                                      "BETWEEN ? AND ? AND CAIXA_DATA >= ? AND CAIXA_DATA <= ?)")
+                                           .arg(kTela),
+                                       {qMax(menor, maior - kTopo + 1), maior, inicio, fim});
+    if (topo.value(0).toInt() < kTela)
+        return ordenado;
+    return Plano{kPeriodoEntreCodigos, {menor, maior, inicio, fim}};
 }
 } // namespace
 
@@ -228,20 +277,14 @@ bool TformModuloCaixaLivro::abrir(const QString &sql, const QVariantList &params
 
 void TformModuloCaixaLivro::bntFiltrarDatasClick()
 {
-    // Both statements list the period's rows newest code first. The descending code index
-    // walks from the newest entry down and stops once a screen is read: quick for the latest
-    // period, but for an older one it passes every entry posted since. There "+ 0" keeps the
-    // index out of the order, so the engine reads the period through the date index and sorts it.
     const QDate inicio = datainicial->date(), fim = datafinal->date();
-    bool recente = false;
+    Plano plano{kPeriodoOrdenado, {inicio, fim}};
     try {
-        recente = periodoRecente(fim);
+        plano = planoDoPeriodo(inicio, fim);
     } catch (const EBancoErro &) {
         // The sorted statement serves any period; an error it meets is reported below.
     }
-    abrir(recente ? QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC")
-                  : QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC"),
-          {inicio, fim}, datainicial, false);
+    abrir(plano.sql, plano.parametros, datainicial, false);
 }
 
 void TformModuloCaixaLivro::bntPesquisaNumeroClick()

@@ -123,30 +123,65 @@ private slots:
     // A period with many entries posted after it and the latest period are read through
     // different plans: both list the period's rows only, newest code first, entries posted
     // later with older dates included in their place.
+    // Every way of reading a period lists the same rows as the plain statement, newest code
+    // first: few or many entries in it, many or none posted after it, entries back-dated or
+    // moved into it after the rest, and a database made before the months were kept.
     void filtroDoPeriodoAntigoOuRecente_data()
     {
+        QTest::addColumn<int>("noPeriodo");
         QTest::addColumn<int>("depois");
-        QTest::newRow("antigo") << 300;
-        QTest::newRow("recente") << 0;
+        QTest::addColumn<bool>("semMeses");
+        QTest::addColumn<QString>("plano");
+        QTest::newRow("poucas, antigo") << 0 << 300 << false << "+ 0";
+        QTest::newRow("poucas, recente") << 0 << 0 << false << "+ 0";
+        QTest::newRow("muitas, antigo") << 100 << 300 << false << "BETWEEN";
+        QTest::newRow("muitas, recente") << 100 << 0 << false << "BETWEEN";
+        QTest::newRow("sem meses, antigo") << 100 << 300 << true << "+ 0";
+        QTest::newRow("sem meses, recente") << 100 << 0 << true << "ORDER BY CAIXA_CODIGO DESC";
     }
 
     void filtroDoPeriodoAntigoOuRecente()
     {
+        QFETCH(int, noPeriodo);
         QFETCH(int, depois);
+        QFETCH(bool, semMeses);
+        QFETCH(QString, plano);
         BancoTeste b;
         base(b);
+        if (semMeses) {
+            b.executar("DROP TRIGGER CAIXA_MESES_AIU");
+            b.executar("DROP TABLE CAIXA_MESES");
+        }
+        auto lancarDesde = [&b](int n, const QDate &d) {
+            b.executar("EXECUTE BLOCK (N INTEGER = ?, D DATE = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                       "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, "
+                       "CAIXA_FUNCIONARIO, CAIXA_OBS) VALUES ('VENDAS', DATEADD(MOD(:I, 28) DAY TO :D), '10:00', 1, 0, 0, 1, "
+                       "'P' || :I); I = I + 1; END END",
+                       {n, d});
+        };
         caixa(b, QDate(2020, 3, 10), 10, 0, 0, 10, "A");
         caixa(b, QDate(2020, 3, 5), 10, 0, 0, 20, "B");
         caixa(b, QDate(2020, 2, 29), 10, 0, 0, 30, "C");
-        if (depois > 0)
-            b.executar("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-                       "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, "
-                       "CAIXA_FUNCIONARIO) VALUES ('VENDAS', DATEADD(:I DAY TO DATE '2020-04-01'), '10:00', 1, 0, 0, 1); "
-                       "I = I + 1; END END",
-                       {depois});
+        lancarDesde(noPeriodo, QDate(2020, 3, 2));
+        b.executar("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
+                   "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, "
+                   "CAIXA_FUNCIONARIO) VALUES ('VENDAS', DATEADD(:I DAY TO DATE '2020-04-01'), '10:00', 1, 0, 0, 1); "
+                   "I = I + 1; END END",
+                   {depois});
         caixa(b, QDate(2020, 3, 31), 10, 0, 0, 40, "D"); // posted last, dated in the period
         caixa(b, QDate(2020, 3, 1), 10, 0, 0, 50, "E");
         caixa(b, QDate(2020, 1, 15), 10, 0, 0, 60, "F"); // posted last, dated before it
+        caixa(b, QDate(2020, 3, 25), 10, 0, 0, 80, "H");
+        b.executar("DELETE FROM CAIXA WHERE CAIXA_OBS = 'H'"); // leaves its month's range as it was
+        caixa(b, QDate(2020, 5, 2), 10, 0, 0, 70, "G"); // posted last, then moved into the period
+        b.executar("UPDATE CAIXA SET CAIXA_DATA = '2020-03-20' WHERE CAIXA_OBS = 'G'");
+        QStringList esperado;
+        for (const QVariantList &l : b.linhas("SELECT CAIXA_OBS FROM CAIXA WHERE CAIXA_DATA BETWEEN '2020-03-01' AND "
+                                              "'2020-03-31' ORDER BY CAIXA_CODIGO DESC"))
+            esperado << l.value(0).toString();
+        QCOMPARE(esperado.size(), noPeriodo + 5);
+        QCOMPARE(esperado.mid(0, 3), (QStringList{"G", "E", "D"}));
+
         Mensagens m;
         TformModuloCaixaLivro f;
         f.show();
@@ -154,10 +189,11 @@ private slots:
         f.datafinal->setDate(QDate(2020, 3, 31));
         QTest::mouseClick(f.bntFiltrarDatas, Qt::LeftButton);
         TDataSet *q = formBanco->qCaixa;
+        QVERIFY2(q->sql().contains(plano), qPrintable(q->sql()));
         QStringList obs;
         for (q->first(); !q->eof(); q->next())
             obs << q->fieldTexto("CAIXA_OBS");
-        QCOMPARE(obs, (QStringList{"E", "D", "B", "A"}));
+        QCOMPARE(obs, esperado);
         QVERIFY(m.textos().isEmpty());
     }
 
