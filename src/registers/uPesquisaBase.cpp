@@ -18,7 +18,9 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QFont>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,6 +45,18 @@ const QString kTodas = QStringLiteral("TODAS AS CATEGORIAS");
 // Rows whose text the columns are fitted to when a result opens: about what the
 // grid shows at first; the rest widen them as the grid fetches them.
 const int kLinhasAjuste = 40;
+// Text widths in the grids' font, kept for the program's run: every search window fits its
+// columns to the same names, towns and dates again.
+struct Medidas {
+    QFont fonte;
+    QHash<QString, int> larguras;
+};
+Medidas &medidas()
+{
+    static Medidas m;
+    return m;
+}
+
 // Beyond any DECIMAL(15,2) amount.
 const double kMaiorValor = 1e13;
 const QString kNenhumaLinha = QStringLiteral("1 = 0");
@@ -471,19 +485,20 @@ void TformPesquisaBase::medirLinhas(int primeira, int ultima)
     if (m_larguras.size() != colunas)
         m_larguras = m_textosTitulos;
     // One measure for every cell, and each text measured once: a list repeats its towns,
-    // states and blanks, and a new result mostly shows the texts of the one before.
+    // states and blanks, and the windows show the same clients again.
     const QFont fonte = ExibeDados->font();
-    if (fonte != m_fonteMedida || m_medidas.size() > 20000) {
-        m_medidas.clear();
-        m_fonteMedida = fonte;
+    Medidas &md = medidas();
+    if (fonte != md.fonte || md.larguras.size() > 20000) {
+        md.larguras.clear();
+        md.fonte = fonte;
     }
     const QFontMetrics medida(fonte);
     for (int l = primeira; l <= ultima; ++l)
         for (int c = 0; c < colunas; ++c) {
             const QString texto = m_modelo->index(l, c).data().toString();
-            auto i = m_medidas.constFind(texto);
-            if (i == m_medidas.cend())
-                i = m_medidas.insert(texto, medida.horizontalAdvance(texto));
+            auto i = md.larguras.constFind(texto);
+            if (i == md.larguras.cend())
+                i = md.larguras.insert(texto, medida.horizontalAdvance(texto));
             m_larguras[c] = qMax(m_larguras[c], *i);
         }
     for (int c = 0; c < colunas; ++c) {

@@ -10,8 +10,6 @@
 // escolherLinha() returns its code and name. Callers normally go through
 // uPesquisas, which the kinds install.
 #include <QDialog>
-#include <QFont>
-#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -146,8 +144,6 @@ private:
     QVector<int> m_larguras;
     QVector<int> m_titulos;       // each title's header width, measured once
     QVector<int> m_textosTitulos; // each title's text width, where a column's fit starts
-    QHash<QString, int> m_medidas; // text widths in m_fonteMedida
-    QFont m_fonteMedida;
     bool m_ajustando = false;
     bool m_mostrado = false;
 };
