@@ -31,6 +31,18 @@ QString pastaDados()
 }
 
 namespace {
+// The generator's own connection to a database file; the caller removes it when done.
+QSqlDatabase abrirGerador(const QString &arquivo)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador"));
+    db.setDatabaseName(arquivo);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open())
+        qFatal("abrir: %s", qPrintable(db.lastError().text()));
+    return db;
+}
+
 // A database kept from an earlier run gets the indexes the schema has gained since, so the
 // windows are measured as a new database would run them. False when one cannot be made: the
 // file predates a table of the schema and has to be generated again.
@@ -45,12 +57,7 @@ bool completarIndices(const QString &arquivo)
         QStringLiteral("CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\b[^;]*"),
         QRegularExpression::CaseInsensitiveOption);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador"));
-        db.setDatabaseName(arquivo);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            qFatal("abrir: %s", qPrintable(db.lastError().text()));
+        QSqlDatabase db = abrirGerador(arquivo);
         // A table the schema has and the file lacks: made with an old schema, generated again.
         static const QRegularExpression tabela(QStringLiteral("CREATE\\s+TABLE\\s+(\\w+)"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -113,12 +120,7 @@ QString gerar(const QString &nome, const QStringList &blocos)
         qFatal("gbak: %s", gbak.readAllStandardError().constData());
     std::fprintf(stderr, "gerando %s ...\n", qPrintable(arquivo));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("gerador"));
-        db.setDatabaseName(parcial);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            qFatal("abrir: %s", qPrintable(db.lastError().text()));
+        QSqlDatabase db = abrirGerador(parcial);
         for (const QString &sql : blocos) {
             db.transaction();
             {
