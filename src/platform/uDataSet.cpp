@@ -885,9 +885,9 @@ void TDataSet::buscarLookup(CacheLookup &cl, const TCampo &c, int linha, const Q
         QSqlQuery q(db);
         q.setForwardOnly(true);
         bool ok = q.prepare(sql);
-        QVector<const TCampo *> descricoes;
+        QVector<const TCampo *> registrados;
         for (const QString &r : std::as_const(cl.colunas))
-            descricoes << campoRegistrado(tabela, r);
+            registrados << campoRegistrado(tabela, r);
         const int posChave = int(params.size());
         for (int i = 0; ok && i < posChave; ++i)
             q.bindValue(i, params.at(i));
@@ -899,7 +899,7 @@ void TDataSet::buscarLookup(CacheLookup &cl, const TCampo &c, int linha, const Q
             while (ok && q.next()) {
                 QVector<QVariant> v(cl.colunas.size());
                 for (int i = 0; i < v.size(); ++i)
-                    v[i] = descricoes.at(i) ? converterValor(*descricoes.at(i), q.value(i + 1)) : q.value(i + 1);
+                    v[i] = registrados.at(i) ? converterValor(*registrados.at(i), q.value(i + 1)) : q.value(i + 1);
                 achadas.insert(chaveTexto(q.value(0)), v);
             }
         }

@@ -17,8 +17,8 @@
 #include <QCursor>
 #include <QDate>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
 #include <QHBoxLayout>
