@@ -52,6 +52,14 @@ int executar(const QString &conexao, const QString &sql, const QVariantList &par
     return cmd.execSQL();
 }
 
+const QString kLancamentoDoPagamento = QStringLiteral(
+    "DELETE FROM CAIXA WHERE CAIXA_CODIGO = (SELECT FIRST 1 C.CAIXA_CODIGO FROM CAIXA C "
+    "JOIN FUNCIONARIOS_PAGAMENTOS P ON P.FPAG_CODIGO = ? "
+    "WHERE C.CAIXA_FPAGAMENTO = ? AND C.CAIXA_CONTA = ? AND C.CAIXA_DOCUMENTO = '*' "
+    "AND C.CAIXA_DATA = P.FPAG_DATA_PAG AND C.CAIXA_HORA = P.FPAG_HORA_PAG "
+    "AND C.CAIXA_SAIDA = P.FPAG_SALARIO + P.FPAG_COMISSAO + P.FPAG_CUSTO AND C.CAIXA_ENTRADA = 0 "
+    "ORDER BY C.CAIXA_CODIGO)");
+
 } // namespace
 
 TDinheiro comissao(const QVariant &funcionario, const QDate &inicio, const QDate &fim, const QString &conexao)
@@ -137,10 +145,11 @@ TResultado estornar(const QVariant &codigoPagamento, int *lancamentos, const QSt
         // Under the cash book lock: no writer reads a balance from a row being removed.
         uCaixa::comSaldo(
             [&](double) {
-                // CAIXA_FPAGAMENTO is text: the code is compared as the digits the payment wrote,
-                // so a manual entry's payment method never matches.
-                removidos = executar(conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?"),
-                                     {QString::number(codigo)});
+                // The payment-method text is typed freely elsewhere, so it alone names nothing:
+                // the row is the one this payment wrote, with its account, number, day, time and
+                // amount, and only that one.
+                removidos = executar(conexao, kLancamentoDoPagamento,
+                                     {codigo, QString::number(codigo), QString::fromLatin1(kContaPagamentos)});
                 executar(conexao, QStringLiteral("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"),
                          {codigo});
             },

@@ -40,8 +40,8 @@ QString descricao(const QString &nome, const QDate &dia);
 // On success *codigo holds the new payment's code.
 TResultado pagar(const TPagamento &p, QVariant *codigo = nullptr, const QString &conexao = QString());
 
-// Deletes the payment and the cash rows booked for it, together; *lancamentos gets the
-// number of cash rows removed.
+// Deletes the payment and the one cash row it wrote (its account, number, day, time and
+// amount), together; *lancamentos gets the number of cash rows removed.
 TResultado estornar(const QVariant &codigoPagamento, int *lancamentos = nullptr, const QString &conexao = QString());
 
 // Reopens a shared dataset on a statement. Throws EBancoErro.

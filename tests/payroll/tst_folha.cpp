@@ -318,6 +318,58 @@ private slots:
         QVERIFY2(mo.inesperadas().isEmpty(), qPrintable(mo.inesperadas().join(',')));
     }
 
+    // A reversal removes the cash row its own payment wrote and nothing that merely shares
+    // a typed text with it: a supplier payment or a manual entry whose payment method reads
+    // as the payment's number, even under the payroll account, stays.
+    void estornoRemoveSoOProprioLancamento_data()
+    {
+        QTest::addColumn<QString>("conta");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<double>("saida");
+        QTest::newRow("pagamento a fornecedor com forma 1") << "FORNECEDORES" << "NF 77" << 250.0;
+        QTest::newRow("lançamento manual na conta da folha") << "PAGAMENTOS DE FUNCIONARIOS" << "*" << 250.0;
+        QTest::newRow("mesma conta e valor, outro documento") << "PAGAMENTOS DE FUNCIONARIOS" << "VALE" << 900.0;
+    }
+    void estornoRemoveSoOProprioLancamento()
+    {
+        QFETCH(QString, conta);
+        QFETCH(QString, documento);
+        QFETCH(double, saida);
+        BancoTeste b;
+        prepararBase(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, "ABERTURA", hoje, 5000, 0, 5000, "DINHEIRO", 1);
+        uFolha::TPagamento p;
+        p.funcionario = 3;
+        p.nomeFuncionario = QStringLiteral("JOSE ESTOQUE");
+        p.inicial = hoje.addMonths(-1);
+        p.final = hoje;
+        p.salario = TDinheiro::deReais(900);
+        QVariant codigo;
+        QVERIFY(uFolha::pagar(p, &codigo).ok);
+        const QString numero = QString::number(codigo.toLongLong());
+        // Typed by hand after the payment, in the same day, with the payment's number as its method.
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_SAIDA, CAIXA_VATUAL, "
+                   "CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO) VALUES (?, ?, ?, '23:59:59', ?, 0, ?, 1)",
+                   {conta, documento, hoje, saida, numero});
+        const qlonglong digitado = b.escalar("SELECT MAX(CAIXA_CODIGO) FROM CAIXA").toLongLong();
+        const qlonglong doPagamento =
+            b.escalar("SELECT MIN(CAIXA_CODIGO) FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?", {numero}).toLongLong();
+        QVERIFY(doPagamento != digitado);
+
+        int removidos = -1;
+        QVERIFY(uFolha::estornar(codigo, &removidos).ok);
+        QCOMPARE(removidos, 1);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = ?", {doPagamento}).toInt(), 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = ?", {digitado}).toInt(), 1);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 2);
+
+        // Reversing again finds nothing more to remove.
+        QVERIFY(uFolha::estornar(codigo, &removidos).ok);
+        QCOMPARE(removidos, 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 2);
+    }
+
     // The commission of a period counts the employee's entries on its first and last day and
     // none outside it or of someone else; an employee without commission gets 0 and the notice.
     void comissaoDoPeriodo_data()
