@@ -4,6 +4,7 @@
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "core/uScriptComando.h"
+#include "core/uVersaoBanco.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDebugLog.h"
 #include "platform/uMensagem.h"
@@ -105,6 +106,13 @@ Resultado conectarBanco()
         mostrarConfiguracao();
         ambiente::encerrarPrograma();
         return falhaGenerica(erro);
+    }
+
+    // An older database is brought up to date before anything reads it; a newer or foreign one is left alone.
+    if (!uVersaoBanco::atualizarAoConectar()) {
+        formBanco->desconectar();
+        ambiente::encerrarPrograma();
+        return Resultado::Encerrar;
     }
 
     if (uIni::ler(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomConexao")) != QLatin1String("nao"))

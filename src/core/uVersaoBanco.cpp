@@ -1,0 +1,398 @@
+#include "core/uVersaoBanco.h"
+
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uScriptComando.h"
+#include "platform/uDataSet.h"
+#include "platform/uDebugLog.h"
+#include "platform/uMensagem.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace uVersaoBanco {
+namespace {
+
+// The tables every version has; a database without them is not this program's.
+const char *const kTabelasDoPrograma[] = {"CONFIGURACOES", "CLIENTES", "RECEBER", "PAGAR", "CAIXA"};
+
+QString texto(const QString &recurso)
+{
+    QFile f(recurso);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EBancoErro(QStringLiteral("O arquivo de atualização \"%1\" não foi encontrado no programa.").arg(recurso));
+    return QString::fromUtf8(f.readAll());
+}
+
+QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params = {})
+{
+    TDataSet q(conexao, QStringLiteral("qVersaoBanco"));
+    q.setSQL(sql, params);
+    q.open();
+    const QVariant v = q.isEmpty() ? QVariant() : q.field(q.campo(0).nome);
+    q.close();
+    return v;
+}
+
+bool existe(const QString &conexao, const QString &sql, const QVariantList &params)
+{
+    return escalar(conexao, sql, params).toInt() > 0;
+}
+
+bool existeTabela(const QString &conexao, const QString &tabela)
+{
+    return existe(conexao, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = ?"), {tabela});
+}
+
+// Without comments and surrounding blanks, for reading what a statement is.
+QString semComentarios(const QString &s)
+{
+    static const QRegularExpression bloco(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression linha(QStringLiteral("--[^\\n]*"));
+    QString t = s;
+    t.remove(bloco);
+    t.remove(linha);
+    return t.simplified();
+}
+
+bool definicao(const QString &limpo)
+{
+    static const QRegularExpression re(QStringLiteral("^(CREATE|ALTER|DROP|RECREATE|COMMENT)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(limpo).hasMatch();
+}
+
+// The statement to run for a definition, or an empty text when the database already
+// has what it defines (or, for an index, lacks its table).
+QString definicaoQueFalta(const QString &conexao, const QString &instrucao)
+{
+    const QString limpo = semComentarios(instrucao).toUpper();
+    const auto casa = [&](const char *padrao) { return QRegularExpression(QString::fromLatin1(padrao)).match(limpo); };
+    QRegularExpressionMatch m = casa("^CREATE\\s+TABLE\\s+(\\w+)");
+    if (m.hasMatch())
+        return existeTabela(conexao, m.captured(1)) ? QString() : instrucao;
+    m = casa("^CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)");
+    if (m.hasMatch()) {
+        if (!existeTabela(conexao, m.captured(2)))
+            return QString();
+        return existe(conexao, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = ?"),
+                      {m.captured(1)})
+            ? QString()
+            : instrucao;
+    }
+    m = casa("^CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+(\\w+)");
+    if (m.hasMatch())
+        return existe(conexao, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE UPPER(TRIM(RDB$GENERATOR_NAME)) = ?"),
+                      {m.captured(1)})
+            ? QString()
+            : instrucao;
+    m = casa("^CREATE\\s+EXCEPTION\\s+(\\w+)");
+    if (m.hasMatch())
+        return existe(conexao, QStringLiteral("SELECT COUNT(*) FROM RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME) = ?"),
+                      {m.captured(1)})
+            ? QString()
+            : instrucao;
+    m = casa("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?!CONSTRAINT\\b)(\\w+)");
+    if (m.hasMatch())
+        return existe(conexao,
+                      QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = ? "
+                                     "AND TRIM(RDB$FIELD_NAME) = ?"),
+                      {m.captured(1), m.captured(2)})
+            ? QString()
+            : instrucao;
+    // A trigger of an earlier build takes the body this version gives it.
+    static const QRegularExpression gatilho(QStringLiteral("^(\\s*(?:/\\*.*?\\*/\\s*)*)CREATE\\s+TRIGGER\\b"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    QString t = instrucao;
+    t.replace(gatilho, QStringLiteral("\\1CREATE OR ALTER TRIGGER"));
+    return t;
+}
+
+// Run as written: trigger bodies name their variables ":M", which a prepared statement
+// would take for parameters.
+void executar(const QString &conexao, const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(conexao, false));
+    if (!q.exec(sql)) {
+        const QSqlError e = q.lastError();
+        const QString t = e.databaseText().trimmed();
+        throw EBancoErro(t.isEmpty() ? e.text() : t, e.nativeErrorCode().toInt());
+    }
+}
+
+QString resumo(const QString &instrucao)
+{
+    const QString l = semComentarios(instrucao);
+    return l.length() > 120 ? l.left(117) + QStringLiteral("...") : l;
+}
+
+void aplicarPasso(const QString &conexao, const Passo &p)
+{
+    QStringList definicoes, linhas;
+    for (const QString &i : instrucoes(texto(p.arquivo)))
+        (definicao(semComentarios(i)) ? definicoes : linhas) << i;
+    QString atual;
+    try {
+        {
+            TTransacao t(conexao);
+            for (const QString &d : definicoes) {
+                atual = d;
+                const QString sql = definicaoQueFalta(conexao, d);
+                if (!sql.isEmpty())
+                    executar(conexao, sql);
+            }
+            t.commit();
+        }
+        TDataSet::esquecerDescricoes();
+        TTransacao t(conexao);
+        for (const QString &l : linhas) {
+            atual = l;
+            executar(conexao, l);
+        }
+        atual.clear();
+        if (existeTabela(conexao, QStringLiteral("ESQUEMA_VERSAO"))) {
+            executar(conexao, QStringLiteral("DELETE FROM ESQUEMA_VERSAO"));
+            TDataSet v(conexao, QStringLiteral("qVersaoBancoGravar"));
+            v.setSQL(QStringLiteral("INSERT INTO ESQUEMA_VERSAO (EV_VERSAO, EV_ATUALIZADO) VALUES (?, CURRENT_TIMESTAMP)"),
+                     {p.versao});
+            v.execSQL();
+        }
+        t.commit();
+    } catch (const EBancoErro &e) {
+        throw EBancoErro(QStringLiteral("Etapa %1 (%2)%3: %4")
+                             .arg(p.versao)
+                             .arg(p.descricao, atual.isEmpty() ? QString() : QStringLiteral(", em \"%1\"").arg(resumo(atual)),
+                                  e.mensagem()),
+                         e.codigo());
+    }
+}
+
+struct Ferramenta {
+    bool ok = false;
+    QString saida;
+};
+
+Ferramenta gbak(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(uScriptComando::caminhoGbak(), args);
+    Ferramenta r;
+    if (!p.waitForStarted(30000)) {
+        r.saida = QStringLiteral("gbak não pôde ser iniciado: ") + p.errorString();
+        return r;
+    }
+    if (!p.waitForFinished(60 * 60 * 1000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.saida = QStringLiteral("gbak não terminou em uma hora.");
+        return r;
+    }
+    r.saida = QString::fromLocal8Bit(p.readAll()).trimmed();
+    r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!r.ok && r.saida.isEmpty())
+        r.saida = QStringLiteral("gbak terminou com o código %1.").arg(p.exitCode());
+    return r;
+}
+
+QString alvo(const uScriptComando::Conexao &c) { return uScriptComando::alvoBanco(c.hostName, c.port, c.database); }
+
+QString titulo() { return globais::tituloMensagem(); }
+
+} // namespace
+
+const QVector<Passo> &passos()
+{
+    static const QVector<Passo> p = {
+        {1, QStringLiteral(":/db/esquema/01_tabelas.sql"), QStringLiteral("tabelas do programa")},
+        {2, QStringLiteral(":/db/esquema/02_apoio.sql"),
+         QStringLiteral("índices, trava do caixa, contas usadas, meses do caixa e versão do banco")},
+    };
+    return p;
+}
+
+int versaoPrograma() { return passos().last().versao; }
+
+QStringList instrucoes(const QString &script)
+{
+    QStringList r;
+    QString terminador = QStringLiteral(";");
+    QString atual;
+    const int n = script.size();
+    for (int i = 0; i < n;) {
+        const QChar c = script.at(i);
+        if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
+            const int fim = script.indexOf(QLatin1String("*/"), i + 2);
+            const int ate = fim < 0 ? n : fim + 2;
+            atual += script.mid(i, ate - i);
+            i = ate;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
+            const int fim = script.indexOf(QLatin1Char('\n'), i);
+            const int ate = fim < 0 ? n : fim;
+            atual += script.mid(i, ate - i);
+            i = ate;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n && script.at(j) != c)
+                ++j;
+            atual += script.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (script.mid(i, terminador.size()) == terminador) {
+            const int comprimento = terminador.size();
+            const QString limpo = semComentarios(atual);
+            static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = setTerm.match(limpo);
+            if (m.hasMatch())
+                terminador = m.captured(1);
+            else if (!limpo.isEmpty())
+                r << atual.trimmed();
+            atual.clear();
+            i += comprimento;
+            continue;
+        }
+        atual += c;
+        ++i;
+    }
+    if (!semComentarios(atual).isEmpty())
+        r << atual.trimmed();
+    return r;
+}
+
+int versao(const QString &conexao)
+{
+    if (existeTabela(conexao, QStringLiteral("ESQUEMA_VERSAO"))) {
+        const QVariant v = escalar(conexao, QStringLiteral("SELECT MAX(EV_VERSAO) FROM ESQUEMA_VERSAO"));
+        return v.isNull() ? 1 : v.toInt();
+    }
+    for (const char *t : kTabelasDoPrograma)
+        if (!existeTabela(conexao, QString::fromLatin1(t)))
+            return 0;
+    return 1;
+}
+
+void aplicar(const QString &conexao, int de, int ate, const std::function<void(const Passo &)> &progresso)
+{
+    for (const Passo &p : passos()) {
+        if (p.versao <= de || p.versao > ate)
+            continue;
+        if (progresso)
+            progresso(p);
+        aplicarPasso(conexao, p);
+    }
+    TDataSet::esquecerDescricoes();
+}
+
+bool atualizarAoConectar()
+{
+    const QString conexao = formBanco->Banco();
+    int v = 0;
+    try {
+        v = versao(conexao);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(titulo(), QStringLiteral("Não foi possível ler a versão do banco de dados.\n\nDados técnicos do erro: \"")
+                                     + e.mensagem() + QLatin1Char('"'));
+        return false;
+    }
+    const int programa = versaoPrograma();
+    if (v == programa)
+        return true;
+    const uScriptComando::Conexao c = uScriptComando::conexaoAtual();
+    if (v == 0) {
+        mensagem::erro(titulo(), QStringLiteral("O banco de dados \"%1\" não é um banco de dados deste programa: as tabelas "
+                                                "do programa não estão nele. Nada foi alterado no banco de dados.")
+                                     .arg(alvo(c)));
+        return false;
+    }
+    if (v > programa) {
+        mensagem::erro(titulo(),
+                       QStringLiteral("Este banco de dados foi atualizado por uma versão mais nova do programa (versão %1 "
+                                      "das tabelas; este programa conhece até a versão %2).\nAtualize o programa neste "
+                                      "computador antes de usá-lo. Nada foi alterado no banco de dados.")
+                           .arg(v)
+                           .arg(programa));
+        return false;
+    }
+
+    // A copy first; the embedded engine holds the file, so it lets go while gbak reads it.
+    const bool embutido = c.hostName.isEmpty();
+    QDir().mkpath(uScriptComando::pastaBackups());
+    const QString copia = uScriptComando::pastaBackups() + uScriptComando::nomeBase()
+        + QStringLiteral("_antes_da_atualizacao_")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) + QStringLiteral(".fbk");
+    debugLog(QStringLiteral("Atualizando o banco de dados da versão %1 para a %2; cópia em %3\r").arg(v).arg(programa).arg(copia));
+    if (embutido)
+        formBanco->desconectar();
+    const Ferramenta b = gbak({QStringLiteral("-b"), QStringLiteral("-t"), QStringLiteral("-user"), c.user,
+                               QStringLiteral("-password"), c.password, alvo(c), copia});
+    try {
+        if (embutido)
+            formBanco->conectar();
+    } catch (const EBancoErro &e) {
+        mensagem::erro(titulo(), QStringLiteral("Não foi possível reabrir o banco de dados depois da cópia de segurança.\n\n"
+                                                "Dados técnicos do erro: \"")
+                                     + e.mensagem() + QLatin1Char('"'));
+        return false;
+    }
+    if (!b.ok) {
+        QFile::remove(copia);
+        mensagem::erro(titulo(),
+                       QStringLiteral("O banco de dados precisa ser atualizado (versão %1 para %2), mas a cópia de segurança "
+                                      "feita antes da atualização falhou. Nada foi alterado no banco de dados.\n\n"
+                                      "Dados técnicos do erro: \"")
+                               .arg(v)
+                               .arg(programa)
+                           + b.saida + QLatin1Char('"'));
+        return false;
+    }
+
+    try {
+        aplicar(conexao, v, programa, [](const Passo &p) {
+            debugLog(QStringLiteral("Atualização do banco: etapa %1 (%2)\r").arg(p.versao).arg(p.descricao));
+        });
+    } catch (const EBancoErro &e) {
+        QString volta;
+        if (embutido) {
+            formBanco->desconectar();
+            const Ferramenta r = gbak({QStringLiteral("-r"), QStringLiteral("-o"), QStringLiteral("-rep"),
+                                       QStringLiteral("-user"), c.user, QStringLiteral("-password"), c.password, copia,
+                                       alvo(c)});
+            volta = r.ok ? QStringLiteral("O banco de dados voltou a ser como era, a partir da cópia \"%1\".").arg(copia)
+                         : QStringLiteral("A cópia feita antes da atualização está em \"%1\"; não foi possível colocá-la "
+                                          "de volta: %2")
+                               .arg(copia, r.saida);
+            try {
+                formBanco->conectar();
+            } catch (const EBancoErro &) {
+            }
+        } else {
+            volta = QStringLiteral("As etapas concluídas ficam no banco e a que falhou não foi gravada; a cópia feita antes "
+                                   "da atualização está em \"%1\".")
+                        .arg(copia);
+        }
+        mensagem::erro(titulo(), QStringLiteral("Não foi possível atualizar o banco de dados da versão %1 para a %2. %3\n\n"
+                                                "Dados técnicos do erro: \"")
+                                     .arg(v)
+                                     .arg(programa)
+                                     .arg(volta)
+                                 + e.mensagem() + QLatin1Char('"'));
+        return false;
+    }
+    debugLog(QStringLiteral("Banco de dados atualizado para a versão %1.\r").arg(programa));
+    return true;
+}
+
+} // namespace uVersaoBanco

@@ -1,0 +1,256 @@
+// The database's version and its upgrade at connection: a database holding only the
+// first version's tables, with rows, is copied and brought up to date, and every
+// window opens on it; opening it again changes nothing; a database of an earlier build
+// takes what it lacks; a newer or foreign one is refused untouched; a step that fails
+// puts the copy back.
+#include "core/uBanco.h"
+#include "core/uConexao.h"
+#include "core/uGlobais.h"
+#include "core/uLancadores.h"
+#include "core/uVersaoBanco.h"
+#include "platform/uAmbiente.h"
+#include "platform/uDataSet.h"
+#include "platform/uModal.h"
+#include "support/uBancoTeste.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace tqteste;
+
+namespace {
+
+// Replaces the fixture's database with an empty one holding the first version's tables.
+void bancoDaPrimeiraVersao(BancoTeste &b)
+{
+    formBanco->desconectar();
+    QFile::remove(b.arquivoBanco());
+    const QString script = b.pasta().caminho() + QStringLiteral("criar.sql");
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'pinecrown' PAGE_SIZE 8192 "
+                           "DEFAULT CHARACTER SET UTF8;\nCOMMIT;\n")
+                .arg(b.arquivoBanco())
+                .toUtf8());
+    f.close();
+    QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        isql = QStringLiteral("isql");
+    const ResultadoFerramenta r = executarFerramenta(isql, {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), script}, 60000);
+    QVERIFY2(r.ok, qPrintable(r.descricao));
+    formBanco->conectar();
+    uVersaoBanco::aplicar(formBanco->Banco(), 0, 1);
+}
+
+// A few rows as a shop of the first version has them.
+void linhasDeUmaLoja(BancoTeste &b)
+{
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'ADMINISTRADOR', 'S', 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_NOME, CLI_STATUS) VALUES ('ANA SOUZA', 1)");
+    b.executar("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+               "REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('VENDAS', '1/1', 'NF1', 1, '2015-01-10', '09:00', "
+               "'2015-02-10', 100, 0)");
+    b.executar("INSERT INTO PAGAR (PAG_CONTA, PAG_PARCELA, PAG_DOCUMENTO, PAG_DT_EMISSAO, PAG_HR_EMISSAO, PAG_DT_VENCIMENTO, "
+               "PAG_VR_TOTAL, PAG_VR_PAGO) VALUES ('ALUGUEL', '1/1', 'A1', '2015-01-10', '09:00', '2015-02-10', 900, 0)");
+    b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', '2015-01-05', 500, 500)");
+    b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_SAIDA, CAIXA_VATUAL) VALUES ('LUZ', '2015-01-20', 50, 450)");
+    b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('VENDAS', '2015-03-02', 10, 460)");
+}
+
+int copias(const QString &pasta)
+{
+    return QDir(pasta + QStringLiteral("backups")).entryList({QStringLiteral("*_antes_da_atualizacao_*")}, QDir::Files).size();
+}
+
+struct Encerrar {
+    int vezes = 0;
+    Encerrar() { ambiente::ganchos().encerrarPrograma = [this] { ++vezes; }; }
+    ~Encerrar() { ambiente::restaurar(); }
+};
+
+// The database's shape: every table, column, index and trigger, for "nothing changed".
+QStringList forma(BancoTeste &b)
+{
+    QStringList r;
+    for (const auto &l : b.linhas("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                  "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+        r << l[0].toString();
+    for (const auto &l : b.linhas("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+        r << l[0].toString();
+    for (const auto &l : b.linhas("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+        r << l[0].toString();
+    return r;
+}
+
+} // namespace
+
+class TstVersao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Statements are split at the terminator in force, outside quotes and comments.
+    void instrucoesDoScript_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("simples") << "CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);"
+                                 << QStringList{"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"};
+        QTest::newRow("ponto e vírgula em texto e comentário")
+            << "/* a; b */ INSERT INTO A VALUES ('x;y');\n-- c;\nSELECT 1 FROM RDB$DATABASE;"
+            << QStringList{"/* a; b */ INSERT INTO A VALUES ('x;y')", "-- c;\nSELECT 1 FROM RDB$DATABASE"};
+        QTest::newRow("set term")
+            << "SET TERM ^ ;\nCREATE TRIGGER T FOR A AS BEGIN X = 1; END^\nSET TERM ; ^\nCOMMENT ON TABLE A IS 'z';"
+            << QStringList{"CREATE TRIGGER T FOR A AS BEGIN X = 1; END", "COMMENT ON TABLE A IS 'z'"};
+        QTest::newRow("sem terminador no fim") << "SELECT 1 FROM RDB$DATABASE" << QStringList{"SELECT 1 FROM RDB$DATABASE"};
+    }
+    void instrucoesDoScript()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, esperadas);
+        QCOMPARE(uVersaoBanco::instrucoes(script), esperadas);
+    }
+
+    // The template is at the program's version.
+    void modeloNaVersaoDoPrograma()
+    {
+        BancoTeste b;
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), uVersaoBanco::versaoPrograma());
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM ESQUEMA_VERSAO").toInt(), 1);
+    }
+
+    // The first version's tables with rows: copied, brought up to date, the kept lists
+    // filled from the rows; every window opens; a second connection changes nothing.
+    void primeiraVersaoAtualizadaAoConectar()
+    {
+        BancoTeste b;
+        const QStringList atual = forma(b);
+        bancoDaPrimeiraVersao(b);
+        linhasDeUmaLoja(b);
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), 1);
+        QVERIFY(forma(b) != atual);
+
+        Mensagens m;
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QCOMPARE(m.contar(mensagem::Tipo::Erro), 0);
+        QCOMPARE(e.vezes, 0);
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), uVersaoBanco::versaoPrograma());
+        QCOMPARE(copias(b.pasta().caminho()), 1);
+        QCOMPARE(forma(b), atual);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CONTAS_USADAS").toInt(), 5);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CONTAS_USADAS WHERE CU_TABELA = 'CAIXA'").toInt(), 3);
+        const auto meses = b.linhas("SELECT CM_MES, CM_MAIOR - CM_MENOR FROM CAIXA_MESES ORDER BY CM_MES");
+        QCOMPARE(meses.size(), 2);
+        QCOMPARE(meses[0][0].toInt(), 201501);
+        QCOMPARE(meses[0][1].toInt(), 1);
+        QCOMPARE(meses[1][0].toInt(), 201503);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 3);
+
+        // Every window opens on it, with no error.
+        b.pasta().copiarDesenhos();
+        globais::usuarioCodigo = 1;
+        formBanco->qConfiguracoes->open();
+        QStringList abertas;
+        instalarManipuladorModal([&](QDialog *d) {
+            abertas << d->objectName();
+            return 0;
+        });
+        for (const QString &item : uLancadores::itens()) {
+            if (item == QLatin1String("configConexao") || item == QLatin1String("MenuBackup"))
+                continue; // they write scripts that end the program
+            uLancadores::lancador(item)(nullptr);
+        }
+        instalarManipuladorModal({});
+        QVERIFY2(abertas.size() >= 15, qPrintable(abertas.join(',')));
+        QVERIFY2(m.contar(mensagem::Tipo::Erro) == 0, qPrintable(m.textos().join('\n')));
+
+        // Again: nothing to do, no copy.
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QCOMPARE(copias(b.pasta().caminho()), 1);
+        QCOMPARE(forma(b), atual);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CONTAS_USADAS").toInt(), 5);
+    }
+
+    // A database of an earlier build holds most of the second version without knowing
+    // its version: it takes the rest and keeps its rows.
+    void bancoDeUmaVersaoAnteriorDoPrograma()
+    {
+        BancoTeste b;
+        const QStringList atual = forma(b);
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', '2020-01-05', 5, 5)");
+        b.executar("DROP TABLE ESQUEMA_VERSAO");
+        b.executar("DROP INDEX IX_CLIENTES_CIDADE");
+        Mensagens m;
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QCOMPARE(m.contar(mensagem::Tipo::Erro), 0);
+        QCOMPARE(forma(b), atual);
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), uVersaoBanco::versaoPrograma());
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA_MESES").toInt(), 1);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CONTAS_USADAS").toInt(), 1);
+    }
+
+    // Refused with a message, nothing changed and no copy made.
+    void recusadosSemAlterar_data()
+    {
+        QTest::addColumn<QStringList>("preparo");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("versão mais nova") << QStringList{"UPDATE ESQUEMA_VERSAO SET EV_VERSAO = 99"}
+                                          << "versão mais nova do programa (versão 99";
+        QTest::newRow("banco de outro programa")
+            << QStringList{"DROP TRIGGER CAIXA_MESES_AIU", "DROP TRIGGER CAIXA_CONTAS", "DROP TRIGGER CAIXA_BI",
+                           "DROP TABLE CAIXA", "DROP TABLE ESQUEMA_VERSAO"}
+            << "não é um banco de dados deste programa";
+    }
+    void recusadosSemAlterar()
+    {
+        QFETCH(QStringList, preparo);
+        QFETCH(QString, trecho);
+        BancoTeste b;
+        for (const QString &sql : preparo)
+            b.executar(sql);
+        const QStringList antes = forma(b);
+        Mensagens m;
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        QCOMPARE(e.vezes, 1);
+        QCOMPARE(m.contar(mensagem::Tipo::Erro), 1);
+        QVERIFY2(m.textos().first().contains(trecho), qPrintable(m.textos().first()));
+        QVERIFY(m.textos().first().contains(QStringLiteral("Nada foi alterado")));
+        QCOMPARE(copias(b.pasta().caminho()), 0);
+        formBanco->conectar();
+        QCOMPARE(forma(b), antes);
+    }
+
+    // A step the database cannot take (a table of the same name and other columns stands
+    // in the way): the copy is put back and the message names the step.
+    void etapaQueFalhaDevolveOBanco()
+    {
+        BancoTeste b;
+        bancoDaPrimeiraVersao(b);
+        linhasDeUmaLoja(b);
+        b.executar("CREATE TABLE CAIXA_MESES (OUTRA INTEGER)");
+        b.executar("INSERT INTO CAIXA_MESES (OUTRA) VALUES (7)");
+        const QStringList antes = forma(b);
+        Mensagens m;
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        QCOMPARE(m.contar(mensagem::Tipo::Erro), 1);
+        const QString t = m.textos().first();
+        QVERIFY2(t.contains(QStringLiteral("Não foi possível atualizar o banco de dados da versão 1 para a")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("Etapa 2")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("voltou a ser como era")), qPrintable(t));
+        formBanco->conectar();
+        QCOMPARE(forma(b), antes);
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), 1);
+        QCOMPARE(b.escalar("SELECT OUTRA FROM CAIXA_MESES").toInt(), 7);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TstVersao)
+#include "tst_versao.moc"
