@@ -10,6 +10,7 @@
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
+#include "platform/uProgresso.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -310,10 +311,11 @@ void TformModuloCaixaEditar::bntConfirmarClick()
         return;
     try {
         // A new entry's balance is taken at this moment from the latest entry, whatever was shown.
+        // A change brings every later balance in line with it.
         if (e_adicionar && c->estado() == TDataSet::Inserindo)
             uCaixa::postarLancamento(c);
         else
-            c->post();
+            uCaixa::postarAlteracao(c, progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
         return;

@@ -2,6 +2,7 @@
 
 #include "cashbook/uModuloCaixaEditar.h"
 #include "cashbook/uModuloCaixaSaldo.h"
+#include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
@@ -17,6 +18,7 @@
 #include "platform/uGridModel.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
+#include "platform/uProgresso.h"
 
 #include <QCursor>
 #include <QDate>
@@ -336,11 +338,33 @@ void TformModuloCaixaLivro::bntApagarClick()
     if (!mensagem::pergunta(kTitulo, QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação? Isso "
                                                     "poderá causar erros na sua previsão de lucro!")))
         return;
+    TDataSet *c = formBanco->qCaixa;
+    const qlonglong codigo = c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong();
+    bool desfazer = false;
     try {
-        formBanco->qCaixa->remove();
+        // An entry that settled installments can take its settlement with it.
+        if (!uContaOperacoes::quitacoesDoLancamento(codigo).isEmpty())
+            desfazer = mensagem::pergunta(
+                kTitulo, QStringLiteral("Esta movimentação quitou parcelas de contas a receber ou a pagar. Deseja desfazer "
+                                        "também a quitação dessas parcelas?\n\nAo clicar em sim, os valores desta "
+                                        "movimentação serão retirados das parcelas que ela quitou."));
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
         return;
+    }
+    const TResultado r = uContaOperacoes::excluirLancamento(
+        codigo, desfazer, QString(), progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
+    if (!r.ok) {
+        if (!r.erroBanco.isEmpty())
+            mensagem::erro(globais::tituloMensagem(), r.erroBanco);
+        else
+            mensagem::aviso(kTitulo, r.recusa);
+        return;
+    }
+    // The balances after it changed: the list shows them as stored.
+    try {
+        c->refresh();
+    } catch (const EBancoErro &) {
     }
     mensagem::informacao(kTitulo, QStringLiteral("Movimentação excluída com sucesso!"));
 }

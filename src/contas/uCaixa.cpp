@@ -35,6 +35,26 @@ bool conflito(const EBancoErro &e)
         || e.mensagem().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive);
 }
 
+// Rows of the book recomputed or checked per statement, so a long run can show progress.
+const qlonglong kBloco = 50000;
+
+QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params = {})
+{
+    TDataSet q(conexao, QStringLiteral("qCaixaLer"));
+    q.setSQL(sql, params);
+    q.open();
+    const QVariant v = q.isEmpty() ? QVariant() : q.field(q.campo(0).nome);
+    q.close();
+    return v;
+}
+
+void executar(const QString &conexao, const QString &sql, const QVariantList &params)
+{
+    TDataSet cmd(conexao, QStringLiteral("qCaixaGravar"));
+    cmd.setSQL(sql, params);
+    cmd.execSQL();
+}
+
 double valor(TDataSet *ds, const char *campo)
 {
     const QVariant v = ds->field(QString::fromLatin1(campo));
@@ -116,8 +136,178 @@ void postarLancamento(TDataSet *ds, const std::function<void()> &junto)
                          saldoApos(anterior, valor(ds, "CAIXA_ENTRADA"), valor(ds, "CAIXA_RJUROS"),
                                    valor(ds, "CAIXA_SAIDA"), valor(ds, "CAIXA_PJUROS")));
             ds->post();
+            registrarOrigens(ds->field(QStringLiteral("CAIXA_CODIGO")).toLongLong(),
+                             {TOrigem{QString::fromLatin1(origem::kManual), {}, {}, {}, {}}}, ds->nomeConexao());
         },
         ds->nomeConexao());
+}
+
+void postarAlteracao(TDataSet *ds, const std::function<void(double)> &progresso)
+{
+    const qlonglong codigo = ds->field(QStringLiteral("CAIXA_CODIGO")).toLongLong();
+    const bool saldoDigitado = ds->campoAlterado(QStringLiteral("CAIXA_VATUAL"));
+    comSaldo(
+        [&](double) {
+            ds->post();
+            // A typed balance is a correction: the rows after it follow it, and every later
+            // recompute keeps it.
+            if (saldoDigitado) {
+                const QVector<TOrigem> atuais = origens(codigo, ds->nomeConexao());
+                if (std::none_of(atuais.begin(), atuais.end(),
+                                 [](const TOrigem &o) { return o.tipo == QLatin1String(origem::kCorrecao); }))
+                    registrarOrigens(codigo, {TOrigem{QString::fromLatin1(origem::kCorrecao), {}, {}, {}, {}}},
+                                     ds->nomeConexao());
+            }
+            refazerSaldos(saldoDigitado ? codigo + 1 : codigo, ds->nomeConexao(), progresso);
+        },
+        ds->nomeConexao());
+}
+
+qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexaoPedida)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    const TDinheiro saldo = saldoApos(anterior, l.entrada, l.rjuros, l.saida, l.pjuros);
+    const std::pair<const char *, TDinheiro> valores[] = {{"Custo", l.custo},       {"Entrada", l.entrada},
+                                                          {"Saída", l.saida},       {"Juros Recebidos", l.rjuros},
+                                                          {"Juros Pagos", l.pjuros}, {"Comissão", l.comissao},
+                                                          {"Saldo", saldo}};
+    for (const auto &v : valores)
+        if (!v.second.cabeNaColuna())
+            throw EForaDaFaixa{QString::fromUtf8(v.first)};
+    const qlonglong codigo = escalar(conexao, QStringLiteral("SELECT GEN_ID(GEN_CAIXA_ID, 1) FROM RDB$DATABASE")).toLongLong();
+    executar(conexao,
+             QStringLiteral("INSERT INTO CAIXA (CAIXA_CODIGO, CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, "
+                            "CAIXA_VCUSTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, CAIXA_PJUROS, CAIXA_VATUAL, "
+                            "CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, CAIXA_VCOMISSAO, CAIXA_OBS, CAIXA_VPAGAMENTO) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {codigo, l.conta, l.documento, l.quando.date(), l.quando.time(), l.custo.paraBanco(), l.entrada.paraBanco(),
+              l.saida.paraBanco(), l.rjuros.paraBanco(), l.pjuros.paraBanco(), saldo.paraBanco(), l.forma, l.funcionario,
+              l.comissao.paraBanco(), l.obs, l.vpagamento});
+    registrarOrigens(codigo, l.origens, conexao);
+    return codigo;
+}
+
+void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &lista, const QString &conexaoPedida)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    for (const TOrigem &o : lista)
+        executar(conexao,
+                 QStringLiteral("INSERT INTO CAIXA_ORIGEM (CO_CAIXA, CO_TIPO, CO_TABELA, CO_CODIGO, CO_VALOR, CO_JUROS) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+                 {caixa, o.tipo, o.tabela.isEmpty() ? QVariant() : QVariant(o.tabela), o.codigo, o.valor.paraBanco(),
+                  o.juros.paraBanco()});
+}
+
+QVector<TOrigem> origens(qlonglong caixa, const QString &conexaoPedida)
+{
+    TDataSet q(uContas::conexao(conexaoPedida), QStringLiteral("qCaixaOrigens"));
+    q.setSQL(QStringLiteral("SELECT CO_TIPO, CO_TABELA, CO_CODIGO, CO_VALOR, CO_JUROS FROM CAIXA_ORIGEM WHERE CO_CAIXA = ?"),
+             {caixa});
+    q.open();
+    QVector<TOrigem> r;
+    for (q.first(); !q.eof(); q.next())
+        r.append({q.fieldTexto(QStringLiteral("CO_TIPO")).trimmed(), q.fieldTexto(QStringLiteral("CO_TABELA")).trimmed(),
+                  q.field(QStringLiteral("CO_CODIGO")), TDinheiro::deVariant(q.field(QStringLiteral("CO_VALOR"))),
+                  TDinheiro::deVariant(q.field(QStringLiteral("CO_JUROS")))});
+    q.close();
+    return r;
+}
+
+namespace {
+
+// Rows whose balance was typed by hand (a correction): each is the base the rows after it follow.
+QVector<qlonglong> bases(const QString &conexao, qlonglong de, qlonglong ate)
+{
+    TDataSet q(conexao, QStringLiteral("qCaixaBases"));
+    q.setSQL(QStringLiteral("SELECT DISTINCT CO_CAIXA FROM CAIXA_ORIGEM WHERE CO_TIPO = ? AND CO_CAIXA >= ? AND CO_CAIXA <= ? "
+                            "ORDER BY CO_CAIXA"),
+             {QString::fromLatin1(origem::kCorrecao), de, ate});
+    q.open();
+    QVector<qlonglong> r;
+    for (q.first(); !q.eof(); q.next())
+        r.append(q.field(QStringLiteral("CO_CAIXA")).toLongLong());
+    q.close();
+    return r;
+}
+
+TDinheiro saldoDe(const QString &conexao, qlonglong codigo)
+{
+    return TDinheiro::deVariant(escalar(conexao, QStringLiteral("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo}));
+}
+
+// Walks the rows from `de` to `ate` through `procedimento` a block at a time, the chain starting
+// at `base` and again at each correction's own balance. `aoBloco` gets each block's result row
+// and says whether to go on.
+void percorrer(const QString &conexao, qlonglong de, qlonglong ate, TDinheiro base, const QString &procedimento,
+               const std::function<bool(TDataSet &, TDinheiro *base)> &aoBloco, const std::function<void(double)> &progresso)
+{
+    QVector<qlonglong> marcos = bases(conexao, de, ate);
+    marcos.append(ate + 1);
+    qlonglong ini = de;
+    for (qlonglong marco : std::as_const(marcos)) {
+        for (qlonglong a = ini; a < marco; a += kBloco) {
+            const qlonglong fim = std::min(marco - 1, a + kBloco - 1);
+            TDataSet q(conexao, QStringLiteral("qCaixaCadeia"));
+            q.setSQL(QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(procedimento), {a, fim, base.paraBanco()});
+            q.open();
+            const bool seguir = aoBloco(q, &base);
+            q.close();
+            if (!seguir)
+                return;
+            if (progresso)
+                progresso(double(fim - de + 1) / double(ate - de + 1));
+        }
+        if (marco <= ate)
+            base = saldoDe(conexao, marco);
+        ini = marco + 1;
+    }
+}
+
+} // namespace
+
+qint64 refazerSaldos(qlonglong de, const QString &conexaoPedida, const std::function<void(double)> &progresso)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    const qlonglong maior = escalar(conexao, QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
+    if (maior < de)
+        return 0;
+    const TDinheiro base = TDinheiro::deVariant(escalar(
+        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO < ? ORDER BY CAIXA_CODIGO DESC"), {de}));
+    qint64 linhas = 0;
+    percorrer(
+        conexao, de, maior, base, QStringLiteral("CAIXA_REFAZER_SALDOS"),
+        [&](TDataSet &q, TDinheiro *b) {
+            *b = TDinheiro::deVariant(q.field(QStringLiteral("ULTIMO")));
+            linhas += q.field(QStringLiteral("LINHAS")).toLongLong();
+            return true;
+        },
+        progresso);
+    return linhas;
+}
+
+qlonglong primeiraQuebra(TDinheiro *esperado, const QString &conexaoPedida, const std::function<void(double)> &progresso)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    const qlonglong menor = escalar(conexao, QStringLiteral("SELECT MIN(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
+    const qlonglong maior = escalar(conexao, QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
+    if (maior <= 0)
+        return 0;
+    qlonglong quebra = 0;
+    percorrer(
+        conexao, menor, maior, TDinheiro(), QStringLiteral("CAIXA_PRIMEIRA_QUEBRA"),
+        [&](TDataSet &q, TDinheiro *b) {
+            const QVariant v = q.field(QStringLiteral("QUEBRA"));
+            if (!v.isNull()) {
+                quebra = v.toLongLong();
+                if (esperado)
+                    *esperado = TDinheiro::deVariant(q.field(QStringLiteral("ESPERADO")));
+                return false;
+            }
+            *b = TDinheiro::deVariant(q.field(QStringLiteral("ULTIMO")));
+            return true;
+        },
+        progresso);
+    return quebra;
 }
 
 } // namespace uCaixa

@@ -6,6 +6,9 @@
 #include "helpers/uDinheiro.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QVariant>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,7 +37,71 @@ void comSaldo(const std::function<void(double saldoAnterior)> &unidade, const QS
 
 // Posts the cash row pending in `ds` (an insert on CAIXA) with CAIXA_VATUAL computed
 // at this moment; `junto` writes what belongs with it, in the same transaction,
-// before the cash row (it may also set columns of the cash row).
+// before the cash row (it may also set columns of the cash row). The row is recorded
+// as a manual entry.
 void postarLancamento(TDataSet *ds, const std::function<void()> &junto = {});
+
+// Posts the change of an existing cash row pending in `ds` and brings the later balances in
+// line, in one transaction under the lock: from the row itself, or, when its balance was typed
+// (CAIXA_VATUAL set in the edit), from the row after it, which then follows the typed balance.
+void postarAlteracao(TDataSet *ds, const std::function<void(double)> &progresso = {});
+
+// What produced a cash row (the table CAIXA_ORIGEM): one or more per row.
+namespace origem {
+inline const char *kRecebimento = "RECEBIMENTO"; // one receivable installment settled
+inline const char *kPagamento = "PAGAMENTO";     // one payable installment settled
+inline const char *kRateio = "RATEIO";           // a spread: one line per installment and its share
+inline const char *kFolha = "FOLHA";             // an employee payment
+inline const char *kManual = "MANUAL";           // typed in the cash entry window
+inline const char *kCorrecao = "CORRECAO";       // a correction of the book
+} // namespace origem
+struct TOrigem {
+    QString tipo;
+    QString tabela;        // RECEBER, PAGAR, FUNCIONARIOS_PAGAMENTOS, or empty
+    QVariant codigo;       // the row of that table
+    TDinheiro valor, juros; // what this row settled of it, interest apart
+};
+
+// An amount or balance that no money column holds (the field's name in `campo`).
+struct EForaDaFaixa {
+    QString campo;
+};
+
+// A new cash row as values; the balance is computed by the writer.
+struct TLancamentoCaixa {
+    QString conta, documento, forma, obs;
+    QDateTime quando;
+    TDinheiro custo, entrada, saida, rjuros, pjuros, comissao;
+    QVariant funcionario;
+    QVariant vpagamento;   // CAIXA_VPAGAMENTO, when the row has one
+    QVector<TOrigem> origens;
+};
+
+// Writes the row and its origins inside a comSaldo unit, with its balance the one
+// before it (`anterior`, as comSaldo read it) plus its movement; returns its code.
+// Throws EBancoErro; an amount or balance no column holds is refused before anything
+// is written (EBancoErro with the common limit message).
+qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexao = QString());
+// Records origins of a row already written, in the caller's transaction.
+void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &origens, const QString &conexao = QString());
+
+// The origins of a cash row (empty: unknown, a row written before they were kept).
+QVector<TOrigem> origens(qlonglong caixa, const QString &conexao = QString());
+
+// The chain: every row's stored balance is the one before it plus its own movement (the
+// first row's, 0 plus its movement), except a row whose balance was typed by hand (origin
+// CORRECAO), which keeps it and is the base of the rows after it.
+//
+// Inside a comSaldo unit, after a row was changed or removed: every row from `de` on is
+// brought in line with the chain, the first one starting from the stored balance of the
+// row before it (0 when none). `progresso` hears the share done
+// (0..1) between blocks of rows. Returns the number of rows read.
+qint64 refazerSaldos(qlonglong de, const QString &conexao = QString(),
+                     const std::function<void(double)> &progresso = {});
+
+// The first row whose stored balance breaks the chain, reading the whole book in
+// blocks; 0 when the chain is exact. *esperado gets the balance it should hold.
+qlonglong primeiraQuebra(TDinheiro *esperado = nullptr, const QString &conexao = QString(),
+                         const std::function<void(double)> &progresso = {});
 
 } // namespace uCaixa

@@ -87,33 +87,32 @@ struct TLancamento {
     QDateTime quando;
     TDinheiro valor, juros, custo, comissao;
     QVariant funcionario;
+    QVector<uCaixa::TOrigem> origens;
 };
 
-// The cash row of a settlement, its balance computed by the one balance rule from the
-// previous balance read under the cash book lock.
+// The cash row of a settlement, in the descriptor's direction, written by the one balance
+// writer from the previous balance read under the cash book lock, with what it settled.
 void lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, const QString &conexao)
 {
     const bool entra = c.sentido == TConta::Sentido::Entrada;
-    const TDinheiro nada;
-    const TDinheiro saldo = uCaixa::saldoApos(TDinheiro::deReais(anterior), entra ? l.valor : nada, entra ? l.juros : nada,
-                                              entra ? nada : l.valor, entra ? nada : l.juros);
-    if (!saldo.cabeNaColuna())
+    uCaixa::TLancamentoCaixa n;
+    n.conta = l.conta;
+    n.documento = l.documento;
+    n.forma = l.forma;
+    n.obs = l.obs;
+    n.quando = l.quando;
+    n.custo = l.custo;
+    (entra ? n.entrada : n.saida) = l.valor;
+    (entra ? n.rjuros : n.pjuros) = l.juros;
+    if (c.temComissao)
+        n.comissao = l.comissao;
+    n.funcionario = l.funcionario;
+    n.origens = l.origens;
+    try {
+        uCaixa::gravar(n, TDinheiro::deReais(anterior), conexao);
+    } catch (const uCaixa::EForaDaFaixa &) {
         throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
-    // The other money columns keep their default of 0.
-    QStringList colunas{QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"), QStringLiteral("CAIXA_DATA"),
-                        QStringLiteral("CAIXA_HORA"), QStringLiteral("CAIXA_VCUSTO"), c.caixaValor(), c.caixaJuros(),
-                        QStringLiteral("CAIXA_VATUAL"), QStringLiteral("CAIXA_FPAGAMENTO"),
-                        QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("CAIXA_OBS")};
-    QVariantList valores{l.conta, l.documento, l.quando.date(), l.quando.time(), l.custo.paraBanco(),
-                         l.valor.paraBanco(), l.juros.paraBanco(), saldo.paraBanco(), l.forma, l.funcionario, l.obs};
-    if (c.temComissao) {
-        colunas << QStringLiteral("CAIXA_VCOMISSAO");
-        valores << l.comissao.paraBanco();
     }
-    executar(conexao,
-             QStringLiteral("INSERT INTO CAIXA (%1) VALUES (%2)")
-                 .arg(colunas.join(QStringLiteral(", ")), QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-             valores);
 }
 
 void marcarQuitado(const TConta &c, const QVariant &codigo, TDinheiro quitado, const QDateTime &quando,
@@ -253,6 +252,9 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPed
         l.funcionario = !q.funcionario.isNull() ? q.funcionario
                         : c.caixaNomeiaUsuario  ? uContas::usuario()
                                                 : p.field(c.cFuncionario);
+        l.origens = {{QString::fromLatin1(c.sentido == TConta::Sentido::Entrada ? uCaixa::origem::kRecebimento
+                                                                                : uCaixa::origem::kPagamento),
+                      c.tabela, q.codigoParcela, q.valor, q.juros}};
         p.close();
 
         marcarQuitado(c, q.codigoParcela, quitado + q.valor + (c.jurosContaNoQuitado ? q.juros : TDinheiro()), quando,
@@ -293,6 +295,7 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &co
             throw Recusada{TResultado::Motivo::AcimaDoAberto, c.recusaAcimaDoAbertoContraparte};
 
         // Oldest first; the interest settles no installment.
+        QVector<uCaixa::TOrigem> origens;
         TDinheiro resto = d.valor;
         for (const Aberta &a : abertas) {
             if (!resto.positivo())
@@ -300,9 +303,11 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &co
             const TDinheiro parte = TDinheiro::menor(resto, uConta::emAberto(a.total, a.quitado));
             marcarQuitado(c, a.codigo, a.quitado + parte, quando, conexao);
             resto -= parte;
+            origens.append({QString::fromLatin1(uCaixa::origem::kRateio), c.tabela, a.codigo, parte, TDinheiro()});
         }
 
         TLancamento l;
+        l.origens = origens;
         l.conta = d.contaLancamento;
         l.documento = d.documento;
         l.obs = d.obs;
@@ -314,6 +319,52 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &co
         l.comissao = d.comissao;
         l.funcionario = d.funcionario.isNull() ? uContas::usuario() : d.funcionario;
         lancarNoCaixa(c, l, anterior, conexao);
+    });
+}
+
+QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const QString &conexao)
+{
+    QVector<uCaixa::TOrigem> r;
+    for (const uCaixa::TOrigem &o : uCaixa::origens(caixa, uContas::conexao(conexao)))
+        if (o.tabela == contaReceber().tabela || o.tabela == contaPagar().tabela)
+            r.append(o);
+    return r;
+}
+
+TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QString &conexaoPedida,
+                             const std::function<void(double)> &progresso)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    return noCaixa(conexao, [&](double) {
+        if (desfazerQuitacao) {
+            for (const uCaixa::TOrigem &o : quitacoesDoLancamento(caixa, conexao)) {
+                const TConta &c = o.tabela == contaReceber().tabela ? contaReceber() : contaPagar();
+                const TDinheiro parte = o.valor + (c.jurosContaNoQuitado ? o.juros : TDinheiro());
+                // Read under the lock; a settled amount never goes below zero.
+                TDataSet p(conexao, QStringLiteral("qContaDesfazer"));
+                p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.cVrQuitado, c.tabela, c.cCodigo), {o.codigo});
+                p.open();
+                if (p.isEmpty())
+                    continue; // the installment itself was deleted since
+                const TDinheiro quitado = dinheiro(p, c.cVrQuitado);
+                p.close();
+                const TDinheiro novo = parte > quitado ? TDinheiro() : quitado - parte;
+                executar(conexao,
+                         QStringLiteral("UPDATE %1 SET %2 = ?, %3 = IIF(? = 1, NULL, %3), %4 = IIF(? = 1, NULL, %4) WHERE %5 = ?")
+                             .arg(c.tabela, c.cVrQuitado, c.cDtQuitacao, c.cHrQuitacao, c.cCodigo),
+                         {novo.paraBanco(), novo.positivo() ? 0 : 1, novo.positivo() ? 0 : 1, o.codigo});
+            }
+        }
+        TDataSet d(conexao, QStringLiteral("qCaixaExcluir"));
+        d.setSQL(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?"), {caixa});
+        if (d.execSQL() == 0)
+            throw Recusada{TResultado::Motivo::Nenhum,
+                           QStringLiteral("O registro não foi encontrado no banco de dados: foi alterado ou excluído por outro usuário.")};
+        try {
+            uCaixa::refazerSaldos(caixa + 1, conexao, progresso);
+        } catch (const uCaixa::EForaDaFaixa &) {
+            throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 // counterparty's open installments. Each write is one transaction (the cash
 // row and the installments it settles are stored together or not at all) and
 // returns a result for the window to show.
+#include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "helpers/uDinheiro.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 struct TResultado {
     enum class Motivo { Nenhum, ValorNaoPositivo, JurosNegativo, AcimaDoAberto, NadaEmAberto, SemFormaPagamento,
@@ -60,6 +62,16 @@ struct TDistribuicao {
 // Spreads valor over the counterparty's open installments oldest first (ORDER BY code), one cash row;
 // refuses what the open installments cannot take. The interest goes to the cash row only. All or nothing.
 TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &conexao = QString());
+
+// The installments a cash row settled, from its origin (empty: none, or a row written before
+// origins were kept). Throws EBancoErro.
+QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const QString &conexao = QString());
+// Deletes a cash row under the cash book lock; with desfazerQuitacao the amounts it settled
+// are taken off its installments (interest too, where the descriptor counts it); the later
+// balances are brought in line. All in one transaction. `progresso` hears the share of the
+// balances recomputed.
+TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QString &conexao = QString(),
+                             const std::function<void(double)> &progresso = {});
 
 // What a counterparty owes: the open balance and the sums behind the average cost and commission
 // rates of a spread payment (cost share of an amount v = v.proporcao(custo, total)).

@@ -106,12 +106,12 @@ QString definicaoQueFalta(const QString &conexao, const QString &instrucao)
                       {m.captured(1), m.captured(2)})
             ? QString()
             : instrucao;
-    // A trigger of an earlier build takes the body this version gives it.
-    static const QRegularExpression gatilho(QStringLiteral("^(\\s*(?:/\\*.*?\\*/\\s*)*)CREATE\\s+TRIGGER\\b"),
+    // A trigger or procedure of an earlier build takes the body this version gives it.
+    static const QRegularExpression gatilho(QStringLiteral("^(\\s*(?:/\\*.*?\\*/\\s*)*)CREATE\\s+(TRIGGER|PROCEDURE)\\b"),
                                             QRegularExpression::CaseInsensitiveOption
                                                 | QRegularExpression::DotMatchesEverythingOption);
     QString t = instrucao;
-    t.replace(gatilho, QStringLiteral("\\1CREATE OR ALTER TRIGGER"));
+    t.replace(gatilho, QStringLiteral("\\1CREATE OR ALTER \\2"));
     return t;
 }
 
@@ -214,6 +214,7 @@ const QVector<Passo> &passos()
         {1, QStringLiteral(":/db/esquema/01_tabelas.sql"), QStringLiteral("tabelas do programa")},
         {2, QStringLiteral(":/db/esquema/02_apoio.sql"),
          QStringLiteral("índices, trava do caixa, contas usadas, meses do caixa e versão do banco")},
+        {3, QStringLiteral(":/db/esquema/03_origens.sql"), QStringLiteral("origem dos lançamentos do caixa e saldos exatos")},
     };
     return p;
 }

@@ -5,6 +5,8 @@
 #include "core/uGlobais.h"
 #include "platform/uDataSet.h"
 
+#include <algorithm>
+
 namespace uFolha {
 namespace {
 
@@ -52,13 +54,16 @@ int executar(const QString &conexao, const QString &sql, const QVariantList &par
     return cmd.execSQL();
 }
 
+// The cash row a payment wrote before origins were kept: its account, number, day, time and
+// amount, each as the payment wrote them, and with no origin of its own.
 const QString kLancamentoDoPagamento = QStringLiteral(
-    "DELETE FROM CAIXA WHERE CAIXA_CODIGO = (SELECT FIRST 1 C.CAIXA_CODIGO FROM CAIXA C "
+    "SELECT FIRST 1 C.CAIXA_CODIGO FROM CAIXA C "
     "JOIN FUNCIONARIOS_PAGAMENTOS P ON P.FPAG_CODIGO = ? "
     "WHERE C.CAIXA_FPAGAMENTO = ? AND C.CAIXA_CONTA = ? AND C.CAIXA_DOCUMENTO = '*' "
     "AND C.CAIXA_DATA = P.FPAG_DATA_PAG AND C.CAIXA_HORA = P.FPAG_HORA_PAG "
     "AND C.CAIXA_SAIDA = P.FPAG_SALARIO + P.FPAG_COMISSAO + P.FPAG_CUSTO AND C.CAIXA_ENTRADA = 0 "
-    "ORDER BY C.CAIXA_CODIGO)");
+    "AND NOT EXISTS (SELECT 1 FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = C.CAIXA_CODIGO) "
+    "ORDER BY C.CAIXA_CODIGO");
 
 } // namespace
 
@@ -100,11 +105,6 @@ TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPe
     try {
         uCaixa::comSaldo(
             [&](double anterior) {
-                // The one balance rule: previous balance less the money paid out.
-                const TDinheiro saldo = uCaixa::saldoApos(TDinheiro::deReais(anterior), TDinheiro(), TDinheiro(), total,
-                                                          TDinheiro());
-                if (!saldo.cabeNaColuna())
-                    throw Recusada{};
                 // The code is taken first so the cash row can name it; a rolled-back payment only leaves a gap.
                 novo = escalar(conexao,
                                QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_PAGAMENTOS_ID, 1) FROM RDB$DATABASE"), {});
@@ -114,13 +114,22 @@ TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPe
                                         "FPAG_CUSTO, FPAG_OBS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {novo, p.funcionario, quando.date(), quando.time(), p.inicial, p.final, p.salario.paraBanco(),
                           p.comissao.paraBanco(), p.custo.paraBanco(), p.obs.isEmpty() ? QVariant() : QVariant(p.obs)});
-                executar(conexao,
-                         QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, "
-                                        "CAIXA_VCUSTO, CAIXA_SAIDA, CAIXA_VATUAL, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, "
-                                        "CAIXA_OBS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {QString::fromLatin1(kContaPagamentos), QStringLiteral("*"), quando.date(), quando.time(),
-                          total.paraBanco(), total.paraBanco(), saldo.paraBanco(), QString::number(novo.toLongLong()),
-                          usuario, descricao(p.nomeFuncionario, quando.date())});
+                uCaixa::TLancamentoCaixa l;
+                l.conta = QString::fromLatin1(kContaPagamentos);
+                l.documento = QStringLiteral("*");
+                l.quando = quando;
+                l.custo = total;
+                l.saida = total;
+                l.forma = QString::number(novo.toLongLong());
+                l.funcionario = usuario;
+                l.obs = descricao(p.nomeFuncionario, quando.date());
+                l.origens = {{QString::fromLatin1(uCaixa::origem::kFolha), QStringLiteral("FUNCIONARIOS_PAGAMENTOS"), novo,
+                              total, TDinheiro()}};
+                try {
+                    uCaixa::gravar(l, TDinheiro::deReais(anterior), conexao);
+                } catch (const uCaixa::EForaDaFaixa &) {
+                    throw Recusada{};
+                }
             },
             conexao);
     } catch (const Recusada &) {
@@ -142,16 +151,33 @@ TResultado estornar(const QVariant &codigoPagamento, int *lancamentos, const QSt
     const QString conexao = conexaoPadrao(conexaoPedida);
     int removidos = 0;
     try {
-        // Under the cash book lock: no writer reads a balance from a row being removed.
+        // Under the cash book lock: no writer reads a balance from a row being removed, and the
+        // rows after it are brought in line in the same transaction.
         uCaixa::comSaldo(
             [&](double) {
-                // The payment-method text is typed freely elsewhere, so it alone names nothing:
-                // the row is the one this payment wrote, with its account, number, day, time and
-                // amount, and only that one.
-                removidos = executar(conexao, kLancamentoDoPagamento,
-                                     {codigo, QString::number(codigo), QString::fromLatin1(kContaPagamentos)});
+                const QVariantList alvo{QStringLiteral("FUNCIONARIOS_PAGAMENTOS"), codigo};
+                QVector<qlonglong> linhas;
+                TDataSet q(conexao, QStringLiteral("qFolhaLancamentos"));
+                q.setSQL(QStringLiteral("SELECT CO_CAIXA FROM CAIXA_ORIGEM WHERE CO_TABELA = ? AND CO_CODIGO = ? "
+                                        "AND CO_TIPO = 'FOLHA'"),
+                         alvo);
+                q.open();
+                for (q.first(); !q.eof(); q.next())
+                    linhas.append(q.field(QStringLiteral("CO_CAIXA")).toLongLong());
+                q.close();
+                // A payment made before origins were kept: the row it wrote, by everything it wrote.
+                if (linhas.isEmpty()) {
+                    const QVariant antigo = escalar(conexao, kLancamentoDoPagamento,
+                                                    {codigo, QString::number(codigo), QString::fromLatin1(kContaPagamentos)});
+                    if (!antigo.isNull())
+                        linhas.append(antigo.toLongLong());
+                }
+                for (qlonglong c : std::as_const(linhas))
+                    removidos += executar(conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?"), {c});
                 executar(conexao, QStringLiteral("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"),
                          {codigo});
+                if (!linhas.isEmpty())
+                    uCaixa::refazerSaldos(*std::min_element(linhas.begin(), linhas.end()), conexao);
             },
             conexao);
     } catch (const EBancoErro &e) {

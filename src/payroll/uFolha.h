@@ -40,8 +40,9 @@ QString descricao(const QString &nome, const QDate &dia);
 // On success *codigo holds the new payment's code.
 TResultado pagar(const TPagamento &p, QVariant *codigo = nullptr, const QString &conexao = QString());
 
-// Deletes the payment and the one cash row it wrote (its account, number, day, time and
-// amount), together; *lancamentos gets the number of cash rows removed.
+// Deletes the payment and the cash row it wrote (found by its origin; for a payment made
+// before origins were kept, by its account, number, day, time and amount), brings the
+// later balances in line, all together; *lancamentos gets the number of cash rows removed.
 TResultado estornar(const QVariant &codigoPagamento, int *lancamentos = nullptr, const QString &conexao = QString());
 
 // Reopens a shared dataset on a statement. Throws EBancoErro.

@@ -718,6 +718,8 @@ bool TDataSet::locate(const QStringList &campos, const QVariantList &valores, bo
 
 int TDataSet::indiceCampo(const QString &nome) const { return m_indice.value(nome.toUpper(), -1); }
 
+bool TDataSet::campoAlterado(const QString &nome) const { return m_alterados.contains(indiceCampo(nome)); }
+
 const TCampo &TDataSet::campo(const QString &nome) const
 {
     const int i = indiceCampo(nome);

@@ -145,6 +145,8 @@ public:
     void cancel();
     void remove();
     bool modificado() const { return !m_alterados.isEmpty(); }
+    // Whether a column of the row being edited or inserted was set since edit/append.
+    bool campoAlterado(const QString &nome) const;
 
     // Column descriptions of the tables, registered once by the data module; a
     // dataset takes labels, masks, formats and required flags from here on open.

@@ -192,8 +192,19 @@ private slots:
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
     }
 
-    void edicaoNaoMexeNosSaldos()
+    // An edit brings the later balances in line; a balance typed in the edit is kept and
+    // the rows after it follow it.
+    void edicaoAcertaOsSaldos_data()
     {
+        QTest::addColumn<QString>("saldoDigitado");
+        QTest::addColumn<QVector<QVariantList>>("esperado");
+        QTest::newRow("só o valor") << QString() << QVector<QVariantList>{{80.0, 80.0}, {50.0, 130.0}};
+        QTest::newRow("saldo digitado") << QString("500") << QVector<QVariantList>{{80.0, 500.0}, {50.0, 550.0}};
+    }
+    void edicaoAcertaOsSaldos()
+    {
+        QFETCH(QString, saldoDigitado);
+        QFETCH(QVector<QVariantList>, esperado);
         BancoTeste b;
         prepararUsuario(b);
         b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = 'S1' WHERE FUN_CODIGO = 1");
@@ -210,14 +221,20 @@ private slots:
             f->ed_entrada->selectAll();
             QTest::keyClicks(f->ed_entrada, "80");
             saldoVisto = f->ed_saldo_caixa->text();
+            if (!saldoDigitado.isEmpty()) {
+                f->ed_saldo_caixa->setFocus();
+                f->ed_saldo_caixa->selectAll();
+                QTest::keyClicks(f->ed_saldo_caixa, saldoDigitado);
+                f->ed_entrada->setFocus();
+            }
             f->bntConfirmar->click();
             return 1;
         });
         const bool salvo = TformModuloCaixaEditar::editar(nullptr);
         QVERIFY2(salvo, qPrintable(m.textos().join(" | ")));
         QCOMPARE(saldoVisto, QString("100,00"));
-        QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"),
-                 (QVector<QVariantList>{{80.0, 100.0}, {50.0, 150.0}}));
+        QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), esperado);
+        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
     }
 
     void cancelarEdicaoDeixaALinhaComoEstava()

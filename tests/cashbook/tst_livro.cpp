@@ -47,7 +47,8 @@ class TstLivro : public QObject
 private slots:
     void cleanup() { instalarManipuladorModal({}); }
 
-    void livroFiltraEApagaSemMexerNosSaldos()
+    // Deleting an entry brings the balances after it in line: the last row follows the first.
+    void livroFiltraEApagaEAcertaOsSaldos()
     {
         BancoTeste b;
         base(b);
@@ -86,7 +87,7 @@ private slots:
         f.bntApagar->click();
         QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta movimentação? Isso poderá causar erros na sua previsão de lucro!",
                                           "Movimentação excluída com sucesso!"}));
-        QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), (QVector<QVariantList>{{100.0}, {70.0}}));
+        QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), (QVector<QVariantList>{{100.0}, {100.0}}));
     }
 
     // The period filter lists the period newest first, and the grouped reports still

@@ -312,7 +312,9 @@ private slots:
     void falhaDoBancoEhInformada()
     {
         BancoTeste b;
-        b.executar("DROP TABLE CAIXA");
+        for (const char *sql : {"DROP TRIGGER CAIXA_ORIGEM_AD", "DROP PROCEDURE CAIXA_REFAZER_SALDOS",
+                                "DROP PROCEDURE CAIXA_PRIMEIRA_QUEBRA", "DROP TABLE CAIXA"})
+            b.executar(QString::fromLatin1(sql));
         Mensagens m;
         TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Anual);
         f.show();

@@ -203,6 +203,8 @@ private slots:
                                           << "versão mais nova do programa (versão 99";
         QTest::newRow("banco de outro programa")
             << QStringList{"DROP TRIGGER CAIXA_MESES_AIU", "DROP TRIGGER CAIXA_CONTAS", "DROP TRIGGER CAIXA_BI",
+                           "DROP TRIGGER CAIXA_ORIGEM_AD", "DROP PROCEDURE CAIXA_REFAZER_SALDOS",
+                           "DROP PROCEDURE CAIXA_PRIMEIRA_QUEBRA",
                            "DROP TABLE CAIXA", "DROP TABLE ESQUEMA_VERSAO"}
             << "não é um banco de dados deste programa";
     }

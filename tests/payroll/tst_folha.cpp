@@ -1,6 +1,7 @@
 // Paying employees and the payment history through the real windows: the commission
 // from receipts taken in the receiving window, the payment with its cash exit, the
 // refusals, a failed cash write, the voucher read back from its PDF, and the reversal.
+#include "contas/uCaixa.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
@@ -363,6 +364,9 @@ private slots:
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = ?", {doPagamento}).toInt(), 0);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = ?", {digitado}).toInt(), 1);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 2);
+        // The row typed after the payment now follows the opening balance.
+        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
+        QCOMPARE(real(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?", {digitado})), 5000.0 - saida);
 
         // Reversing again finds nothing more to remove.
         QVERIFY(uFolha::estornar(codigo, &removidos).ok);

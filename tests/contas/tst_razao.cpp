@@ -1,0 +1,287 @@
+// The cash book as a ledger: every row written knows its origin, every stored balance is
+// the one before it plus its own movement after any sequence of receipts, payments,
+// spreads, payroll payments, manual entries, edits, deletes and reversals, and every
+// installment's settled amount is what its linked rows settled. A recompute killed
+// halfway leaves the book as it was.
+#include "contas/uCaixa.h"
+#include "contas/uConta.h"
+#include "contas/uContaOperacoes.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "payroll/uFolha.h"
+#include "platform/uDataSet.h"
+#include "support/uBancoTeste.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+#include <cstdio>
+
+using namespace tqteste;
+
+namespace {
+
+TDinheiro cent(qint64 c) { return TDinheiro::deCentavos(c); }
+
+const char *const kFilho = "TQ_RAZAO_FILHO";
+
+struct Parcela {
+    const TConta *conta;
+    QVariant codigo;
+    TDinheiro solto; // settled by rows whose deletion the user chose not to undo
+};
+
+QVariant novaParcela(BancoTeste &b, const TConta &c, int contraparte, qint64 total)
+{
+    QStringList colunas{c.cConta, c.cParcela, c.cDocumento, c.cContraparte, c.cDtEmissao, c.cHrEmissao,
+                        c.cDtVencimento, c.cVrCusto, c.cVrTotal, c.cVrQuitado};
+    QVariantList valores{QStringLiteral("VENDAS"), QStringLiteral("1/1"), QStringLiteral("NF"), contraparte,
+                         QDate(2024, 1, 10), QTime(9, 0), QDate(2024, 2, 10), 0.0, total / 100.0, 0.0};
+    if (c.temComissao) {
+        colunas << c.cFuncionario << c.cComissao;
+        valores << 1 << 0.0;
+    }
+    return b.escalar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                         .arg(c.tabela, colunas.join(','), QStringList(colunas.size(), "?").join(','), c.cCodigo),
+                     valores);
+}
+
+// Every installment's settled amount against what its linked rows settled.
+QString conferirParcelas(BancoTeste &b, const QVector<Parcela> &parcelas)
+{
+    for (const Parcela &p : parcelas) {
+        const TConta &c = *p.conta;
+        const TDinheiro quitado = TDinheiro::deVariant(
+            b.escalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.cVrQuitado, c.tabela, c.cCodigo), {p.codigo}));
+        const QString juros = c.jurosContaNoQuitado ? QStringLiteral(" + CO_JUROS") : QString();
+        const TDinheiro ligado = TDinheiro::deVariant(b.escalar(
+            QStringLiteral("SELECT COALESCE(SUM(CO_VALOR%1), 0) FROM CAIXA_ORIGEM WHERE CO_TABELA = ? AND CO_CODIGO = ?").arg(juros),
+            {c.tabela, p.codigo}));
+        if (quitado != ligado + p.solto)
+            return QStringLiteral("%1 %2: quitado %3, ligado %4 + solto %5")
+                .arg(c.tabela, p.codigo.toString())
+                .arg(quitado.centavos())
+                .arg(ligado.centavos())
+                .arg(p.solto.centavos());
+    }
+    return QString();
+}
+
+qlonglong linhaAoAcaso(BancoTeste &b, QRandomGenerator &r)
+{
+    const auto l = b.linhas("SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO");
+    return l.isEmpty() ? 0 : l[int(r.bounded(l.size()))][0].toLongLong();
+}
+
+// The child of the kill test: removes the first row and recomputes the whole book, saying
+// when each block is done, so the parent can kill it halfway.
+int filho(const QString &arquivo)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("filho"));
+        db.setDatabaseName(arquivo);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            return 2;
+        uCaixa::comSaldo(
+            [](double) {
+                TDataSet d(QStringLiteral("filho"), QStringLiteral("qApagar"));
+                d.setSQL(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MIN(CAIXA_CODIGO) FROM CAIXA)"));
+                d.execSQL();
+                uCaixa::refazerSaldos(0, QStringLiteral("filho"), [](double) {
+                    std::fputs("bloco\n", stdout);
+                    std::fflush(stdout);
+                    QThread::msleep(300);
+                });
+            },
+            QStringLiteral("filho"));
+    }
+    return 0;
+}
+
+} // namespace
+
+class TstRazao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { globais::usuarioCodigo = 1; }
+
+    void sequenciasAoAcaso_data()
+    {
+        QTest::addColumn<quint32>("semente");
+        for (quint32 s : {1u, 7u, 42u, 2024u, 99991u})
+            QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s;
+    }
+    void sequenciasAoAcaso()
+    {
+        QFETCH(quint32, semente);
+        QRandomGenerator r(semente);
+        BancoTeste b;
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'ADMINISTRADOR', 'S', 1)");
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SALARIO, FUN_STATUS) VALUES (2, 'MARIA', 1500, 1)");
+        QVector<Parcela> parcelas;
+        for (int i = 0; i < 12; ++i) {
+            const TConta &c = i % 2 ? contaPagar() : contaReceber();
+            parcelas.append({&c, novaParcela(b, c, 1 + i % 3, 5000 + r.bounded(200000)), TDinheiro()});
+        }
+        QVector<QVariant> pagamentos;
+        const QDateTime quando(QDate(2024, 5, 13), QTime(10, 0));
+        QStringList feitos;
+        for (int passo = 0; passo < 60; ++passo) {
+            const int tipo = int(r.bounded(8));
+            QString feito;
+            if (tipo == 0 || tipo == 1) { // receipt or payment of one installment, maybe with interest
+                Parcela &p = parcelas[int(r.bounded(parcelas.size()))];
+                uContaOperacoes::TQuitacao q;
+                q.codigoParcela = p.codigo;
+                q.valor = cent(100 + r.bounded(30000));
+                q.juros = cent(r.bounded(2) ? r.bounded(500) : 0);
+                q.formaPagamento = QStringLiteral("DINHEIRO");
+                q.quando = quando;
+                const TResultado res = uContaOperacoes::quitar(*p.conta, q);
+                QVERIFY2(res.ok || res.erroBanco.isEmpty(), qPrintable(res.erroBanco));
+                feito = QStringLiteral("quitar %1").arg(res.ok);
+            } else if (tipo == 2) { // spread over a counterparty
+                const TConta &c = r.bounded(2) ? contaPagar() : contaReceber();
+                uContaOperacoes::TDistribuicao d;
+                d.contraparte = int(1 + r.bounded(3));
+                d.valor = cent(100 + r.bounded(60000));
+                d.juros = cent(r.bounded(300));
+                d.formaPagamento = QStringLiteral("PIX");
+                d.contaLancamento = QStringLiteral("RATEIO");
+                d.quando = quando;
+                const TResultado res = uContaOperacoes::distribuir(c, d);
+                QVERIFY2(res.ok || res.erroBanco.isEmpty(), qPrintable(res.erroBanco));
+                feito = QStringLiteral("distribuir %1").arg(res.ok);
+            } else if (tipo == 3) { // payroll
+                uFolha::TPagamento pg;
+                pg.funcionario = 2;
+                pg.nomeFuncionario = QStringLiteral("MARIA");
+                pg.inicial = QDate(2024, 4, 13);
+                pg.final = QDate(2024, 5, 13);
+                pg.salario = cent(10000 + r.bounded(100000));
+                QVariant codigo;
+                const TResultado res = uFolha::pagar(pg, &codigo);
+                QVERIFY2(res.ok, qPrintable(res.erroBanco + res.recusa));
+                pagamentos.append(codigo);
+                feito = QStringLiteral("folha");
+            } else if (tipo == 4) { // manual entry
+                uCaixa::comSaldo([&](double anterior) {
+                    uCaixa::TLancamentoCaixa l;
+                    l.conta = QStringLiteral("AVULSO");
+                    l.quando = quando;
+                    (r.bounded(2) ? l.entrada : l.saida) = cent(1 + r.bounded(90000));
+                    l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
+                    uCaixa::gravar(l, TDinheiro::deReais(anterior));
+                });
+                feito = QStringLiteral("manual");
+            } else if (tipo == 5) { // edit an amount, sometimes typing the balance too
+                const qlonglong codigo = linhaAoAcaso(b, r);
+                if (!codigo)
+                    continue;
+                TDataSet *c = formBanco->qCaixa;
+                c->close();
+                c->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo});
+                c->open();
+                c->edit();
+                c->setField(QStringLiteral("CAIXA_RJUROS"), cent(r.bounded(1000)).reais());
+                const bool digitado = r.bounded(3) == 0;
+                if (digitado)
+                    c->setField(QStringLiteral("CAIXA_VATUAL"), cent(r.bounded(1000000)).reais());
+                uCaixa::postarAlteracao(c);
+                c->close();
+                feito = QStringLiteral("editar %1%2").arg(codigo).arg(digitado ? " com saldo" : "");
+            } else if (tipo == 6) { // delete, undoing the settlement or not
+                const qlonglong codigo = linhaAoAcaso(b, r);
+                if (!codigo)
+                    continue;
+                const bool desfazer = r.bounded(2);
+                if (!desfazer)
+                    for (const uCaixa::TOrigem &o : uContaOperacoes::quitacoesDoLancamento(codigo))
+                        for (Parcela &p : parcelas)
+                            if (p.conta->tabela == o.tabela && p.codigo.toLongLong() == o.codigo.toLongLong())
+                                p.solto += o.valor + (p.conta->jurosContaNoQuitado ? o.juros : TDinheiro());
+                const TResultado res = uContaOperacoes::excluirLancamento(codigo, desfazer);
+                QVERIFY2(res.ok, qPrintable(res.erroBanco + res.recusa));
+                feito = QStringLiteral("excluir %1 %2").arg(codigo).arg(desfazer);
+            } else if (!pagamentos.isEmpty()) { // payroll reversal
+                const QVariant codigo = pagamentos.takeAt(int(r.bounded(pagamentos.size())));
+                QVERIFY(uFolha::estornar(codigo).ok);
+                feito = QStringLiteral("estornar %1").arg(codigo.toString());
+            }
+            feitos << feito;
+            TDinheiro esperado;
+            const qlonglong quebra = uCaixa::primeiraQuebra(&esperado);
+            QVERIFY2(quebra == 0, qPrintable(QStringLiteral("linha %1 deveria ter %2 depois de: %3")
+                                                  .arg(quebra)
+                                                  .arg(esperado.centavos())
+                                                  .arg(feitos.join(QStringLiteral(", ")))));
+            const QString parcelasErradas = conferirParcelas(b, parcelas);
+            QVERIFY2(parcelasErradas.isEmpty(), qPrintable(parcelasErradas + QStringLiteral(" depois de: ") + feitos.join(", ")));
+        }
+        // Every row written here knows where it came from.
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA C WHERE NOT EXISTS (SELECT 1 FROM CAIXA_ORIGEM O "
+                           "WHERE O.CO_CAIXA = C.CAIXA_CODIGO)")
+                     .toInt(),
+                 0);
+    }
+
+    // A recompute killed halfway: the delete and every balance it had rewritten are gone
+    // with the transaction; the chain is as exact as before.
+    void recalculoInterrompidoNaoDeixaCadeiaQuebrada()
+    {
+        BancoTeste b;
+        {
+            QSqlDatabase db = formBanco->banco();
+            db.transaction();
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral(
+                         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE S DECIMAL(18,2) = 0; BEGIN "
+                         "WHILE (I <= 160000) DO BEGIN S = S + 1.25; "
+                         "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('V', '2020-01-01', 1.25, :S); "
+                         "I = I + 1; END END")),
+                     qPrintable(q.lastError().text()));
+            q.clear();
+            QVERIFY(db.commit());
+        }
+        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
+        formBanco->desconectar();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kFilho), b.arquivoBanco());
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(p.waitForStarted(30000));
+        QVERIFY2(p.waitForReadyRead(120000), "o recálculo não começou");
+        QVERIFY(p.readAll().contains("bloco"));
+        p.kill(); // SIGKILL: no rollback, no cleanup
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+
+        formBanco->conectar();
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 160000);
+        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
+        QCOMPARE(TDinheiro::deVariant(b.escalar("SELECT MAX(CAIXA_VATUAL) FROM CAIXA")), cent(200000 * 100));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString arquivo = qEnvironmentVariable(kFilho);
+    if (!arquivo.isEmpty())
+        return filho(arquivo);
+    TstRazao t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_razao.moc"
