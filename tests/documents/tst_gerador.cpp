@@ -10,6 +10,7 @@
 #include "documents/uModuloRelatorios.h"
 #include "documents/uPix.h"
 #include "documents/uProgramaGerador.h"
+#include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoPix.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
@@ -18,10 +19,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -412,7 +415,7 @@ private slots:
         QFETCH(double, esperado);
         QCOMPARE(TformProgramaGerador::Round_05(valor), esperado);
         if (valor > 0)
-            QCOMPARE(TformProgramaGerador::arredondar05(TformProgramaGerador::centavosDe(valor)), std::llround(esperado * 100));
+            QCOMPARE(TformProgramaGerador::arredondar05(TDinheiro::deReais(valor).centavos()), std::llround(esperado * 100));
     }
 
     void vencimentos_data()
@@ -606,7 +609,15 @@ private slots:
         QTest::newRow("sem total") << "ANA" << "3" << "0" << "Informe o valor total!";
         QTest::newRow("121 parcelas") << "ANA" << "121" << "100"
                                       << "Desculpe, mas 120 parcelas já dá 10 anos.\n\nTenho certeza que você não precisa mais que isso!";
-        QTest::newRow("total ilegível") << "ANA" << "3" << "-" << "\"-\" não é um valor válido.";
+        QTest::newRow("total ilegível") << "ANA" << "3" << "-" << "\"-\" não é um valor válido para o campo \"Valor Total\".";
+        QTest::newRow("total além da coluna") << "ANA" << "3" << "99999999999999999999"
+                                              << funcaoMoeda::mensagemLimite(QStringLiteral("Valor Total"));
+        QTest::newRow("parcela além da coluna") << "ANA" << "1" << "9.999.999.999.999,99"
+                                                << funcaoMoeda::mensagemLimite(QStringLiteral("Valor da Parcela"));
+        QTest::newRow("parcela de R$ 0,00")
+            << "ANA" << "3" << "0,01"
+            << "Com este valor total e esta quantidade de parcelas, cada parcela ficaria em R$ 0,00. Aumente o valor "
+               "total ou diminua a quantidade de parcelas.";
     }
     void confirmacaoRecusada()
     {
@@ -631,6 +642,53 @@ private slots:
         QCOMPARE(c.m.textos(), QStringList{mensagem});
         QCOMPARE(c.pdfs.size(), 1);
         QCOMPARE(c.dados(QStringLiteral("SELECT COUNT(*) FROM RECEBER")).first().first().toInt(), 2);
+    }
+
+    // The total, pasted as it was copied, reads as in every money field of the program; the
+    // preview, the stored installments and the printed ones agree to the cent.
+    void valorTotalLidoComoNosOutrosCampos_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("parcelas");
+        QTest::addColumn<QString>("previa");
+        QTest::addColumn<double>("parcela");
+        QTest::addColumn<QString>("extenso");
+        QTest::newRow("milhar com ponto") << "1.000,50" << "2" << "R$ 500,25" << 500.25
+                                          << "quinhentos reais e vinte e cinco centavos";
+        QTest::newRow("ponto decimal") << "12.5" << "1" << "R$ 12,50" << 12.5 << "doze reais e cinquenta centavos";
+        QTest::newRow("quatro centavos sobem") << "0,04" << "1" << "R$ 0,05" << 0.05 << "cinco centavos";
+    }
+    void valorTotalLidoComoNosOutrosCampos()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, parcelas);
+        QFETCH(double, parcela);
+        QFETCH(QString, extenso);
+        Cenario c;
+        QString previa;
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            preencherCarne(d, QStringLiteral("ANA"), parcelas, QStringLiteral("0"), QDate(2025, 5, 10));
+            auto *campo = achar<QLineEdit>(d, "ed_valor_total");
+            QGuiApplication::clipboard()->setText(total);
+            campo->setFocus();
+            campo->selectAll();
+            // Ctrl+V as a keyboard sends it: its text is the control character, not a letter.
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+            QCOMPARE(campo->text(), total);
+            previa = achar<QLineEdit>(d, "ed_valor_parcela")->text();
+            QTest::mouseClick(achar<QPushButton>(d, "bntConfirmar"), Qt::LeftButton);
+        });
+        c.gerador([](TformProgramaGerador *g) { QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton); });
+        QVERIFY2(c.m.vistas().isEmpty(), qPrintable(c.m.textos().join('|')));
+        QTEST(previa, "previa");
+        const auto r = c.dados(QStringLiteral("SELECT REC_VR_TOTAL, REC_OBS FROM RECEBER"));
+        QCOMPARE(r.size(), parcelas.toInt());
+        for (const auto &l : r)
+            QCOMPARE(TDinheiro::deVariant(l.at(0)), TDinheiro::deReais(parcela));
+        QCOMPARE(c.pdfs.size(), 1);
+        const QString t = textoPdf(c.pdfs.first());
+        QVERIFY2(t.contains(QString(previa).remove(QStringLiteral("R$ "))), qPrintable(t));
+        QVERIFY2(t.contains(extenso), qPrintable(t));
     }
 
     void centoEVinteParcelasAceitas()
@@ -681,6 +739,41 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("vinte e nove reais e trinta centavos")));
         QVERIFY(t.contains(QStringLiteral("20/06/2025")));
         QVERIFY(t.contains(QStringLiteral("29,30")));
+    }
+
+    // A corrected amount is read as every money field reads it: one beyond the column or
+    // of no cent is refused, and the booklet keeps its amounts.
+    void edicaoRecusada_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("além da coluna") << "99999999999999999999" << funcaoMoeda::mensagemLimite(QStringLiteral("Vr. Total"));
+        QTest::newRow("abaixo do centavo") << "0,004"
+                                           << "Verifique a parcela 2/3: informe uma data (dd/mm/aaaa) e um valor maior que zero.";
+    }
+    void edicaoRecusada()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        Cenario c;
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            preencherCarne(d, QStringLiteral("ANA"), QStringLiteral("3"), QStringLiteral("100"), QDate(2025, 5, 10));
+            QTest::mouseClick(achar<QCheckBox>(d, "checkEditar"), Qt::LeftButton);
+            QTest::mouseClick(achar<QPushButton>(d, "bntConfirmar"), Qt::LeftButton);
+        });
+        c.acoes.insert(QStringLiteral("TformGeradorCarnesEditar"), [&](QDialog *d) {
+            QTest::mouseClick(achar<QPushButton>(d, "bntProximo"), Qt::LeftButton);
+            QTest::mouseClick(achar<QPushButton>(d, "bntEditar"), Qt::LeftButton);
+            digitar(achar<QLineEdit>(d, "ed_vr_total"), valor);
+            QTest::mouseClick(achar<QPushButton>(d, "bntGravar"), Qt::LeftButton);
+            QTest::mouseClick(achar<QPushButton>(d, "bntFinalizar"), Qt::LeftButton);
+            QCOMPARE(achar<QTableWidget>(d, "DBGrid1")->currentRow(), 1);
+        });
+        c.gerador([](TformProgramaGerador *g) { QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton); });
+        QCOMPARE(c.m.textos(), QStringList{mensagem});
+        QCOMPARE(c.m.vistas().first().tipo, mensagem::Tipo::Aviso);
+        for (const auto &l : c.dados(QStringLiteral("SELECT REC_VR_TOTAL FROM RECEBER")))
+            QCOMPARE(l.at(0).toDouble(), 33.35);
     }
 
     // A receipt for one payer then a booklet for another: the generator keeps one payer row,
@@ -779,6 +872,9 @@ private slots:
         QTest::newRow("data") << "ANA" << "10" << "" << "X" << "Informe a data.";
         QTest::newRow("data inválida") << "ANA" << "10" << "31/02/2025" << "X" << "Informe a data.";
         QTest::newRow("referente") << "ANA" << "10" << "01/02/2025" << "" << "Informe o campo Referente.";
+        QTest::newRow("valor além da coluna") << "ANA" << "99999999999999999999" << "01/02/2025" << "X"
+                                              << funcaoMoeda::mensagemLimite(QStringLiteral("Valor do Recibo"));
+        QTest::newRow("valor abaixo do centavo") << "ANA" << "0,004" << "01/02/2025" << "X" << "Informe o valor do recibo";
     }
     void reciboRecusado()
     {
