@@ -147,6 +147,23 @@ BrCode lerBrCode(const QByteArray &p)
     return r;
 }
 
+// The words of a PDF's first page and where they are printed, in millimetres from its top left.
+QVector<QPair<QString, QRectF>> palavrasPdf(const QString &pdf)
+{
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString html = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const double mm = 25.4 / 72.0;
+    QVector<QPair<QString, QRectF>> r;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                                        QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
+    }
+    return r;
+}
+
 QString semEspacos(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
 
 struct Cenario {
@@ -570,6 +587,58 @@ private slots:
         QVERIFY(codigosQR(c.pdfs.first()).isEmpty());
         // The model is remembered for the next opening.
         QCOMPARE(TformProgramaGerador::lerEscolha(QStringLiteral("Carnes"), QStringLiteral("modelo_selecionado"), -1), modelo);
+    }
+
+    // A long trade name and a long company name wrap inside the carnê's headers, the stub's
+    // and the slip's, on the carnê of the main books and on the generator's: every word
+    // printed, none past its box.
+    void cabecalhosDoCarneCabemNasCaixas()
+    {
+        Cenario c;
+        const QString apelido = QStringLiteral("MAGAZINE MAXIMUS WWW ATACADISTA VAREJISTA MODERNA");
+        const QString nome = QStringLiteral("COMERCIAL WMWM ALIMENTOS UTILIDADES DOMESTICAS IRMAOS FIGUEIREDO OLIVEIRA "
+                                            "MAGALHAES BRAGANCA LTDA");
+        c.b.executar(QStringLiteral("UPDATE EMPRESA SET EMP_APELIDO = ?, EMP_NOME = ?"), {apelido, nome});
+        c.b.executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                    "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO) "
+                                    "VALUES ('VENDA', '1/1', 'NF9', 1, ?, ?, ?, 150.1, 0, 1)"),
+                     {QDate(2025, 3, 1), QTime(9, 0), QDate(2025, 4, 10)});
+        formBanco->qEmpresa->close();
+        formBanco->qEmpresa->open();
+        formBanco->qReceber->close();
+        formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
+        formBanco->qReceber->open();
+        TformModuloRelatorios rel;
+        QVERIFY(rel.imprimir(TformModuloRelatorios::arqCarnes));
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            preencherCarne(d, QStringLiteral("ANA"), QStringLiteral("1"), QStringLiteral("10"), QDate(2025, 5, 10));
+            QTest::mouseClick(achar<QPushButton>(d, "bntConfirmar"), Qt::LeftButton);
+        });
+        c.gerador([](TformProgramaGerador *g) { QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton); });
+        QVERIFY2(c.m.vistas().isEmpty(), qPrintable(c.m.textos().join('|')));
+        QCOMPARE(c.pdfs.size(), 2);
+        // The first slip's header boxes on the page (10 mm margins): the stub's from its
+        // frame's top to the "CANHOTO" line, the slip's between the logo and the title.
+        const QList<QPair<QString, QRectF>> caixas = {{apelido, QRectF(QPointF(12, 11), QPointF(62, 20))},
+                                                      {nome, QRectF(QPointF(90, 11), QPointF(154, 19.4))}};
+        for (const QString &pdf : c.pdfs) {
+            const auto palavras = palavrasPdf(pdf);
+            for (const auto &[texto, caixa] : caixas) {
+                const QRectF folga = caixa.adjusted(-0.3, -0.5, 0.3, 0.5);
+                for (const QString &p : texto.split(QLatin1Char(' '))) {
+                    auto it = std::find_if(palavras.cbegin(), palavras.cend(),
+                                           [&](const auto &w) { return w.first == p && w.second.top() < 22; });
+                    QVERIFY2(it != palavras.cend(), qPrintable(p + QStringLiteral(" não impresso em ") + pdf));
+                    QVERIFY2(folga.contains(it->second),
+                             qPrintable(QStringLiteral("%1 em x %2..%3, y %4..%5 mm")
+                                            .arg(p)
+                                            .arg(it->second.left())
+                                            .arg(it->second.right())
+                                            .arg(it->second.top())
+                                            .arg(it->second.bottom())));
+                }
+            }
+        }
     }
 
     // The label "Estado" lists the codes; the interval clicked is remembered at once.
