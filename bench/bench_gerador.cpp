@@ -125,7 +125,7 @@ void BM_QPainter_PDF(benchmark::State &st)
             for (int t = 0; t < textos.size(); ++t)
                 p.drawText(r(t < 17 ? 2 : 62, y0 + 2 + (t % 17) * 4, t < 17 ? 50 : 94, 4), Qt::AlignLeft | Qt::TextWordWrap,
                            textos.at(t));
-            const QString payload = funcaoPix::payload(uPix::cobranca(recebedor, x.documento, x.parcela, 123.45));
+            const QString payload = funcaoPix::payload(uPix::cobranca(recebedor, x.documento, x.parcela, TDinheiro::deReais(123.45)));
             const QImage qr = relatorio::imagemQR(payload, QSizeF(28, 28));
             p.drawImage(r(160, y0 + 26.3, 28, 28), qr);
             p.drawText(r(159, y0 + 55, 30.5, 17.5), Qt::AlignLeft | Qt::TextWrapAnywhere, payload);

@@ -6,6 +6,7 @@
 #include "core/uIni.h"
 #include "core/uInicial.h"
 #include "core/uLancadores.h"
+#include "helpers/funcaoPix.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
@@ -508,9 +509,18 @@ void TformModuloConfig::bntTrocarImagemClick()
 
 void TformModuloConfig::bntOKClick()
 {
+    // A key of no kind would print codes no bank reads (or none at all): refused before anything is stored.
+    QString chavePix;
+    if (!formConfig_PIX_CHAVE->text().trimmed().isEmpty()
+        && funcaoPix::tipoChave(formConfig_PIX_CHAVE->text(), &chavePix) == funcaoPix::TipoChave::Invalida) {
+        mensagem::aviso(globais::tituloMensagemCurto(), funcaoPix::mensagemChaveInvalida());
+        formConfig_PIX_CHAVE->setFocus();
+        return;
+    }
     for (const QString &k : chavesTexto())
         uConfiguracoes::gravar(textoDe(m_controles.value(k)), k); // a key that fails stays as it was
-    uConfiguracoes::gravar(formConfig_PIX_CHAVE->text(), chavePixChave);
+    formConfig_PIX_CHAVE->setText(chavePix);
+    uConfiguracoes::gravar(chavePix, chavePixChave);
     uConfiguracoes::gravar(formConfig_PIX_CIDADE->text(), chavePixCidade);
     const QList<QPair<QString, QCheckBox *>> simNao{{chavesSimNao().at(0), formPrincipal_MENU_BOTOES},
                                                     {chavesSimNao().at(1), formPrincipal_AVISOS},

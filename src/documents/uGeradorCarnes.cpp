@@ -1,9 +1,9 @@
 #include "documents/uGeradorCarnes.h"
 
 #include "core/uGlobais.h"
-#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoMoedaExtenso.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 
@@ -23,7 +23,6 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -207,7 +206,8 @@ TformGeradorCarnes::TformGeradorCarnes(TformProgramaGerador *gerador, QWidget *p
     comportamentoCampo::campoDocumento(ed_doc_fin, comportamentoCampo::VarianteDocumento::ColunaPrimeiro, lb_status_doc_fin);
     comportamentoCampo::enterProximo(ed_valor_total);
     comportamentoCampo::cores(ed_valor_total);
-    comportamentoCampo::filtroValor(ed_valor_total, false);
+    // "1.000,50" is a thousand, as in every money field.
+    comportamentoCampo::filtroValor(ed_valor_total, true);
     comportamentoCampo::somenteLeitura(ed_valor_parcela);
     // Only digits in the count.
     ed_parcelas->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), ed_parcelas));
@@ -284,11 +284,10 @@ void TformGeradorCarnes::atualizarPrevia()
         return;
     bool okP = false, okT = false;
     const int n = tp.toInt(&okP);
-    const double total = funcaoMoeda::lerNumero(tt, &okT);
+    const TDinheiro total = funcaoMoeda::moedaParaDinheiro(tt, &okT);
     if (!okP || !okT || n <= 0)
         return;
-    const qint64 c = TformProgramaGerador::valorParcela(std::llround(total * 100.0), n);
-    ed_valor_parcela->setText(QStringLiteral("R$ ") + funcaoMoeda::valorParaTextoAgrupado(double(c) / 100.0));
+    ed_valor_parcela->setText(QStringLiteral("R$ ") + funcaoMoeda::valorParaTextoAgrupado(TformProgramaGerador::valorParcela(total, n)));
 }
 
 QDate TformGeradorCarnes::vencimentoParcela(const QDate &primeiro, int intervalo, int i)
@@ -342,20 +341,23 @@ void TformGeradorCarnes::bntConfirmarClick()
     if (n <= 0)
         return avisar(ed_parcelas, QStringLiteral("Informe a quantidade de parcelas!"));
     // Read before anything is replaced: a bad total must not cost the last booklet.
-    bool ok = false;
-    const double total = funcaoMoeda::lerNumero(tt, &ok);
-    if (!ok) {
-        mensagem::erro(globais::tituloMensagem(), QLatin1Char('"') + tt + QStringLiteral("\" não é um valor válido."));
-        ed_valor_total->setFocus();
+    TDinheiro total;
+    if (!TformProgramaGerador::lerValor(ed_valor_total, QStringLiteral("Valor Total"), total))
         return;
-    }
-    if (total <= 0)
+    if (!total.positivo())
         return avisar(ed_valor_total, QStringLiteral("Informe o valor total!"));
+    const TDinheiro parcela = TformProgramaGerador::valorParcela(total, n);
+    if (!parcela.cabeNaColuna())
+        return avisar(ed_valor_total, funcaoMoeda::mensagemLimite(QStringLiteral("Valor da Parcela")));
+    if (!TformProgramaGerador::parcelaValida(parcela))
+        return avisar(ed_valor_total, QStringLiteral("Com este valor total e esta quantidade de parcelas, cada parcela "
+                                                     "ficaria em R$ 0,00. Aumente o valor total ou diminua a quantidade "
+                                                     "de parcelas."));
     if (intervalos->checkedId() < 0)
         return avisar(ed_parcelas, QStringLiteral("Selecione um intervalo de geração das parcelas."));
 
     bntConfirmar->setText(QStringLiteral("AGUARDE SÓ UM MOMENTINHO..."));
-    const bool gerado = gerarParcelas();
+    const bool gerado = gerarParcelas(parcela);
     bntConfirmar->setText(kCaptionConfirmar);
     if (!gerado)
         return;
@@ -369,19 +371,17 @@ void TformGeradorCarnes::bntConfirmarClick()
                                       : TformProgramaGerador::arqCarne01);
 }
 
-bool TformGeradorCarnes::gerarParcelas()
+bool TformGeradorCarnes::gerarParcelas(TDinheiro valor)
 {
     const int n = ed_parcelas->text().toInt();
-    const qint64 total = std::llround(funcaoMoeda::lerNumero(ed_valor_total->text()) * 100.0);
-    const qint64 valor = TformProgramaGerador::valorParcela(total, n);
-    const QString extenso = funcaoMoedaExtenso::valorPorExtenso(double(valor) / 100.0);
+    const QString extenso = funcaoMoedaExtenso::valorPorExtenso(valor.reais());
     QVector<TformProgramaGerador::Parcela> lista;
     for (int i = 1; i <= n; ++i) {
         TformProgramaGerador::Parcela p;
         p.parcela = QStringLiteral("%1/%2").arg(i).arg(ed_parcelas->text());
         p.documento = ed_documento->text().trimmed();
         p.vencimento = vencimentoParcela(vencimento->date(), intervalos->checkedId(), i);
-        p.centavos = valor;
+        p.centavos = valor.centavos();
         p.extenso = extenso;
         lista.append(p);
     }
@@ -512,11 +512,15 @@ void TformGeradorCarnesEditar::bntFinalizarClick()
     QVector<TformProgramaGerador::Parcela> lista = m_parcelas;
     for (int i = 0; i < lista.size(); ++i) {
         auto &p = lista[i];
+        // The row's amount is read from the field that shows it, as every money field is read.
+        DBGrid1->setCurrentCell(i, 2);
+        mostrarLinha();
+        TDinheiro v;
+        if (!TformProgramaGerador::lerValor(ed_vr_total, QStringLiteral("Vr. Total"), v))
+            return;
         const QDate d = QDate::fromString(DBGrid1->item(i, 1)->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-        bool ok = false;
-        const double v = funcaoMoeda::moedaParaValor(DBGrid1->item(i, 2)->text(), &ok);
         // A corrected row that cannot be read would print something nobody typed.
-        if (!d.isValid() || !ok || v <= 0) {
+        if (!d.isValid() || !TformProgramaGerador::parcelaValida(v)) {
             mensagem::aviso(globais::tituloMensagemSimples(),
                             QStringLiteral("Verifique a parcela %1: informe uma data (dd/mm/aaaa) e um valor maior que zero.")
                                 .arg(p.parcela));
@@ -524,9 +528,9 @@ void TformGeradorCarnesEditar::bntFinalizarClick()
             return;
         }
         p.vencimento = d;
-        p.centavos = std::llround(v * 100.0);
+        p.centavos = v.centavos();
         // The words say exactly the amount in figures.
-        p.extenso = funcaoMoedaExtenso::valorPorExtenso(double(p.centavos) / 100.0);
+        p.extenso = funcaoMoedaExtenso::valorPorExtenso(v.reais());
     }
     try {
         m_gerador->atualizarParcelas(lista);

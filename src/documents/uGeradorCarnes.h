@@ -44,7 +44,7 @@ private:
     void aplicarModelo();
     void atualizarPrevia();
     void bntConfirmarClick();
-    bool gerarParcelas();
+    bool gerarParcelas(TDinheiro valor);
     QVariantMap dadosPagador() const;
 
     TformProgramaGerador *m_gerador;

@@ -1,9 +1,9 @@
 #include "documents/uModuloRecibo.h"
 
 #include "core/uGlobais.h"
-#include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoMoedaExtenso.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uMensagem.h"
 
 #include <QCheckBox>
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -157,9 +156,9 @@ void TformModuloRecibo::numerar()
 void TformModuloRecibo::atualizarExtenso()
 {
     bool ok = false;
-    const double v = funcaoMoeda::moedaParaValor(ed_valor->text(), &ok);
+    const TDinheiro v = funcaoMoeda::moedaParaDinheiro(ed_valor->text(), &ok);
     if (ok)
-        DBEdit9->setText(funcaoMoedaExtenso::valorPorExtenso(v));
+        DBEdit9->setText(funcaoMoedaExtenso::valorPorExtenso(v.reais()));
 }
 
 void TformModuloRecibo::ChecaManualClick()
@@ -182,9 +181,12 @@ void TformModuloRecibo::bntConfirmarClick()
     const QString nome = ed_nome->currentText().trimmed();
     if (nome.isEmpty())
         return avisar(ed_nome, QStringLiteral("Informe o nome."));
-    bool ok = false;
-    const double valor = funcaoMoeda::moedaParaValor(ed_valor->text(), &ok);
-    if (ed_valor->text().isEmpty() || ed_valor->text() == QLatin1String("0") || !ok || valor <= 0)
+    if (ed_valor->text().isEmpty() || ed_valor->text() == QLatin1String("0"))
+        return avisar(ed_valor, QStringLiteral("Informe o valor do recibo"));
+    TDinheiro valor;
+    if (!TformProgramaGerador::lerValor(ed_valor, QStringLiteral("Valor do Recibo"), valor))
+        return;
+    if (!valor.positivo())
         return avisar(ed_valor, QStringLiteral("Informe o valor do recibo"));
     const QDate data = QDate::fromString(ed_data->text(), QStringLiteral("dd/MM/yyyy"));
     if (!data.isValid())
@@ -208,8 +210,8 @@ void TformModuloRecibo::bntConfirmarClick()
         p.insert(QStringLiteral("CLI_DOC_FIN"), ed_doc_fin->text());
         m_recibo.cliente = m_gerador->gravarPagador(p);
         m_recibo.numero = numero;
-        m_recibo.centavos = std::llround(valor * 100.0);
-        m_recibo.extenso = funcaoMoedaExtenso::valorPorExtenso(double(m_recibo.centavos) / 100.0);
+        m_recibo.centavos = valor.centavos();
+        m_recibo.extenso = funcaoMoedaExtenso::valorPorExtenso(valor.reais());
         m_recibo.data = data;
         m_recibo.referente = ed_referente->text().trimmed();
         m_gerador->gravarRecibo(m_recibo);

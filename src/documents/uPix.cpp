@@ -2,8 +2,7 @@
 
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
-
-#include <cmath>
+#include "contas/uConta.h"
 
 namespace uPix {
 
@@ -43,11 +42,11 @@ funcaoPix::Cobranca recebedor()
 }
 
 funcaoPix::Cobranca cobranca(const funcaoPix::Cobranca &recebedor, const QString &documento, const QString &parcela,
-                             double valor)
+                             TDinheiro total, TDinheiro recebido)
 {
     funcaoPix::Cobranca c = recebedor;
     c.txid = funcaoPix::idTransacao(documento, parcela);
-    c.centavos = std::llround(valor * 100.0);
+    c.centavos = uConta::emAberto(total, recebido).centavos();
     return c;
 }
 
@@ -100,7 +99,9 @@ QString TFontePix::payload(int linha) const
             return i < 0 ? QVariant() : m_base->valor(linha, i);
         };
         p = funcaoPix::payload(cobranca(m_recebedor, texto("REC_DOCUMENTO").toString().trimmed(),
-                                        texto("REC_PARCELA").toString().trimmed(), texto("REC_VR_TOTAL").toDouble()));
+                                        texto("REC_PARCELA").toString().trimmed(),
+                                        TDinheiro::deVariant(texto("REC_VR_TOTAL")),
+                                        TDinheiro::deVariant(texto("REC_VR_RECEBIDO"))));
     }
     m_cache.insert(linha, p);
     return p;

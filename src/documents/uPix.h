@@ -2,8 +2,10 @@
 // PIX on printed installments: the receiver's data (settings keys and company
 // row) and a report source that adds to the installment rows the payload of
 // each one ("PIX") and its caption ("PIX_LEGENDA"), both empty when no PIX key
-// is set, so a design prints the QR code and its "copia e cola" text only then.
+// is set or nothing remains open, so a design prints the QR code and its
+// "copia e cola" text only then.
 #include "helpers/funcaoPix.h"
+#include "helpers/uDinheiro.h"
 #include "platform/uRelatorio.h"
 
 #include <QHash>
@@ -20,11 +22,12 @@ extern const QString chaveConfigCidade;   // "formConfig_PIX_CIDADE": merchant c
 // and the city of the settings (the company's city when it is empty).
 funcaoPix::Cobranca recebedor();
 
-// The charge of one installment for that receiver.
+// The charge of one installment for that receiver: what remains open of it
+// (nothing once it is received in full).
 funcaoPix::Cobranca cobranca(const funcaoPix::Cobranca &recebedor, const QString &documento, const QString &parcela,
-                             double valor);
+                             TDinheiro total, TDinheiro recebido = TDinheiro());
 
-// Installment rows (REC_DOCUMENTO, REC_PARCELA, REC_VR_TOTAL) with the two PIX columns added.
+// Installment rows (REC_DOCUMENTO, REC_PARCELA, REC_VR_TOTAL, REC_VR_RECEBIDO) with the two PIX columns added.
 class TFontePix : public relatorio::Fonte
 {
 public:

@@ -7,8 +7,10 @@
 #include "documents/uModuloCalcularTroco.h"
 #include "documents/uModuloRecibo.h"
 #include "documents/uPix.h"
+#include "helpers/funcaoMoeda.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uAmbiente.h"
+#include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 #include "platform/uRelatorioPreview.h"
@@ -246,25 +248,32 @@ qint64 TformProgramaGerador::arredondar05(qint64 c)
     return c / 5 * 5;
 }
 
-qint64 TformProgramaGerador::centavosDe(double valor)
-{
-    // The integer part of the cents, read with a margin far below a centavo so
-    // that a typed 10,12 (1011,999… in binary) counts as 1012.
-    return qint64(std::floor(valor * 100.0 + 1e-6));
-}
-
 double TformProgramaGerador::Round_05(double valor)
 {
     if (!(valor > 0) || !std::isfinite(valor))
         return valor;
-    return double(arredondar05(centavosDe(valor))) / 100.0;
+    const TDinheiro d = TDinheiro::deReais(valor);
+    if (!d.cabeNaColuna())
+        return valor;
+    return double(arredondar05(d.centavos())) / 100.0;
 }
 
-qint64 TformProgramaGerador::valorParcela(qint64 totalCentavos, int quantidade)
+TDinheiro TformProgramaGerador::valorParcela(TDinheiro total, int quantidade)
 {
     if (quantidade <= 0)
-        return 0;
-    return arredondar05(totalCentavos / quantidade);
+        return TDinheiro();
+    return TDinheiro::deCentavos(arredondar05(total.centavos() / quantidade));
+}
+
+bool TformProgramaGerador::parcelaValida(TDinheiro valor) { return valor.positivo() && valor.cabeNaColuna(); }
+
+bool TformProgramaGerador::lerValor(QLineEdit *campo, const QString &nome, TDinheiro &valor)
+{
+    if (!controles::verificarValor(campo, nome))
+        return false;
+    bool ok = false;
+    valor = funcaoMoeda::moedaParaDinheiro(campo->text().trimmed(), &ok);
+    return ok;
 }
 
 // ---------------------------------------------------------------- payer
@@ -390,7 +399,7 @@ QVector<TformProgramaGerador::Parcela> TformProgramaGerador::parcelas()
         p.parcela = q.value(1).toString();
         p.documento = q.value(2).toString();
         p.vencimento = QDate::fromString(q.value(3).toString().left(10), Qt::ISODate);
-        p.centavos = std::llround(q.value(4).toDouble() * 100.0);
+        p.centavos = TDinheiro::deVariant(q.value(4)).centavos();
         p.extenso = q.value(5).toString();
         r.append(p);
     }

@@ -4,6 +4,7 @@
 // keeps its own SQLite file "gerador_dados.db3" beside the program (the payer
 // of the document being printed, the installments of the last booklet, every
 // receipt), and owns the report component its documents print through.
+#include "helpers/uDinheiro.h"
 #include "platform/uRelatorio.h"
 
 #include <QDate>
@@ -47,11 +48,14 @@ public:
     // (a remainder of 0 or 1 centavo rounds down, 2, 3 or 4 up); 0 and below unchanged.
     static qint64 arredondar05(qint64 centavos);
     static double Round_05(double valor);
-    // The cents of an amount as the rounding reads them (integer part, without
-    // the binary artefact that would read 10,12 as 1011).
-    static qint64 centavosDe(double valor);
-    // Installment amount of a booklet: total ÷ count, rounded as above.
-    static qint64 valorParcela(qint64 totalCentavos, int quantidade);
+    // Installment amount of a booklet: total ÷ count in whole cents, rounded as above.
+    static TDinheiro valorParcela(TDinheiro total, int quantidade);
+    // An installment that can be stored and printed: above zero and within a money column.
+    static bool parcelaValida(TDinheiro valor);
+    // The amount of a money field of the generator's windows, read as every money field of
+    // the program reads it; false when it does not read or no money column holds it (the
+    // common warning shown, naming the field, and the field focused).
+    static bool lerValor(QLineEdit *campo, const QString &nome, TDinheiro &valor);
 
     // The scratch payer row (name, document, address, guarantors), by column name.
     static const QStringList colunasPagador;

@@ -369,6 +369,77 @@ private slots:
         QCOMPARE(valor("formPrincipal_MENU_BOTOES"), QStringLiteral("true"));
     }
 
+    // The PIX key is one of the five kinds a bank registers, or it is refused naming them
+    // and nothing is stored; an accepted key is stored in its registered form.
+    void chavePix_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("guardada"); // "" with aceita false: refused
+        QTest::addColumn<bool>("aceita");
+        const QString email77 = QString(65, QLatin1Char('a')) + QStringLiteral("@exemplo.com");
+        QTest::newRow("CPF") << "123.456.789-09" << "12345678909" << true;
+        QTest::newRow("CPF com dígito errado") << "123.456.789-00" << "" << false;
+        QTest::newRow("CPF de dígitos iguais") << "111.111.111-11" << "" << false;
+        QTest::newRow("CNPJ") << "11.222.333/0001-81" << "11222333000181" << true;
+        QTest::newRow("CNPJ com dígito errado") << "11222333000180" << "" << false;
+        QTest::newRow("celular") << "+55 (11) 98765-4321" << "+5511987654321" << true;
+        QTest::newRow("celular sem +55") << "11987654321" << "" << false;
+        QTest::newRow("celular de outro país") << "+351912345678" << "" << false;
+        QTest::newRow("celular curto") << "+55119876543" << "" << false;
+        QTest::newRow("e-mail") << "Loja@Exemplo.com.br" << "loja@exemplo.com.br" << true;
+        QTest::newRow("e-mail de 77") << email77 << email77 << true;
+        QTest::newRow("e-mail sem domínio") << "loja@exemplo" << "" << false;
+        QTest::newRow("e-mail com acento") << "joão@padaria.com.br" << "" << false;
+        QTest::newRow("79 caracteres") << QString(67, QLatin1Char('a')) + QStringLiteral("@exemplo.com") << "" << false;
+        QTest::newRow("aleatória") << "123E4567-E12B-12D1-A456-426655440000" << "123e4567-e12b-12d1-a456-426655440000"
+                                   << true;
+        QTest::newRow("aleatória curta") << "123e4567-e12b-12d1-a456-42665544000" << "" << false;
+        QTest::newRow("aleatória com letra de fora") << "123e4567-e12b-12d1-a456-42665544000g" << "" << false;
+        QTest::newRow("texto solto") << "Padaria São João" << "" << false;
+        QTest::newRow("vazia: sem PIX") << "" << "" << true;
+    }
+    void chavePix()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, guardada);
+        QFETCH(bool, aceita);
+        BancoTeste b;
+        Mensagens m;
+        uConfiguracoes::consultar(TformModuloConfig::chavePixChave);
+        uConfiguracoes::gravar(QStringLiteral("anterior@exemplo.com.br"), TformModuloConfig::chavePixChave);
+        TformModuloConfig f;
+        f.show();
+        QLineEdit *pais = achar<QLineEdit>(&f, "formClientesCadastro_PAIS");
+        pais->clear();
+        QTest::keyClicks(pais, QStringLiteral("PORTUGAL"));
+        f.formConfig_PIX_CHAVE->clear();
+        for (const QChar ch : chave) {
+            if (ch.unicode() < 0x80)
+                QTest::keyClick(f.formConfig_PIX_CHAVE, char(ch.unicode()));
+            else // as a keyboard with accents sends it
+                QTest::sendKeyEvent(QTest::Click, f.formConfig_PIX_CHAVE, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QCOMPARE(f.formConfig_PIX_CHAVE->text(), chave);
+        QTest::mouseClick(f.bntOK, Qt::LeftButton);
+        const auto valor = [&](const QString &k) {
+            return b.escalar("SELECT VALOR FROM CONFIGURACOES WHERE CHAVE = ?", {k}).toString();
+        };
+        if (aceita) {
+            QCOMPARE(m.textos(), QStringList{QStringLiteral("Suas preferências foram salvas com sucesso!")});
+            QCOMPARE(valor(TformModuloConfig::chavePixChave), guardada);
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(m.textos().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Aviso);
+        for (const char *tipo : {"CPF", "CNPJ", "+55", "e-mail", "77 caracteres", "chave aleatória"})
+            QVERIFY2(m.textos().first().contains(QString::fromUtf8(tipo)), tipo);
+        QCOMPARE(valor(TformModuloConfig::chavePixChave), QStringLiteral("anterior@exemplo.com.br"));
+        QVERIFY(valor(QStringLiteral("formClientesCadastro_PAIS")) != QLatin1String("PORTUGAL"));
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.focusWidget(), static_cast<QWidget *>(f.formConfig_PIX_CHAVE));
+    }
+
     void cancelarNaoGuardaNoBanco()
     {
         BancoTeste b;

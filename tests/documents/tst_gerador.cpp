@@ -10,6 +10,7 @@
 #include "documents/uModuloRelatorios.h"
 #include "documents/uPix.h"
 #include "documents/uProgramaGerador.h"
+#include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoPix.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
@@ -18,10 +19,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -31,6 +34,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -41,51 +45,123 @@ using namespace tqteste;
 
 namespace {
 
-QString rodar(const QString &programa, const QStringList &args, bool *ok = nullptr)
+QByteArray rodarBytes(const QString &programa, const QStringList &args)
 {
     QProcess p;
     p.start(programa, args);
-    const bool terminou = p.waitForFinished(120000);
-    if (ok)
-        *ok = terminou && p.exitStatus() == QProcess::NormalExit;
-    return QString::fromUtf8(p.readAllStandardOutput());
+    p.waitForFinished(120000);
+    return p.readAllStandardOutput();
 }
+QString rodar(const QString &programa, const QStringList &args) { return QString::fromUtf8(rodarBytes(programa, args)); }
 
 QString textoPdf(const QString &pdf) { return rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
 
-// Every QR code of every page, as zbarimg reads it from the rendered PDF.
-QStringList codigosQR(const QString &pdf)
+// Every QR code of every page, byte for byte as zbarimg reads it from the rendered PDF.
+QList<QByteArray> codigosQR(const QString &pdf)
 {
     QTemporaryDir dir;
-    bool ok = false;
-    rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), pdf,
-                                       dir.filePath(QStringLiteral("p"))}, &ok);
-    QStringList codigos;
+    rodarBytes(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), pdf,
+                                            dir.filePath(QStringLiteral("p"))});
+    QList<QByteArray> codigos;
     const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     for (const QString &png : pngs) {
-        const QString saida = rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
-                                                                 QStringLiteral("-Sdisable"), QStringLiteral("-Sqrcode.enable"),
-                                                                 dir.filePath(png)});
-        for (const QString &l : saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            codigos.append(l);
+        const QByteArray saida = rodarBytes(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
+                                                                         QStringLiteral("-Sdisable"),
+                                                                         QStringLiteral("-Sqrcode.enable"), dir.filePath(png)});
+        for (const QByteArray &l : saida.split('\n'))
+            if (!l.isEmpty())
+                codigos.append(l);
     }
     return codigos;
 }
 
-// TLV fields of a payload (top level), and whether its CRC checks.
-QMap<QString, QString> campos(const QString &payload, bool *crcOk = nullptr)
+// A BR Code read as a bank app reads it, written apart from the program: printable
+// ASCII only, every length counted in bytes, nested fields of 26 and 62 as "26.01",
+// "62.05", and the CRC16/CCITT-FALSE of everything before it computed here.
+struct BrCode {
+    QMap<QByteArray, QByteArray> campos;
+    QString erro; // empty when it reads
+};
+
+quint16 crcCcitt(const QByteArray &dados)
 {
-    QMap<QString, QString> m;
+    quint32 crc = 0xFFFF;
+    for (const unsigned char b : dados)
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool entra = ((b >> bit) & 1) != ((crc >> 15) & 1);
+            crc = (crc << 1) & 0xFFFF;
+            if (entra)
+                crc ^= 0x1021;
+        }
+    return quint16(crc);
+}
+
+bool lerTlv(const QByteArray &d, const QByteArray &prefixo, QMap<QByteArray, QByteArray> &m, QString &erro)
+{
     int i = 0;
-    while (i + 4 <= payload.size()) {
-        const QString id = payload.mid(i, 2);
-        const int n = payload.mid(i + 2, 2).toInt();
-        m.insert(id, payload.mid(i + 4, n));
+    while (i < d.size()) {
+        const QByteArray id = d.mid(i, 2), tam = d.mid(i + 2, 2);
+        bool ok = false;
+        const int n = tam.toInt(&ok);
+        if (id.size() != 2 || tam.size() != 2 || !ok || n < 1 || i + 4 + n > d.size()) {
+            erro = QStringLiteral("campo mal formado em %1 na posição %2").arg(QString::fromLatin1(prefixo)).arg(i);
+            return false;
+        }
+        m.insert(prefixo + id, d.mid(i + 4, n));
         i += 4 + n;
     }
-    if (crcOk)
-        *crcOk = payload.size() > 4 && funcaoPix::crc16(payload.left(payload.size() - 4).toUtf8()) == payload.right(4);
-    return m;
+    return true;
+}
+
+BrCode lerBrCode(const QByteArray &p)
+{
+    static const QRegularExpression valor(QStringLiteral("^[0-9]{1,10}\\.[0-9]{2}$"));
+    static const QRegularExpression txid(QStringLiteral("^([A-Za-z0-9]{1,25}|\\*\\*\\*)$"));
+    BrCode r;
+    auto falha = [&r](const QString &e) { r.erro = e; return r; };
+    for (const char c : p)
+        if (uchar(c) < 0x20 || uchar(c) > 0x7E)
+            return falha(QStringLiteral("byte fora do ASCII imprimível: %1").arg(uchar(c)));
+    if (!p.startsWith("000201"))
+        return falha(QStringLiteral("não começa pelo campo 00 = 01"));
+    if (p.size() < 8 || p.mid(p.size() - 8, 4) != "6304")
+        return falha(QStringLiteral("não termina pelo campo 63 de 4 bytes"));
+    const QByteArray crc = QByteArray::number(crcCcitt(p.left(p.size() - 4)), 16).toUpper().rightJustified(4, '0');
+    if (crc != p.right(4))
+        return falha(QStringLiteral("CRC %1, esperado %2").arg(QString::fromLatin1(p.right(4)), QString::fromLatin1(crc)));
+    if (!lerTlv(p, QByteArray(), r.campos, r.erro))
+        return r;
+    if (!lerTlv(r.campos.value("26"), "26.", r.campos, r.erro) || !lerTlv(r.campos.value("62"), "62.", r.campos, r.erro))
+        return r;
+    const auto &c = r.campos;
+    if (c.value("26.00") != "br.gov.bcb.pix" || c.value("26.01").isEmpty() || c.value("26.01").size() > 77)
+        return falha(QStringLiteral("conta PIX: %1").arg(QString::fromLatin1(c.value("26"))));
+    if (c.value("52") != "0000" || c.value("53") != "986" || c.value("58") != "BR")
+        return falha(QStringLiteral("campos fixos"));
+    if (!valor.match(QString::fromLatin1(c.value("54"))).hasMatch() || c.value("54").size() > 13)
+        return falha(QStringLiteral("valor: %1").arg(QString::fromLatin1(c.value("54"))));
+    if (c.value("59").isEmpty() || c.value("59").size() > 25 || c.value("60").isEmpty() || c.value("60").size() > 15)
+        return falha(QStringLiteral("nome ou cidade"));
+    if (!txid.match(QString::fromLatin1(c.value("62.05"))).hasMatch())
+        return falha(QStringLiteral("txid: %1").arg(QString::fromLatin1(c.value("62.05"))));
+    return r;
+}
+
+// The words of a PDF's first page and where they are printed, in millimetres from its top left.
+QVector<QPair<QString, QRectF>> palavrasPdf(const QString &pdf)
+{
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString html = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const double mm = 25.4 / 72.0;
+    QVector<QPair<QString, QRectF>> r;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                                        QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
+    }
+    return r;
 }
 
 QString semEspacos(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
@@ -172,7 +248,13 @@ void digitar(QWidget *campo, const QString &texto)
         c->lineEdit()->selectAll();
         QTest::keyClick(c->lineEdit(), Qt::Key_Backspace);
     }
-    QTest::keyClicks(campo, texto);
+    // Letters beyond ASCII arrive as a keyboard with accents sends them: a key with its text.
+    for (const QChar ch : texto) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(campo, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 template <typename T> T *achar(QWidget *w, const char *nome)
@@ -208,64 +290,126 @@ private slots:
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(p)).isEmpty(), p);
     }
 
+    // The example of the BR Code manual: its CRC; the same charge with an amount reads
+    // field by field; without an amount there is nothing to charge and no code.
     void payloadDoManual()
     {
+        const QString manual = QStringLiteral("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204000053039865802BR"
+                                              "5913Fulano de Tal6008BRASILIA62070503***63041D3D");
+        QCOMPARE(funcaoPix::crc16(manual.left(manual.size() - 4).toUtf8()), QStringLiteral("1D3D"));
         funcaoPix::Cobranca c;
         c.chave = QStringLiteral("123e4567-e12b-12d1-a456-426655440000");
         c.nome = QStringLiteral("Fulano de Tal");
         c.cidade = QStringLiteral("BRASILIA");
-        QCOMPARE(funcaoPix::payload(c),
-                 QStringLiteral("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204000053039865802BR"
-                                "5913Fulano de Tal6008BRASILIA62070503***63041D3D"));
-        c.chave.clear();
         QCOMPARE(funcaoPix::payload(c), QString());
+        c.centavos = 100;
+        const QString p = funcaoPix::payload(c);
+        QCOMPARE(p.left(83), manual.left(83));
+        QCOMPARE(p.mid(83, 8), QStringLiteral("54041.00"));
+        QCOMPARE(p.mid(91, p.size() - 95), manual.mid(83, manual.size() - 87));
+        const BrCode b = lerBrCode(p.toUtf8());
+        QVERIFY2(b.erro.isEmpty(), qPrintable(b.erro));
     }
 
+    // The charge of an installment: what remains open of it, for a key of one of the five
+    // kinds, with name and city in plain ASCII within their lengths; anything else, no code.
     void payloadCampos_data()
     {
+        QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("cidade");
         QTest::addColumn<QString>("documento");
         QTest::addColumn<QString>("parcela");
-        QTest::addColumn<double>("valor");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("recebido");
+        QTest::addColumn<QString>("f2601"); // "": no payload at all
         QTest::addColumn<QString>("f59");
         QTest::addColumn<QString>("f60");
         QTest::addColumn<QString>("f54");
-        QTest::addColumn<QString>("f62");
-        QTest::newRow("acentos") << "Padaria São João Ltda" << "Ribeirão Preto" << "NF-77" << "2/3" << 33.35
-                                 << "Padaria Sao Joao Ltda" << "Ribeirao Preto" << "33.35" << "0506NF7723";
-        QTest::newRow("nomes longos cortados")
-            << "Comercial de Alimentos Irmãos Figueiredo" << "São José do Rio Preto" << "" << "" << 1234.5
-            << "Comercial de Alimentos Ir" << "Sao Jose do Rio" << "1234.50" << "0503***";
-        QTest::newRow("centavos e id longo") << "Loja" << "Natal" << "PEDIDO-2025-000123456789" << "10/12" << 0.07
-                                             << "Loja" << "Natal" << "0.07" << "0525PEDIDO2025000123456789101";
-        QTest::newRow("sem valor") << "Loja" << "Natal" << "A" << "1/1" << 0.0 << "Loja" << "Natal" << "" << "0503A11";
+        QTest::addColumn<QString>("f6205");
+        const QString email79 = QString(67, QLatin1Char('a')) + QStringLiteral("@exemplo.com");
+        QTest::newRow("e-mail e acentos")
+            << "Financeiro@CasaPinheiro.com.br" << "Padaria São João Ltda" << "Ribeirão Preto" << "NF-77" << "2/3" << 33.35
+            << 0.0 << "financeiro@casapinheiro.com.br" << "Padaria Sao Joao Ltda" << "Ribeirao Preto" << "33.35" << "NF7723";
+        QTest::newRow("CPF, nomes longos cortados")
+            << "123.456.789-09" << "Comercial de Alimentos Irmãos Figueiredo" << "São José do Rio Preto" << "" << "" << 1234.5
+            << 0.0 << "12345678909" << "Comercial de Alimentos Ir" << "Sao Jose do Rio" << "1234.50" << "***";
+        QTest::newRow("CNPJ, id longo guarda a parcela")
+            << "11.222.333/0001-81" << "Loja" << "Natal" << "PEDIDO-2025-000123456789" << "10/12" << 0.07 << 0.0
+            << "11222333000181" << "Loja" << "Natal" << "0.07" << "PEDIDO2025000123456781012";
+        QTest::newRow("celular, parte recebida")
+            << "+55 (11) 98765-4321" << "Café Ñandú – Cia" << "Guarujá" << "A" << "1/1" << 100.0 << 40.5 << "+5511987654321"
+            << "Cafe Nandu Cia" << "Guaruja" << "59.50" << "A11";
+        QTest::newRow("aleatória, nada recebido")
+            << "123E4567-E12B-12D1-A456-426655440000" << "Loja" << "Natal" << "B" << "3/12" << 10.0 << 0.0
+            << "123e4567-e12b-12d1-a456-426655440000" << "Loja" << "Natal" << "10.00" << "B0312";
+        QTest::newRow("recebida") << "+5511987654321" << "Loja" << "Natal" << "A" << "1/1" << 100.0 << 100.0 << "" << ""
+                                  << "" << "" << "";
+        QTest::newRow("recebida a mais") << "+5511987654321" << "Loja" << "Natal" << "A" << "1/1" << 100.0 << 120.0 << ""
+                                         << "" << "" << "" << "";
+        QTest::newRow("sem valor") << "+5511987654321" << "Loja" << "Natal" << "A" << "1/1" << 0.0 << 0.0 << "" << "" << ""
+                                   << "" << "";
+        QTest::newRow("chave com acento") << "joão@padaria.com.br" << "Loja" << "Natal" << "A" << "1/1" << 10.0 << 0.0 << ""
+                                          << "" << "" << "" << "";
+        QTest::newRow("chave de 79") << email79 << "Loja" << "Natal" << "A" << "1/1" << 10.0 << 0.0 << "" << "" << "" << ""
+                                     << "";
+        QTest::newRow("CPF com dígito errado") << "123.456.789-00" << "Loja" << "Natal" << "A" << "1/1" << 10.0 << 0.0 << ""
+                                               << "" << "" << "" << "";
+        QTest::newRow("nome só de letras de fora") << "+5511987654321" << "北京商店" << "Natal" << "A" << "1/1" << 10.0 << 0.0
+                                                   << "" << "" << "" << "" << "";
     }
     void payloadCampos()
     {
+        QFETCH(QString, chave);
         QFETCH(QString, nome);
         QFETCH(QString, cidade);
         QFETCH(QString, documento);
         QFETCH(QString, parcela);
-        QFETCH(double, valor);
+        QFETCH(double, total);
+        QFETCH(double, recebido);
+        QFETCH(QString, f2601);
         funcaoPix::Cobranca r;
-        r.chave = QStringLiteral("+5511987654321");
+        r.chave = chave;
         r.nome = nome;
         r.cidade = cidade;
-        const QString p = funcaoPix::payload(uPix::cobranca(r, documento, parcela, valor));
-        bool crc = false;
-        const auto f = campos(p, &crc);
-        QVERIFY2(crc, qPrintable(p));
-        QCOMPARE(f.value("00"), QStringLiteral("01"));
-        QCOMPARE(f.value("26"), QStringLiteral("0014br.gov.bcb.pix0114+5511987654321"));
-        QCOMPARE(f.value("52"), QStringLiteral("0000"));
-        QCOMPARE(f.value("53"), QStringLiteral("986"));
-        QCOMPARE(f.value("58"), QStringLiteral("BR"));
-        QTEST(f.value("59"), "f59");
-        QTEST(f.value("60"), "f60");
-        QTEST(f.value("54"), "f54");
-        QTEST(f.value("62"), "f62");
-        QVERIFY(p.contains(QStringLiteral("6304")));
+        const QString p = funcaoPix::payload(
+            uPix::cobranca(r, documento, parcela, TDinheiro::deReais(total), TDinheiro::deReais(recebido)));
+        if (f2601.isEmpty()) {
+            QCOMPARE(p, QString());
+            return;
+        }
+        const BrCode b = lerBrCode(p.toUtf8());
+        QVERIFY2(b.erro.isEmpty(), qPrintable(b.erro + QStringLiteral(": ") + p));
+        QCOMPARE(QString::fromLatin1(b.campos.value("26.01")), f2601);
+        QTEST(QString::fromLatin1(b.campos.value("59")), "f59");
+        QTEST(QString::fromLatin1(b.campos.value("60")), "f60");
+        QTEST(QString::fromLatin1(b.campos.value("54")), "f54");
+        QTEST(QString::fromLatin1(b.campos.value("62.05")), "f6205");
+    }
+
+    // Each installment of a document has its own transaction id, letters and digits only,
+    // however long the document number and whatever its characters.
+    void idsDasParcelasDistintos_data()
+    {
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<int>("parcelas");
+        QTest::newRow("acentos e número longo") << "Ç-çá 777 ABCDEFGHIJKLMNOPQRSTUVWXYZ" << 12;
+        QTest::newRow("dígito no ponto do corte") << "ABCDEFGHIJKLMNOPQRSTU1VWXYZ" << 12;
+        QTest::newRow("120 parcelas") << "PEDIDO-2025-000123456789" << 120;
+        QTest::newRow("sem documento") << "" << 3;
+    }
+    void idsDasParcelasDistintos()
+    {
+        QFETCH(QString, documento);
+        QFETCH(int, parcelas);
+        static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9]{1,25}$"));
+        QSet<QString> ids;
+        for (int i = 1; i <= parcelas; ++i) {
+            const QString id = funcaoPix::idTransacao(documento, QStringLiteral("%1/%2").arg(i).arg(parcelas));
+            QVERIFY2(valido.match(id).hasMatch(), qPrintable(id));
+            ids.insert(id);
+        }
+        QCOMPARE(ids.size(), parcelas);
     }
 
     void arredondamento_data()
@@ -288,7 +432,7 @@ private slots:
         QFETCH(double, esperado);
         QCOMPARE(TformProgramaGerador::Round_05(valor), esperado);
         if (valor > 0)
-            QCOMPARE(TformProgramaGerador::arredondar05(TformProgramaGerador::centavosDe(valor)), std::llround(esperado * 100));
+            QCOMPARE(TformProgramaGerador::arredondar05(TDinheiro::deReais(valor).centavos()), std::llround(esperado * 100));
     }
 
     void vencimentos_data()
@@ -353,27 +497,54 @@ private slots:
             QVERIFY2(t.contains(e), qPrintable(e + QStringLiteral(" ausente em:\n") + t));
 
         // The payload of each installment: trade name and the company's city without accents.
-        QStringList esperados;
+        QList<QByteArray> esperados;
         for (int i = 1; i <= 3; ++i) {
             funcaoPix::Cobranca r;
             r.chave = QStringLiteral("financeiro@casapinheiro.com.br");
             r.nome = QStringLiteral("Casa Pinheiro Acai");
             r.cidade = QStringLiteral("SAO PAULO");
-            esperados.append(funcaoPix::payload(uPix::cobranca(r, QStringLiteral("NF 1234"), QStringLiteral("%1/3").arg(i), 33.35)));
+            esperados.append(funcaoPix::payload(uPix::cobranca(r, QStringLiteral("NF 1234"), QStringLiteral("%1/3").arg(i),
+                                                               TDinheiro::deReais(33.35)))
+                                 .toUtf8());
         }
-        QCOMPARE(campos(esperados.first()).value("62"), QStringLiteral("0508NF123413"));
-        QStringList lidos = codigosQR(c.pdfs.first());
-        lidos.sort();
-        QStringList ordenados = esperados;
-        ordenados.sort();
-        QCOMPARE(lidos, ordenados);
-        for (const QString &p : lidos) {
-            bool crc = false;
-            campos(p, &crc);
-            QVERIFY(crc);
+        QList<QByteArray> lidos = codigosQR(c.pdfs.first());
+        std::sort(lidos.begin(), lidos.end());
+        std::sort(esperados.begin(), esperados.end());
+        QCOMPARE(lidos, esperados);
+        for (const QByteArray &p : lidos) {
+            const BrCode b = lerBrCode(p);
+            QVERIFY2(b.erro.isEmpty(), qPrintable(b.erro));
+            QVERIFY(b.campos.value("62.05").startsWith("NF1234"));
             // Its "copia e cola" text is printed under the code.
-            QVERIFY2(semEspacos(t).contains(semEspacos(p)), qPrintable(p));
+            QVERIFY2(semEspacos(t).contains(semEspacos(QString::fromLatin1(p))), p.constData());
         }
+    }
+
+    // The 12 installments of a document whose number has accents and runs past the id's
+    // length each print a code of their own, and every one reads.
+    void carneDeDozeParcelasComCodigosDistintos()
+    {
+        Cenario c;
+        c.pix(QStringLiteral("+5511987654321"), QStringLiteral("São José dos Campos"));
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            preencherCarne(d, QStringLiteral("MARIA DA SILVA"), QStringLiteral("12"), QStringLiteral("1200"), QDate(2025, 1, 10));
+            digitar(achar<QLineEdit>(d, "ed_documento"), QStringLiteral("Ç-çá 777 ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+            QTest::mouseClick(achar<QPushButton>(d, "bntConfirmar"), Qt::LeftButton);
+        });
+        c.gerador([](TformProgramaGerador *g) { QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton); });
+        QVERIFY2(c.m.vistas().isEmpty(), qPrintable(c.m.textos().join('|')));
+        QCOMPARE(c.pdfs.size(), 1);
+        const QList<QByteArray> lidos = codigosQR(c.pdfs.first());
+        QCOMPARE(lidos.size(), 12);
+        QSet<QByteArray> txids;
+        for (const QByteArray &p : lidos) {
+            const BrCode b = lerBrCode(p);
+            QVERIFY2(b.erro.isEmpty(), qPrintable(b.erro + QStringLiteral(": ") + QString::fromLatin1(p)));
+            QCOMPARE(b.campos.value("54"), QByteArray("100.00"));
+            QCOMPARE(b.campos.value("60"), QByteArray("Sao Jose dos Ca"));
+            txids.insert(b.campos.value("62.05"));
+        }
+        QCOMPARE(txids.size(), 12);
     }
 
     // Without a PIX key nothing of PIX is printed; the promissory note and the trade bill
@@ -418,6 +589,58 @@ private slots:
         QCOMPARE(TformProgramaGerador::lerEscolha(QStringLiteral("Carnes"), QStringLiteral("modelo_selecionado"), -1), modelo);
     }
 
+    // A long trade name and a long company name wrap inside the carnê's headers, the stub's
+    // and the slip's, on the carnê of the main books and on the generator's: every word
+    // printed, none past its box.
+    void cabecalhosDoCarneCabemNasCaixas()
+    {
+        Cenario c;
+        const QString apelido = QStringLiteral("MAGAZINE MAXIMUS WWW ATACADISTA VAREJISTA MODERNA");
+        const QString nome = QStringLiteral("COMERCIAL WMWM ALIMENTOS UTILIDADES DOMESTICAS IRMAOS FIGUEIREDO OLIVEIRA "
+                                            "MAGALHAES BRAGANCA LTDA");
+        c.b.executar(QStringLiteral("UPDATE EMPRESA SET EMP_APELIDO = ?, EMP_NOME = ?"), {apelido, nome});
+        c.b.executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                    "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO) "
+                                    "VALUES ('VENDA', '1/1', 'NF9', 1, ?, ?, ?, 150.1, 0, 1)"),
+                     {QDate(2025, 3, 1), QTime(9, 0), QDate(2025, 4, 10)});
+        formBanco->qEmpresa->close();
+        formBanco->qEmpresa->open();
+        formBanco->qReceber->close();
+        formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
+        formBanco->qReceber->open();
+        TformModuloRelatorios rel;
+        QVERIFY(rel.imprimir(TformModuloRelatorios::arqCarnes));
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            preencherCarne(d, QStringLiteral("ANA"), QStringLiteral("1"), QStringLiteral("10"), QDate(2025, 5, 10));
+            QTest::mouseClick(achar<QPushButton>(d, "bntConfirmar"), Qt::LeftButton);
+        });
+        c.gerador([](TformProgramaGerador *g) { QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton); });
+        QVERIFY2(c.m.vistas().isEmpty(), qPrintable(c.m.textos().join('|')));
+        QCOMPARE(c.pdfs.size(), 2);
+        // The first slip's header boxes on the page (10 mm margins): the stub's from its
+        // frame's top to the "CANHOTO" line, the slip's between the logo and the title.
+        const QList<QPair<QString, QRectF>> caixas = {{apelido, QRectF(QPointF(12, 11), QPointF(62, 20))},
+                                                      {nome, QRectF(QPointF(90, 11), QPointF(154, 19.4))}};
+        for (const QString &pdf : c.pdfs) {
+            const auto palavras = palavrasPdf(pdf);
+            for (const auto &[texto, caixa] : caixas) {
+                const QRectF folga = caixa.adjusted(-0.3, -0.5, 0.3, 0.5);
+                for (const QString &p : texto.split(QLatin1Char(' '))) {
+                    auto it = std::find_if(palavras.cbegin(), palavras.cend(),
+                                           [&](const auto &w) { return w.first == p && w.second.top() < 22; });
+                    QVERIFY2(it != palavras.cend(), qPrintable(p + QStringLiteral(" não impresso em ") + pdf));
+                    QVERIFY2(folga.contains(it->second),
+                             qPrintable(QStringLiteral("%1 em x %2..%3, y %4..%5 mm")
+                                            .arg(p)
+                                            .arg(it->second.left())
+                                            .arg(it->second.right())
+                                            .arg(it->second.top())
+                                            .arg(it->second.bottom())));
+                }
+            }
+        }
+    }
+
     // The label "Estado" lists the codes; the interval clicked is remembered at once.
     void estadosEIntervaloLembrado()
     {
@@ -455,7 +678,15 @@ private slots:
         QTest::newRow("sem total") << "ANA" << "3" << "0" << "Informe o valor total!";
         QTest::newRow("121 parcelas") << "ANA" << "121" << "100"
                                       << "Desculpe, mas 120 parcelas já dá 10 anos.\n\nTenho certeza que você não precisa mais que isso!";
-        QTest::newRow("total ilegível") << "ANA" << "3" << "-" << "\"-\" não é um valor válido.";
+        QTest::newRow("total ilegível") << "ANA" << "3" << "-" << "\"-\" não é um valor válido para o campo \"Valor Total\".";
+        QTest::newRow("total além da coluna") << "ANA" << "3" << "99999999999999999999"
+                                              << funcaoMoeda::mensagemLimite(QStringLiteral("Valor Total"));
+        QTest::newRow("parcela além da coluna") << "ANA" << "1" << "9.999.999.999.999,99"
+                                                << funcaoMoeda::mensagemLimite(QStringLiteral("Valor da Parcela"));
+        QTest::newRow("parcela de R$ 0,00")
+            << "ANA" << "3" << "0,01"
+            << "Com este valor total e esta quantidade de parcelas, cada parcela ficaria em R$ 0,00. Aumente o valor "
+               "total ou diminua a quantidade de parcelas.";
     }
     void confirmacaoRecusada()
     {
@@ -480,6 +711,53 @@ private slots:
         QCOMPARE(c.m.textos(), QStringList{mensagem});
         QCOMPARE(c.pdfs.size(), 1);
         QCOMPARE(c.dados(QStringLiteral("SELECT COUNT(*) FROM RECEBER")).first().first().toInt(), 2);
+    }
+
+    // The total, pasted as it was copied, reads as in every money field of the program; the
+    // preview, the stored installments and the printed ones agree to the cent.
+    void valorTotalLidoComoNosOutrosCampos_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("parcelas");
+        QTest::addColumn<QString>("previa");
+        QTest::addColumn<double>("parcela");
+        QTest::addColumn<QString>("extenso");
+        QTest::newRow("milhar com ponto") << "1.000,50" << "2" << "R$ 500,25" << 500.25
+                                          << "quinhentos reais e vinte e cinco centavos";
+        QTest::newRow("ponto decimal") << "12.5" << "1" << "R$ 12,50" << 12.5 << "doze reais e cinquenta centavos";
+        QTest::newRow("quatro centavos sobem") << "0,04" << "1" << "R$ 0,05" << 0.05 << "cinco centavos";
+    }
+    void valorTotalLidoComoNosOutrosCampos()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, parcelas);
+        QFETCH(double, parcela);
+        QFETCH(QString, extenso);
+        Cenario c;
+        QString previa;
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            preencherCarne(d, QStringLiteral("ANA"), parcelas, QStringLiteral("0"), QDate(2025, 5, 10));
+            auto *campo = achar<QLineEdit>(d, "ed_valor_total");
+            QGuiApplication::clipboard()->setText(total);
+            campo->setFocus();
+            campo->selectAll();
+            // Ctrl+V as a keyboard sends it: its text is the control character, not a letter.
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+            QCOMPARE(campo->text(), total);
+            previa = achar<QLineEdit>(d, "ed_valor_parcela")->text();
+            QTest::mouseClick(achar<QPushButton>(d, "bntConfirmar"), Qt::LeftButton);
+        });
+        c.gerador([](TformProgramaGerador *g) { QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton); });
+        QVERIFY2(c.m.vistas().isEmpty(), qPrintable(c.m.textos().join('|')));
+        QTEST(previa, "previa");
+        const auto r = c.dados(QStringLiteral("SELECT REC_VR_TOTAL, REC_OBS FROM RECEBER"));
+        QCOMPARE(r.size(), parcelas.toInt());
+        for (const auto &l : r)
+            QCOMPARE(TDinheiro::deVariant(l.at(0)), TDinheiro::deReais(parcela));
+        QCOMPARE(c.pdfs.size(), 1);
+        const QString t = textoPdf(c.pdfs.first());
+        QVERIFY2(t.contains(QString(previa).remove(QStringLiteral("R$ "))), qPrintable(t));
+        QVERIFY2(t.contains(extenso), qPrintable(t));
     }
 
     void centoEVinteParcelasAceitas()
@@ -530,6 +808,41 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("vinte e nove reais e trinta centavos")));
         QVERIFY(t.contains(QStringLiteral("20/06/2025")));
         QVERIFY(t.contains(QStringLiteral("29,30")));
+    }
+
+    // A corrected amount is read as every money field reads it: one beyond the column or
+    // of no cent is refused, and the booklet keeps its amounts.
+    void edicaoRecusada_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("além da coluna") << "99999999999999999999" << funcaoMoeda::mensagemLimite(QStringLiteral("Vr. Total"));
+        QTest::newRow("abaixo do centavo") << "0,004"
+                                           << "Verifique a parcela 2/3: informe uma data (dd/mm/aaaa) e um valor maior que zero.";
+    }
+    void edicaoRecusada()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        Cenario c;
+        c.acoes.insert(QStringLiteral("TformGeradorCarnes"), [&](QDialog *d) {
+            preencherCarne(d, QStringLiteral("ANA"), QStringLiteral("3"), QStringLiteral("100"), QDate(2025, 5, 10));
+            QTest::mouseClick(achar<QCheckBox>(d, "checkEditar"), Qt::LeftButton);
+            QTest::mouseClick(achar<QPushButton>(d, "bntConfirmar"), Qt::LeftButton);
+        });
+        c.acoes.insert(QStringLiteral("TformGeradorCarnesEditar"), [&](QDialog *d) {
+            QTest::mouseClick(achar<QPushButton>(d, "bntProximo"), Qt::LeftButton);
+            QTest::mouseClick(achar<QPushButton>(d, "bntEditar"), Qt::LeftButton);
+            digitar(achar<QLineEdit>(d, "ed_vr_total"), valor);
+            QTest::mouseClick(achar<QPushButton>(d, "bntGravar"), Qt::LeftButton);
+            QTest::mouseClick(achar<QPushButton>(d, "bntFinalizar"), Qt::LeftButton);
+            QCOMPARE(achar<QTableWidget>(d, "DBGrid1")->currentRow(), 1);
+        });
+        c.gerador([](TformProgramaGerador *g) { QTest::mouseClick(g->bntGerarCarne, Qt::LeftButton); });
+        QCOMPARE(c.m.textos(), QStringList{mensagem});
+        QCOMPARE(c.m.vistas().first().tipo, mensagem::Tipo::Aviso);
+        for (const auto &l : c.dados(QStringLiteral("SELECT REC_VR_TOTAL FROM RECEBER")))
+            QCOMPARE(l.at(0).toDouble(), 33.35);
     }
 
     // A receipt for one payer then a booklet for another: the generator keeps one payer row,
@@ -628,6 +941,9 @@ private slots:
         QTest::newRow("data") << "ANA" << "10" << "" << "X" << "Informe a data.";
         QTest::newRow("data inválida") << "ANA" << "10" << "31/02/2025" << "X" << "Informe a data.";
         QTest::newRow("referente") << "ANA" << "10" << "01/02/2025" << "" << "Informe o campo Referente.";
+        QTest::newRow("valor além da coluna") << "ANA" << "99999999999999999999" << "01/02/2025" << "X"
+                                              << funcaoMoeda::mensagemLimite(QStringLiteral("Valor do Recibo"));
+        QTest::newRow("valor abaixo do centavo") << "ANA" << "0,004" << "01/02/2025" << "X" << "Informe o valor do recibo";
     }
     void reciboRecusado()
     {
@@ -710,32 +1026,46 @@ private slots:
         QCOMPARE(m.textos(), QStringList{QStringLiteral("ATENÇÃO: Valor parece inválido.")});
     }
 
-    // The receivables documents of the main books print the PIX code too.
-    void documentosDoContasReceberComPix()
+    // The receivables documents of the main books ask, in their codes, for what remains open:
+    // none for an installment received in full or of no amount, the rest of a partly received
+    // one, the whole of an open one; every code reads, name and city in plain ASCII.
+    void documentosDoContasReceberPedemOEmAberto()
     {
         Cenario c;
-        c.pix(QStringLiteral("11.222.333/0001-81"), QStringLiteral("Guarujá"));
+        c.pix(QStringLiteral("11.222.333/0001-81"), QStringLiteral("São José dos Campos"));
+        c.b.executar(QStringLiteral("UPDATE EMPRESA SET EMP_APELIDO = ?"), {QStringLiteral("Panificação Irmãos Açaí & Companhia")});
         TformModuloRelatorios rel;
-        c.b.executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
-                                    "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO) "
-                                    "VALUES ('VENDA', '1/1', 'NF9', 1, ?, ?, ?, 150.1, 0, 1)"),
-                     {QDate(2025, 3, 1), QTime(9, 0), QDate(2025, 4, 10)});
+        const QList<QVariantList> parcelas = {{QStringLiteral("1/4"), 100.0, 100.0},
+                                              {QStringLiteral("2/4"), 100.0, 40.5},
+                                              {QStringLiteral("3/4"), 100.0, QVariant()},
+                                              {QStringLiteral("4/4"), 0.0, 0.0}};
+        for (const QVariantList &p : parcelas)
+            c.b.executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, "
+                                        "REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO, "
+                                        "REC_FUNCIONARIO) VALUES ('VENDA', ?, 'NF9', 1, ?, ?, ?, ?, ?, 1)"),
+                         {p.at(0), QDate(2025, 3, 1), QTime(9, 0), QDate(2025, 4, 10), p.at(1), p.at(2)});
         formBanco->qClientes->close();
         formBanco->qClientes->setSQL(QStringLiteral("SELECT * FROM CLIENTES"));
         formBanco->qClientes->open();
         formBanco->qReceber->close();
-        formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
+        formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_PARCELA"));
         formBanco->qReceber->open();
-        funcaoPix::Cobranca r;
-        r.chave = QStringLiteral("11.222.333/0001-81");
-        r.nome = QStringLiteral("Casa Pinheiro Acai");
-        r.cidade = QStringLiteral("Guaruja");
-        const QString esperado = funcaoPix::payload(uPix::cobranca(r, QStringLiteral("NF9"), QStringLiteral("1/1"), 150.10));
         for (const QString &arq : {TformModuloRelatorios::arqCarnes, TformModuloRelatorios::arqPromissoria,
                                    TformModuloRelatorios::arqDuplicata}) {
             QVERIFY(rel.imprimir(arq));
-            QCOMPARE(codigosQR(c.pdfs.last()), QStringList{esperado});
-            QVERIFY(textoPdf(c.pdfs.last()).contains(QStringLiteral("cento e cinquenta reais e dez centavos")));
+            QSet<QPair<QByteArray, QByteArray>> cobrado;
+            for (const QByteArray &p : codigosQR(c.pdfs.last())) {
+                const BrCode b = lerBrCode(p);
+                QVERIFY2(b.erro.isEmpty(), qPrintable(arq + QStringLiteral(": ") + b.erro + QStringLiteral(": ") + QString::fromLatin1(p)));
+                QCOMPARE(b.campos.value("26.01"), QByteArray("11222333000181"));
+                QCOMPARE(b.campos.value("59"), QByteArray("Panificacao Irmaos Acai &"));
+                QCOMPARE(b.campos.value("60"), QByteArray("Sao Jose dos Ca"));
+                cobrado.insert({b.campos.value("54"), b.campos.value("62.05")});
+            }
+            QCOMPARE(cobrado, (QSet<QPair<QByteArray, QByteArray>>{{"59.50", "NF924"}, {"100.00", "NF934"}}));
+            const QString t = textoPdf(c.pdfs.last());
+            QCOMPARE(t.count(QStringLiteral("Pague com PIX")), 2);
+            QVERIFY(t.contains(QStringLiteral("cem reais")));
         }
         QVERIFY(c.m.vistas().isEmpty());
     }
