@@ -6,6 +6,10 @@
 //
 // A restore never destroys the data it replaces: the current database is copied
 // with gbak into "backups/" first, and put back when the restore fails.
+//
+// Every mark starts on a line of its own (a tool's last line may lack its line
+// break), and each step the script takes is marked, so that a failure is told
+// with the lines of the step that failed.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -50,8 +54,8 @@ QString pastaTrabalho(const QDate &dia);     // dated folder under the system's 
 extern const QString nomeInterno;            // the backup inside a compressed file
 // The warning shown when a compressed backup is chosen.
 QString avisoCompactado();
-// Copies kept by the backup when closing.
-extern const int copiasAoFechar;
+// Copies kept in "backups/" of each kind (made when closing, made before a restore).
+extern const int copiasGuardadas;
 
 enum class Operacao { Backup, Restauracao, PrimeiraExecucao, BackupAoFechar };
 
@@ -97,8 +101,12 @@ struct Relatorio {
     QString resultado;          // "ok", "falhou", "desfeito", "perdido", "copia_falhou", "extracao_falhou"; "" unfinished
     QString arquivo;            // the backup written or read
     QString copia;              // the copy of the database a restore replaced
-    QStringList ultimasLinhas;  // the tools' last lines
+    QString passoFalhou;        // the step that failed ("backup", "copia", "restauracao", "verificacao", ...)
+    QStringList ultimasLinhas;  // the last lines of that step (of the last step when none is marked as failed)
+    bool discoCheio = false;    // the step failed for want of space
 };
+// Whether a tool's lines say the disk is full.
+bool discoCheio(const QStringList &linhas);
 Relatorio lerRelatorio();
 // The message for a report; `erro` tells its icon. Empty when nothing is to be said.
 QString textoRelatorio(const Relatorio &r, bool *erro = nullptr);
