@@ -2,6 +2,7 @@
 
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
+#include "core/uEsquema.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "helpers/funcaoRemoverAcentos.h"
@@ -31,6 +32,7 @@ const QString kArquivo = QStringLiteral("### TQ-ARQUIVO: ");
 const QString kCopia = QStringLiteral("### TQ-COPIA: ");
 const QString kPasso = QStringLiteral("### TQ-PASSO: ");
 const QString kFalha = QStringLiteral("### TQ-FALHA");
+const QString kFalta = QStringLiteral("### TQ-FALTA: ");
 const QString kInformado = QStringLiteral("### TQ-INFORMADO");
 const int kLinhasMostradas = 12;
 
@@ -96,6 +98,37 @@ QString linhaPodar(const QString &pasta, const QString &prefixo)
         .arg(copiasGuardadas + 1);
 }
 
+// Lists, as marks, every table and column of the program's database that the database at c lacks;
+// a failure of its own when it cannot be asked, a restored database that is not this program's when
+// anything is missing.
+QStringList linhasVerificacao(const Conexao &c)
+{
+    QStringList l;
+    l << passo(QStringLiteral("verificacao"));
+    l << QStringLiteral("s=$(%1 -q -user %2 -password %3 %4 2>&1 <<'TQ_SQL'")
+             .arg(aspas(caminhoIsql()), aspas(c.user), aspas(c.password), aspas(alvoBanco(c.hostName, c.port, c.database)));
+    l << QStringLiteral("SET HEADING OFF;");
+    for (const uEsquema::Tabela &t : uEsquema::tabelasDoBanco()) {
+        QStringList colunas;
+        for (const QString &col : t.colunas)
+            colunas << QStringLiteral("SELECT '%1' AS C FROM RDB$DATABASE").arg(col);
+        QString sql = QStringLiteral("SELECT '%1%2.' || E.C FROM (%3) E WHERE NOT EXISTS (SELECT 1 FROM "
+                                     "RDB$RELATION_FIELDS F WHERE F.RDB$RELATION_NAME = '%2' AND F.RDB$FIELD_NAME = E.C)")
+                          .arg(kFalta, t.nome, colunas.join(QStringLiteral(" UNION ALL ")));
+        if (t.opcional)
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1')").arg(t.nome);
+        l << sql + QLatin1Char(';');
+    }
+    l << QStringLiteral("TQ_SQL");
+    l << QStringLiteral(")");
+    l << QStringLiteral("v=$?");
+    l << QStringLiteral("printf '%s\\n' \"$s\"");
+    l << QStringLiteral("if [ $v -ne 0 ]; then %1; elif printf '%s\\n' \"$s\" | grep -q %2; then %3; fi")
+             .arg(falha(QStringLiteral("verificacao_falhou")), aspas(QLatin1Char('^') + kFalta),
+                  falha(QStringLiteral("outro_banco")));
+    return l;
+}
+
 } // namespace
 
 QString caminho() { return ambiente::pastaPrograma() + QStringLiteral("comando.sh"); }
@@ -115,6 +148,18 @@ QString caminhoGbak()
         return local;
     const QString naPath = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     return naPath.isEmpty() ? QStringLiteral("gbak") : naPath;
+}
+
+QString caminhoIsql()
+{
+    for (const char *nome : {"isql-fb", "isql"}) {
+        const QString local = ambiente::pastaPrograma() + QString::fromLatin1(nome);
+        if (QFileInfo(local).isExecutable())
+            return local;
+    }
+    // A bare "isql" on PATH is as likely to be another program's.
+    const QString naPath = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    return naPath.isEmpty() ? QStringLiteral("isql-fb") : naPath;
 }
 
 QString alvoBanco(const QString &host, const QString &database)
@@ -276,6 +321,8 @@ QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool com
         l << QStringLiteral("fi");
     }
     l << seOk({passo(QStringLiteral("restauracao")), linhaGbakRestaurar(c, origem), falhaSe(QStringLiteral("falhou"))});
+    // A backup of some other database restores as well as one of ours.
+    l << seOk(linhasVerificacao(c));
     if (copia != CopiaAnterior::Nenhuma) {
         l << QStringLiteral("if [ \"$r\" != ok ] && [ $copia = 1 ]; then");
         l << passo(QStringLiteral("desfazer"));
@@ -447,6 +494,8 @@ Relatorio lerRelatorio()
                 r.passoFalhou = passoAtual;
                 saidaFalha = saida;
             }
+        } else if (l.startsWith(kFalta)) {
+            r.faltas << l.mid(kFalta.size()).trimmed();
         } else if (!l.startsWith(kMarca) && !l.trimmed().isEmpty()) {
             saida << l;
         }
@@ -459,6 +508,45 @@ Relatorio lerRelatorio()
     r.pendente = true;
     return r;
 }
+
+namespace {
+
+// "a, b e c", at most a few names and how many more.
+QString enumerar(const QStringList &nomes)
+{
+    const int mostrar = 8;
+    QStringList l = nomes.mid(0, mostrar);
+    if (nomes.size() > mostrar)
+        l << QStringLiteral("mais %1").arg(nomes.size() - mostrar);
+    if (l.size() == 1)
+        return l.first();
+    return l.mid(0, l.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + l.last();
+}
+
+// What a restored database lacks, by whole tables where a whole table is missing.
+QString descreverFaltas(const QStringList &faltas)
+{
+    QStringList tabelas, colunas;
+    for (const uEsquema::Tabela &t : uEsquema::tabelasDoBanco()) {
+        QStringList desta;
+        for (const QString &c : t.colunas)
+            if (faltas.contains(t.nome + QLatin1Char('.') + c))
+                desta << t.nome + QLatin1Char('.') + c;
+        if (!desta.isEmpty() && desta.size() == t.colunas.size())
+            tabelas << t.nome;
+        else
+            colunas << desta;
+    }
+    QStringList partes;
+    if (!tabelas.isEmpty())
+        partes << (tabelas.size() == 1 ? QStringLiteral("a tabela ") : QStringLiteral("as tabelas ")) + enumerar(tabelas);
+    if (!colunas.isEmpty())
+        partes << (colunas.size() == 1 ? QStringLiteral("a coluna ") : QStringLiteral("as colunas ")) + enumerar(colunas);
+    return (tabelas.size() + colunas.size() == 1 ? QStringLiteral("falta ") : QStringLiteral("faltam "))
+        + partes.join(QStringLiteral("; "));
+}
+
+} // namespace
 
 QString textoRelatorio(const Relatorio &r, bool *erro)
 {
@@ -526,7 +614,15 @@ QString textoRelatorio(const Relatorio &r, bool *erro)
     }
     // Why, when the log tells it.
     QString motivo;
-    if (r.discoCheio) {
+    if (!r.faltas.isEmpty()) {
+        motivo = QStringLiteral("o arquivo restaurado não é um banco de dados deste programa: ") + descreverFaltas(r.faltas)
+            + QLatin1Char('.');
+        if (r.operacao != Operacao::PrimeiraExecucao)
+            fazer = QStringLiteral("escolha uma cópia de segurança feita por este programa e tente de novo.");
+    } else if (r.passoFalhou == QLatin1String("verificacao")) {
+        motivo = QStringLiteral("não foi possível conferir se o banco de dados restaurado é deste programa.");
+        fazer = QStringLiteral("confira se o Firebird (isql-fb) está instalado e tente de novo.");
+    } else if (r.discoCheio) {
         motivo = QStringLiteral("o disco está cheio (não há espaço livre).");
         fazer = QStringLiteral("libere espaço no disco, ou escolha uma pasta em outro disco, e tente de novo.");
     }

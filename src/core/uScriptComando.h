@@ -5,7 +5,8 @@
 // it ended, and the next start of the program reads that and tells the user.
 //
 // A restore never destroys the data it replaces: the current database is copied
-// with gbak into "backups/" first, and put back when the restore fails.
+// with gbak into "backups/" first, and put back when the restore fails or what
+// it restored is not this program's database (its tables and columns).
 //
 // Every mark starts on a line of its own (a tool's last line may lack its line
 // break), and each step the script takes is marked, so that a failure is told
@@ -21,6 +22,7 @@ QString caminho();                       // program's folder + "comando.sh"
 QString caminhoLog();                    // program's folder + "comando.log"
 QString aspas(const QString &valor);     // one shell word, whatever the value holds
 QString caminhoGbak();                   // gbak beside the program, else the one on PATH
+QString caminhoIsql();                   // isql beside the program, else isql-fb on PATH
 // host + ":" + path through a server; the bare path for the embedded engine.
 QString alvoBanco(const QString &host, const QString &database);
 // With a port other than 0 the server is reached at host/port.
@@ -98,11 +100,14 @@ bool backupAoFechar();
 struct Relatorio {
     bool pendente = false;
     Operacao operacao = Operacao::Backup;
-    QString resultado;          // "ok", "falhou", "desfeito", "perdido", "copia_falhou", "extracao_falhou"; "" unfinished
+    // "ok", "falhou", "desfeito", "perdido", "copia_falhou", "extracao_falhou", "outro_banco" (not this
+    // program's database), "verificacao_falhou" (it could not be told); "" unfinished
+    QString resultado;
     QString arquivo;            // the backup written or read
     QString copia;              // the copy of the database a restore replaced
     QString passoFalhou;        // the step that failed ("backup", "copia", "restauracao", "verificacao", ...)
     QStringList ultimasLinhas;  // the last lines of that step (of the last step when none is marked as failed)
+    QStringList faltas;         // "TABELA.COLUNA" a restored database lacks
     bool discoCheio = false;    // the step failed for want of space
 };
 // Whether a tool's lines say the disk is full.

@@ -7,6 +7,7 @@
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "core/uModuloConfig.h"
+#include "core/uModuloConfigBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPermissoes.h"
 #include "core/uScriptComando.h"
@@ -188,6 +189,34 @@ void copiarComGbak(const QString &arquivo)
     formBanco->conectar();
 }
 
+// A valid Firebird backup of a database that is not quite this program's: a new one, or an empty
+// one of this program, changed by the statements.
+void backupDeOutroBanco(const QString &pasta, bool doPrograma, const QString &sql, const QString &fbk)
+{
+    const QString fdb = pasta + QStringLiteral("outro.fdb");
+    const QString roteiro = pasta + QStringLiteral("outro.sql");
+    QString texto;
+    if (doPrograma) {
+        criarBancoVazio(fdb);
+        texto = QStringLiteral("CONNECT '%1' USER 'SYSDBA' PASSWORD 'x';\n").arg(fdb);
+    } else {
+        texto = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'x' DEFAULT CHARACTER SET UTF8;\n").arg(fdb);
+    }
+    QFile f(roteiro);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((texto + sql + QStringLiteral("\nCOMMIT;\n")).toUtf8());
+    f.close();
+    semHerdarArquivos();
+    ResultadoFerramenta r = executarFerramenta(uScriptComando::caminhoIsql(),
+                                               {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), roteiro}, 60000);
+    QVERIFY2(r.ok, qPrintable(r.descricao));
+    r = executarFerramenta(uScriptComando::caminhoGbak(),
+                           {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                            QStringLiteral("x"), fdb, fbk},
+                           60000);
+    QVERIFY2(r.ok, qPrintable(r.descricao));
+}
+
 // A gbak beside the program that cannot write a backup for want of space and leaves its last line
 // open, as gbak does; it restores with the real one.
 void gbakSemEspaco(const QString &pasta)
@@ -290,7 +319,10 @@ private slots:
                                + uScriptComando::pastaBackups() + QStringLiteral("tq_zidevore_riradizazi_1_5_antes_da_restauracao_"),
                            QStringLiteral("r=copia_falhou"), QStringLiteral("tail -n +11"),
                            gbak + QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '/b/c.fbk' '/dados/FIN.FDB'"),
-                           QStringLiteral("### TQ-PASSO: desfazer"),
+                           QStringLiteral("### TQ-PASSO: verificacao"),
+                           uScriptComando::aspas(uScriptComando::caminhoIsql()) + QStringLiteral(" -q -user 'SYSDBA' -password "
+                                                                                                 "'pinecrown' '/dados/FIN.FDB'"),
+                           QStringLiteral("r=outro_banco"), QStringLiteral("### TQ-PASSO: desfazer"),
                            QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '")
                                + uScriptComando::pastaBackups(),
                            QStringLiteral("r=desfeito"), resultado, inicio}
@@ -309,12 +341,13 @@ private slots:
             << QStringList{QStringLiteral("-b -v -t -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/srv/FIN.FDB'"),
                            QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'se'\\''nha' '/b/c.fbk' "
                                           "'127.0.0.1/3051:/srv/FIN.FDB'"),
+                           QStringLiteral(" -q -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/srv/FIN.FDB'"),
                            QStringLiteral("### TQ-PASSO: desfazer"), inicio}
             << (nunca + QStringList{QStringLiteral("r=copia_falhou"), QStringLiteral("antes=")});
         QTest::newRow("primeira execução")
             << uScriptComando::scriptPrimeiraExecucao()
             << QStringList{QStringLiteral("kill -9 ") + pid, QStringLiteral("### TQ-OPERACAO: primeira_execucao"),
-                           QStringLiteral(" -r -v -o -REP -user "),
+                           QStringLiteral(" -r -v -o -REP -user "), QStringLiteral("### TQ-PASSO: verificacao"),
                            QStringLiteral("[ \"$r\" = ok ] || [ $antes = 1 ] || rm -f "), inicio, QStringLiteral("exit 0")}
             << (nunca + QStringList{QStringLiteral(" -b "), QStringLiteral("TQ-PASSO: desfazer")});
         QTest::newRow("backup ao fechar")
@@ -441,6 +474,64 @@ private slots:
         m.limpar();
         QVERIFY(!uScriptComando::informarResultado());
         QVERIFY(m.vistas().isEmpty());
+    }
+
+    // A valid backup of some other database restores as well as one of ours: from either window that
+    // restores, the data stay as they were and the user is told what the file lacks.
+    void restauracaoDeOutroBancoMantemOsDados_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<bool>("doPrograma");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("falta");
+        const QString outro = QStringLiteral("CREATE TABLE PRODUTOS (ID INTEGER NOT NULL, NOME VARCHAR(40));\n"
+                                             "INSERT INTO PRODUTOS VALUES (1, 'CANETA');");
+        const QString tabelas = QStringLiteral("faltam as tabelas CONFIGURACOES, PERMISSOES, CLIENTES, CLIENTES_GRUPO, ");
+        QTest::newRow("outro programa, janela de backup") << QStringLiteral("formModuloBackup") << false << outro << tabelas;
+        QTest::newRow("outro programa, janela de conexão") << QStringLiteral("formModuloConfigBanco") << false << outro << tabelas;
+        QTest::newRow("uma coluna a menos, janela de conexão")
+            << QStringLiteral("formModuloConfigBanco") << true << QStringLiteral("ALTER TABLE RECEBER DROP REC_OBS;")
+            << QStringLiteral("falta a coluna RECEBER.REC_OBS.\n");
+    }
+    void restauracaoDeOutroBancoMantemOsDados()
+    {
+        QFETCH(QString, janela);
+        QFETCH(bool, doPrograma);
+        QFETCH(QString, sql);
+        QFETCH(QString, falta);
+        BancoTeste b;
+        popular(b);
+        const auto antes = retrato(b);
+        Mundo w;
+        Mensagens m;
+        const QString pasta = b.pasta().caminho();
+        w.abrir = pasta + QStringLiteral("outro.fbk");
+        backupDeOutroBanco(pasta, doPrograma, sql, w.abrir);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            std::unique_ptr<QDialog> f;
+            if (janela == QLatin1String("formModuloBackup"))
+                f = std::make_unique<TformModuloBackup>();
+            else
+                f = std::make_unique<TformModuloConfigBanco>();
+            f->show();
+            QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("bntRestore")), Qt::LeftButton);
+        }
+        QCOMPARE(w.scripts.size(), 1);
+        rodarComoOPrograma(pasta);
+        QCOMPARE(retrato(b), antes);
+
+        m.limpar();
+        QVERIFY(uScriptComando::informarResultado());
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
+        const QString t = ultimaMensagem(m);
+        QVERIFY2(t.startsWith(QStringLiteral("A restauração falhou. O banco de dados foi mantido como estava antes: nenhum "
+                                             "dado foi perdido.\n\nMotivo: o arquivo restaurado não é um banco de dados "
+                                             "deste programa: ")
+                              + falta),
+                 qPrintable(t));
     }
 
     // A failure is told with the lines of the step that failed, even when the tool left its last
@@ -601,6 +692,18 @@ private slots:
              "### TQ-OPERACAO: backup_ao_fechar\n### TQ-PASSO: gravacao\nmv: erro ao gravar: Não há espaço disponível no "
              "dispositivo\n### TQ-FALHA\n### TQ-RESULTADO: falhou\n",
              true, true, "A cópia de segurança feita ao fechar o programa falhou.\n\nMotivo: o disco está cheio");
+        caso("banco de outro programa",
+             "### TQ-OPERACAO: restauracao\n### TQ-PASSO: verificacao\n### TQ-FALTA: RECEBER.REC_OBS   \n### TQ-FALHA\n"
+             "### TQ-PASSO: desfazer\ngbak:finishing\n### TQ-RESULTADO: desfeito\n",
+             true, true,
+             "A restauração falhou. O banco de dados foi mantido como estava antes: nenhum dado foi perdido.\n\nMotivo: o "
+             "arquivo restaurado não é um banco de dados deste programa: falta a coluna RECEBER.REC_OBS.",
+             {"O que fazer: escolha uma cópia de segurança feita por este programa"}, {"gbak:finishing"});
+        caso("conferência impossível",
+             "### TQ-OPERACAO: restauracao\n### TQ-PASSO: verificacao\nStatement failed, SQLSTATE = 08001\n### TQ-FALHA\n"
+             "### TQ-RESULTADO: desfeito\n",
+             true, true, "A restauração falhou. O banco de dados foi mantido como estava antes",
+             {"Motivo: não foi possível conferir", "Statement failed, SQLSTATE = 08001"});
         caso("primeira execução falhou", "### TQ-OPERACAO: primeira_execucao\ngbak: ERROR: cannot open\n### TQ-RESULTADO: falhou\n",
              true, true, "Não foi possível criar o banco de dados a partir do modelo vazio.", {"gbak: ERROR: cannot open"});
         caso("primeira execução ok", "### TQ-OPERACAO: primeira_execucao\n### TQ-RESULTADO: ok\n", true, false,
