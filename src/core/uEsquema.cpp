@@ -18,26 +18,37 @@ TCampo c(const char *nome, TTipoCampo tipo, int tamanho, bool obrigatorio, const
     return x;
 }
 using T = TTipoCampo;
-} // namespace
 
-void registrar()
+// Banco: the business database; Temp: the scratch SQLite file; Nenhum: a computed column only;
+// Interna: the business database, read and written by the program's own statements only.
+enum class Onde { Banco, Temp, Nenhum, Interna };
+
+struct Definicao {
+    QString nome;
+    QString chave;
+    QVector<TCampo> campos;
+    Onde onde;
+};
+
+const QVector<Definicao> &definicoes()
 {
-    static bool feito = false;
-    if (feito)
-        return;
-    feito = true;
-    TDataSet::registrarTabela(QStringLiteral("CONFIGURACOES"), QStringLiteral("CHAVE"), {
+    static QVector<Definicao> d;
+    if (!d.isEmpty())
+        return d;
+    const auto definir = [](const QString &nome, const QString &chave, const QVector<TCampo> &campos,
+                                    Onde onde = Onde::Banco) { d.push_back({nome, chave, campos, onde}); };
+    definir(QStringLiteral("CONFIGURACOES"), QStringLiteral("CHAVE"), {
         c("CHAVE", T::Texto, 100, true, "Chave"),
         c("VALOR", T::Texto, 100, false, "Valor"),
         c("DESCRICAO", T::Texto, 255, false, "Descrição"),
     });
-    TDataSet::registrarTabela(QStringLiteral("PERMISSOES"), QStringLiteral("PER_CODIGO"), {
+    definir(QStringLiteral("PERMISSOES"), QStringLiteral("PER_CODIGO"), {
         c("PER_CODIGO", T::Inteiro, 0, false, "Código"),
         c("PER_FUNCIONARIO", T::Inteiro, 0, true, "Funcionario"),
         c("PER_ACAO", T::Texto, 100, true, "Ação"),
         c("PER_PERMISSAO", T::Texto, 100, false, "Permissão"),
     });
-    TDataSet::registrarTabela(QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_CODIGO"), {
+    definir(QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_CODIGO"), {
         c("FUN_CODIGO", T::Inteiro, 0, false, "Código", "", "000"),
         c("FUN_NOME", T::Texto, 100, true, "Nome do Funcionario"),
         c("FUN_SEXO", T::Texto, 9, false, "Sexo"),
@@ -68,7 +79,7 @@ void registrar()
         c("FUN_OBS", T::Memo, 0, false, "Observações"),
         c("FUN_STATUS", T::Inteiro, 0, false, ""),
     });
-    TDataSet::registrarTabela(QStringLiteral("CLIENTES"), QStringLiteral("CLI_CODIGO"), {
+    definir(QStringLiteral("CLIENTES"), QStringLiteral("CLI_CODIGO"), {
         c("CLI_CODIGO", T::Inteiro, 0, false, "Código", "", "00000"),
         c("CLI_NOME", T::Texto, 100, true, "Nome / Razão Social"),
         c("CLI_APELIDO", T::Texto, 50, false, "Apelido / Nome Fantasia"),
@@ -104,11 +115,11 @@ void registrar()
         c("CLI_STATUS", T::Inteiro, 0, false, "Status"),
         c("CLI_FOTO", T::Blob, 0, false, "Foto"),
     });
-    TDataSet::registrarTabela(QStringLiteral("CLIENTES_GRUPO"), QStringLiteral("CLI_GRUPO_ID"), {
+    definir(QStringLiteral("CLIENTES_GRUPO"), QStringLiteral("CLI_GRUPO_ID"), {
         c("CLI_GRUPO_ID", T::Inteiro, 0, false, "Código", "", "000"),
         c("CLI_GRUPO_NOME", T::Texto, 25, true, "Nome do Grupo"),
     });
-    TDataSet::registrarTabela(QStringLiteral("FORNECEDORES"), QStringLiteral("FOR_CODIGO"), {
+    definir(QStringLiteral("FORNECEDORES"), QStringLiteral("FOR_CODIGO"), {
         c("FOR_CODIGO", T::Inteiro, 0, false, "Código", "", "00000"),
         c("FOR_NOME", T::Texto, 100, true, "Razão Social / Nome"),
         c("FOR_APELIDO", T::Texto, 100, false, "Nome Fantasia / Apelido"),
@@ -131,7 +142,7 @@ void registrar()
         c("FOR_OBS", T::Memo, 0, false, "Observações"),
         c("FOR_STATUS", T::Inteiro, 0, false, "Status"),
     });
-    TDataSet::registrarTabela(QStringLiteral("EMPRESA"), QStringLiteral(""), {
+    definir(QStringLiteral("EMPRESA"), QStringLiteral(""), {
         c("EMP_NOME", T::Texto, 100, true, "Razão Social / Nome"),
         c("EMP_APELIDO", T::Texto, 50, true, "Nome Fantasia / Apelido"),
         c("EMP_DOC_FIN", T::Texto, 19, true, "CNPJ/CPF"),
@@ -151,7 +162,7 @@ void registrar()
         c("EMP_SLOGAN", T::Texto, 255, false, ""),
         c("EMP_IMAGEM", T::Blob, 0, false, ""),
     });
-    TDataSet::registrarTabela(QStringLiteral("RECEBER"), QStringLiteral("REC_CODIGO"), {
+    definir(QStringLiteral("RECEBER"), QStringLiteral("REC_CODIGO"), {
         c("REC_CODIGO", T::Inteiro, 0, false, "Código", "", "00000"),
         c("REC_CONTA", T::TextoFixo, 30, false, "Conta"),
         c("REC_PARCELA", T::Texto, 5, false, "Parc."),
@@ -169,7 +180,7 @@ void registrar()
         c("REC_COMISSAO", T::Valor, 0, false, "Comissão"),
         c("REC_OBS", T::Memo, 0, false, "Observações"),
     });
-    TDataSet::registrarTabela(QStringLiteral("PAGAR"), QStringLiteral("PAG_CODIGO"), {
+    definir(QStringLiteral("PAGAR"), QStringLiteral("PAG_CODIGO"), {
         c("PAG_CODIGO", T::Inteiro, 0, false, "Código", "", "00000"),
         c("PAG_CONTA", T::Texto, 30, true, "Conta"),
         c("PAG_PARCELA", T::Texto, 5, false, "Parc."),
@@ -185,7 +196,7 @@ void registrar()
         c("PAG_VR_PAGO", T::Valor, 0, false, "Vr. Pago"),
         c("PAG_OBS", T::Memo, 0, false, "Observações"),
     });
-    TDataSet::registrarTabela(QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CODIGO"), {
+    definir(QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CODIGO"), {
         c("CAIXA_CODIGO", T::Inteiro, 0, false, "Código", "", "00000"),
         c("CAIXA_CONTA", T::Texto, 30, true, "Conta"),
         c("CAIXA_DOCUMENTO", T::Texto, 25, false, "Documento"),
@@ -203,7 +214,7 @@ void registrar()
         c("CAIXA_OBS", T::Memo, 0, false, "Observações/Descrição/Motivo"),
         c("CAIXA_VPAGAMENTO", T::Inteiro, 0, false, ""),
     });
-    TDataSet::registrarTabela(QStringLiteral("FUNCIONARIOS_PAGAMENTOS"), QStringLiteral("FPAG_CODIGO"), {
+    definir(QStringLiteral("FUNCIONARIOS_PAGAMENTOS"), QStringLiteral("FPAG_CODIGO"), {
         c("FPAG_CODIGO", T::Inteiro, 0, false, "Código", "", "00000"),
         c("FPAG_FUNCIONARIO", T::Inteiro, 0, true, "Funcionario", "", "000"),
         c("FPAG_DATA_PAG", T::Data, 0, true, "Dt. Pagamento"),
@@ -216,8 +227,8 @@ void registrar()
         c("FPAG_OBS", T::Memo, 0, false, "Observações"),
     });
     // The profit column of the cash totals, so that it shows as money like its neighbours.
-    TDataSet::registrarTabela(QStringLiteral("CAIXA_TOTAIS"), QString(), {c("CAIXA_LUCRO", T::Valor, 0, false, "Lucro")});
-    TDataSet::registrarTabela(QStringLiteral("RECEBER_TEMP"), QStringLiteral("T_REC_CODIGO"), {
+    definir(QStringLiteral("CAIXA_TOTAIS"), QString(), {c("CAIXA_LUCRO", T::Valor, 0, false, "Lucro")}, Onde::Nenhum);
+    definir(QStringLiteral("RECEBER_TEMP"), QStringLiteral("T_REC_CODIGO"), {
         c("T_REC_CODIGO", T::InteiroGrande, 0, false, ""),
         c("T_REC_CONTA", T::Texto, 30, true, "Conta"),
         c("T_REC_PARCELA", T::Texto, 5, false, "Parc."),
@@ -234,8 +245,8 @@ void registrar()
         c("T_REC_FUNCIONARIO", T::InteiroGrande, 0, false, ""),
         c("T_REC_COMISSAO", T::Valor, 0, false, "Comissão ($)"),
         c("T_REC_OBS", T::Memo, 0, false, "Observações/Descrição/Motivo"),
-    });
-    TDataSet::registrarTabela(QStringLiteral("PAGAR_TEMP"), QStringLiteral("T_PAG_CODIGO"), {
+    }, Onde::Temp);
+    definir(QStringLiteral("PAGAR_TEMP"), QStringLiteral("T_PAG_CODIGO"), {
         c("T_PAG_CODIGO", T::InteiroGrande, 0, false, ""),
         c("T_PAG_CONTA", T::Texto, 30, true, "Conta"),
         c("T_PAG_PARCELA", T::Texto, 5, false, "Parc."),
@@ -250,7 +261,53 @@ void registrar()
         c("T_PAG_VR_TOTAL", T::Valor, 0, true, "Vr. Total"),
         c("T_PAG_VR_PAGO", T::Valor, 0, false, "Vr. Pago"),
         c("T_PAG_OBS", T::Memo, 0, false, "Observações"),
-    });
+    }, Onde::Temp);
+    // Tables only the program's own statements read and write: no descriptions, but a database without
+    // them cannot post to or list the cash book.
+    definir(QStringLiteral("CAIXA_TRAVA"), QStringLiteral("TRAVA_ID"), {
+        c("TRAVA_ID", T::Inteiro, 0, true, ""),
+        c("TRAVA_CONTADOR", T::InteiroGrande, 0, true, ""),
+    }, Onde::Interna);
+    definir(QStringLiteral("CONTAS_USADAS"), QString(), {
+        c("CU_TABELA", T::Texto, 31, true, ""),
+        c("CU_CONTA", T::Texto, 30, true, ""),
+    }, Onde::Interna);
+    definir(QStringLiteral("CAIXA_MESES"), QStringLiteral("CM_MES"), {
+        c("CM_MES", T::Inteiro, 0, true, ""),
+        c("CM_MENOR", T::Inteiro, 0, true, ""),
+        c("CM_MAIOR", T::Inteiro, 0, true, ""),
+    }, Onde::Interna);
+    return d;
+}
+
+} // namespace
+
+void registrar()
+{
+    static bool feito = false;
+    if (feito)
+        return;
+    feito = true;
+    for (const Definicao &t : definicoes())
+        if (t.onde != Onde::Interna)
+            TDataSet::registrarTabela(t.nome, t.chave, t.campos);
+}
+
+QVector<Tabela> tabelasDoBanco()
+{
+    QVector<Tabela> r;
+    for (const Definicao &t : definicoes()) {
+        if (t.onde != Onde::Banco && t.onde != Onde::Interna)
+            continue;
+        Tabela x;
+        x.nome = t.nome;
+        for (const TCampo &c : t.campos)
+            x.colunas << c.nome;
+        // The login creates it when it is missing.
+        x.opcional = t.nome == QLatin1String("FUNCIONARIOS");
+        r << x;
+    }
+    return r;
 }
 
 } // namespace uEsquema

@@ -2,6 +2,7 @@
 
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
+#include "core/uEsquema.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "helpers/funcaoRemoverAcentos.h"
@@ -17,7 +18,7 @@
 namespace uScriptComando {
 
 const QString nomeInterno = QStringLiteral("tq_zidevore_riradizazi_backup.fbk");
-const int copiasAoFechar = 10;
+const int copiasGuardadas = 10;
 
 namespace {
 
@@ -29,7 +30,9 @@ const QString kOperacao = QStringLiteral("### TQ-OPERACAO: ");
 const QString kResultado = QStringLiteral("### TQ-RESULTADO: ");
 const QString kArquivo = QStringLiteral("### TQ-ARQUIVO: ");
 const QString kCopia = QStringLiteral("### TQ-COPIA: ");
-const QString kDesfazendo = QStringLiteral("### TQ-DESFAZENDO");
+const QString kPasso = QStringLiteral("### TQ-PASSO: ");
+const QString kFalha = QStringLiteral("### TQ-FALHA");
+const QString kFalta = QStringLiteral("### TQ-FALTA: ");
 const QString kInformado = QStringLiteral("### TQ-INFORMADO");
 const int kLinhasMostradas = 12;
 
@@ -54,7 +57,17 @@ bool operacaoPorNome(const QString &nome, Operacao *op)
     return false;
 }
 
-QString marca(const QString &prefixo, const QString &valor) { return QStringLiteral("echo ") + aspas(prefixo + valor); }
+// The line break first: the tool before may have left its last line open.
+QString marca(const QString &prefixo, const QString &valor)
+{
+    return QStringLiteral("printf '\\n%s\\n' ") + aspas(prefixo + valor);
+}
+
+// The next lines of the log belong to this step.
+QString passo(const QString &nome) { return marca(kPasso, nome); }
+
+// Sets the result and marks the step that is running as the one that failed.
+QString falha(const QString &resultado) { return QStringLiteral("r=") + resultado + QStringLiteral("; ") + marca(kFalha, QString()); }
 
 // Runs the lines only while nothing has gone wrong.
 QStringList seOk(const QStringList &linhas)
@@ -62,14 +75,58 @@ QStringList seOk(const QStringList &linhas)
     return QStringList{QStringLiteral("if [ \"$r\" = ok ]; then")} + linhas + QStringList{QStringLiteral("fi")};
 }
 
-QString falhaSe(const QString &resultado) { return QStringLiteral("[ $? -eq 0 ] || r=") + resultado; }
+QString falhaSe(const QString &resultado)
+{
+    return QStringLiteral("if [ $? -ne 0 ]; then ") + falha(resultado) + QStringLiteral("; fi");
+}
 
 // Writes through a side file: a failing tool never leaves half a file under the chosen name,
 // and an older file of that name survives until the new one is whole.
 QStringList concluir(const QString &parcial, const QString &arquivo)
 {
-    return {QStringLiteral("if [ \"$r\" = ok ]; then mv -f %1 %2 || r=falhou; fi").arg(aspas(parcial), aspas(arquivo)),
-            QStringLiteral("[ \"$r\" = ok ] || rm -f %1").arg(aspas(parcial))};
+    return seOk({passo(QStringLiteral("gravacao")), QStringLiteral("mv -f %1 %2").arg(aspas(parcial), aspas(arquivo)),
+                 falhaSe(QStringLiteral("falhou"))})
+        << QStringLiteral("[ \"$r\" = ok ] || rm -f %1").arg(aspas(parcial));
+}
+
+// Of the copies named prefix + date and time in the folder, the newest ones stay.
+QString linhaPodar(const QString &pasta, const QString &prefixo)
+{
+    return QStringLiteral("ls -1 %1 | grep -E '^%2[0-9_]+\\.fbk$' | sort -r | tail -n +%3 | "
+                          "while IFS= read -r f; do rm -f %1\"$f\"; done")
+        .arg(aspas(pasta), prefixo)
+        .arg(copiasGuardadas + 1);
+}
+
+// Lists, as marks, every table and column of the program's database that the database at c lacks;
+// a failure of its own when it cannot be asked, a restored database that is not this program's when
+// anything is missing.
+QStringList linhasVerificacao(const Conexao &c)
+{
+    QStringList l;
+    l << passo(QStringLiteral("verificacao"));
+    l << QStringLiteral("s=$(%1 -q -user %2 -password %3 %4 2>&1 <<'TQ_SQL'")
+             .arg(aspas(caminhoIsql()), aspas(c.user), aspas(c.password), aspas(alvoBanco(c.hostName, c.port, c.database)));
+    l << QStringLiteral("SET HEADING OFF;");
+    for (const uEsquema::Tabela &t : uEsquema::tabelasDoBanco()) {
+        QStringList colunas;
+        for (const QString &col : t.colunas)
+            colunas << QStringLiteral("SELECT '%1' AS C FROM RDB$DATABASE").arg(col);
+        QString sql = QStringLiteral("SELECT '%1%2.' || E.C FROM (%3) E WHERE NOT EXISTS (SELECT 1 FROM "
+                                     "RDB$RELATION_FIELDS F WHERE F.RDB$RELATION_NAME = '%2' AND F.RDB$FIELD_NAME = E.C)")
+                          .arg(kFalta, t.nome, colunas.join(QStringLiteral(" UNION ALL ")));
+        if (t.opcional)
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1')").arg(t.nome);
+        l << sql + QLatin1Char(';');
+    }
+    l << QStringLiteral("TQ_SQL");
+    l << QStringLiteral(")");
+    l << QStringLiteral("v=$?");
+    l << QStringLiteral("printf '%s\\n' \"$s\"");
+    l << QStringLiteral("if [ $v -ne 0 ]; then %1; elif printf '%s\\n' \"$s\" | grep -q %2; then %3; fi")
+             .arg(falha(QStringLiteral("verificacao_falhou")), aspas(QLatin1Char('^') + kFalta),
+                  falha(QStringLiteral("outro_banco")));
+    return l;
 }
 
 } // namespace
@@ -91,6 +148,18 @@ QString caminhoGbak()
         return local;
     const QString naPath = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     return naPath.isEmpty() ? QStringLiteral("gbak") : naPath;
+}
+
+QString caminhoIsql()
+{
+    for (const char *nome : {"isql-fb", "isql"}) {
+        const QString local = ambiente::pastaPrograma() + QString::fromLatin1(nome);
+        if (QFileInfo(local).isExecutable())
+            return local;
+    }
+    // A bare "isql" on PATH is as likely to be another program's.
+    const QString naPath = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    return naPath.isEmpty() ? QStringLiteral("isql-fb") : naPath;
 }
 
 QString alvoBanco(const QString &host, const QString &database)
@@ -194,6 +263,7 @@ QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compacta
     l << marca(kArquivo, arquivo);
     l << QStringLiteral("rm -f ") + aspas(parcial);
     if (!compactado) {
+        l << passo(QStringLiteral("backup"));
         l << linhaGbakCopiar(c, parcial);
         l << falhaSe(QStringLiteral("falhou"));
     } else {
@@ -202,11 +272,12 @@ QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compacta
         const QString pacote = w + QStringLiteral("pacote.zip");
         l << QStringLiteral("rm -rf ") + aspas(w);
         l << QStringLiteral("mkdir -p ") + aspas(w);
+        l << passo(QStringLiteral("backup"));
         l << linhaGbakCopiar(c, interno);
         l << falhaSe(QStringLiteral("falhou"));
-        l << seOk({QStringLiteral("zip -j ") + aspas(pacote) + QLatin1Char(' ') + aspas(interno),
+        l << seOk({passo(QStringLiteral("compactacao")), QStringLiteral("zip -j ") + aspas(pacote) + QLatin1Char(' ') + aspas(interno),
                    falhaSe(QStringLiteral("falhou"))});
-        l << seOk({QStringLiteral("cp ") + aspas(pacote) + QLatin1Char(' ') + aspas(parcial),
+        l << seOk({passo(QStringLiteral("gravacao")), QStringLiteral("cp ") + aspas(pacote) + QLatin1Char(' ') + aspas(parcial),
                    falhaSe(QStringLiteral("falhou"))});
         l << concluir(parcial, arquivo);
         l << QStringLiteral("rm -rf ") + aspas(w);
@@ -222,8 +293,9 @@ QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool com
     const bool local = c.hostName.isEmpty();
     const QString w = pastaTrabalho(agora.date());
     const QString origem = compactado ? w + nomeInterno : arquivo;
-    const QString anterior = pastaBackups() + nomeBase() + QStringLiteral("_antes_da_restauracao_")
-        + agora.toString(QStringLiteral("yyyy_MM_dd_HHmmss")) + QStringLiteral(".fbk");
+    const QString prefixoAnterior = nomeBase() + QStringLiteral("_antes_da_restauracao_");
+    const QString anterior =
+        pastaBackups() + prefixoAnterior + agora.toString(QStringLiteral("yyyy_MM_dd_HHmmss")) + QStringLiteral(".fbk");
     QStringList l;
     l << marca(kArquivo, arquivo);
     if (local)
@@ -231,21 +303,29 @@ QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool com
     if (compactado) {
         l << QStringLiteral("rm -rf ") + aspas(w);
         l << QStringLiteral("mkdir -p ") + aspas(w);
+        l << passo(QStringLiteral("extracao"));
         l << QStringLiteral("unzip -o -j ") + aspas(arquivo) + QLatin1Char(' ') + aspas(nomeInterno) + QStringLiteral(" -d ")
                 + aspas(w);
         l << falhaSe(QStringLiteral("extracao_falhou"));
     }
     l << QStringLiteral("copia=0");
     if (copia != CopiaAnterior::Nenhuma) {
-        const QString seFalhar = copia == CopiaAnterior::Exigir ? QStringLiteral("; r=copia_falhou") : QString();
-        l << seOk({QStringLiteral("mkdir -p ") + aspas(pastaBackups()), linhaGbakCopiar(c, anterior),
+        const QString seFalhar =
+            copia == CopiaAnterior::Exigir ? QStringLiteral("; ") + falha(QStringLiteral("copia_falhou")) : QString();
+        l << seOk({passo(QStringLiteral("copia")), QStringLiteral("mkdir -p ") + aspas(pastaBackups()),
+                   linhaGbakCopiar(c, anterior),
                    QStringLiteral("if [ $? -eq 0 ]; then copia=1; else rm -f %1%2; fi").arg(aspas(anterior), seFalhar)});
-        l << QStringLiteral("[ $copia = 1 ] && ") + marca(kCopia, anterior);
+        l << QStringLiteral("if [ $copia = 1 ]; then");
+        l << marca(kCopia, anterior);
+        l << linhaPodar(pastaBackups(), prefixoAnterior);
+        l << QStringLiteral("fi");
     }
-    l << seOk({linhaGbakRestaurar(c, origem), falhaSe(QStringLiteral("falhou"))});
+    l << seOk({passo(QStringLiteral("restauracao")), linhaGbakRestaurar(c, origem), falhaSe(QStringLiteral("falhou"))});
+    // A backup of some other database restores as well as one of ours.
+    l << seOk(linhasVerificacao(c));
     if (copia != CopiaAnterior::Nenhuma) {
-        l << QStringLiteral("if [ \"$r\" = falhou ] && [ $copia = 1 ]; then");
-        l << QStringLiteral("echo ") + aspas(kDesfazendo);
+        l << QStringLiteral("if [ \"$r\" != ok ] && [ $copia = 1 ]; then");
+        l << passo(QStringLiteral("desfazer"));
         l << linhaGbakRestaurar(c, anterior);
         l << QStringLiteral("if [ $? -eq 0 ]; then r=desfeito; else r=perdido; fi");
         l << QStringLiteral("fi");
@@ -266,16 +346,13 @@ QStringList linhasBackupAoFechar(const Conexao &c, const QDateTime &agora)
     const QString parcial = arquivo + QStringLiteral(".parcial");
     QStringList l;
     l << marca(kArquivo, arquivo);
-    l << QStringLiteral("d=") + aspas(pasta);
-    l << QStringLiteral("mkdir -p \"$d\"");
+    l << QStringLiteral("mkdir -p ") + aspas(pasta);
+    l << passo(QStringLiteral("backup"));
     l << linhaGbakCopiar(c, parcial);
     l << falhaSe(QStringLiteral("falhou"));
     l << concluir(parcial, arquivo);
-    // Only after a good copy, and only the copies made here: the older ones beyond the newest few go.
-    l << seOk({QStringLiteral("ls -1 \"$d\" | grep -E '^%1[0-9_]+\\.fbk$' | sort -r | tail -n +%2 | "
-                              "while IFS= read -r f; do rm -f \"$d/$f\"; done")
-                   .arg(prefixo)
-                   .arg(copiasAoFechar + 1)});
+    // Only after a good copy, and only the copies made here.
+    l << seOk({linhaPodar(pasta, prefixo)});
     return l;
 }
 
@@ -294,7 +371,7 @@ QStringList script(Operacao op, const QStringList &comandos)
     l << marca(kOperacao, nomeOperacao(op));
     l << QStringLiteral("r=ok");
     l << comandos;
-    l << QStringLiteral("echo \"") + kResultado + QStringLiteral("$r\"");
+    l << QStringLiteral("printf '\\n%s%s\\n' ") + aspas(kResultado) + QStringLiteral(" \"$r\"");
     if (op != Operacao::BackupAoFechar)
         l << linhaIniciar();
     l << QStringLiteral("exit 0");
@@ -361,13 +438,30 @@ bool backupAoFechar()
         script(Operacao::BackupAoFechar, linhasBackupAoFechar(conexaoAtual(), QDateTime::currentDateTime())));
 }
 
+bool discoCheio(const QStringList &linhas)
+{
+    for (const QString &l : linhas)
+        if (l.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+            || l.contains(QStringLiteral("Não há espaço disponível no dispositivo"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 Relatorio lerRelatorio()
 {
     Relatorio r;
     QFile f(caminhoLog());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return r;
-    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    // A mark written right after a line a tool left open still counts as a mark.
+    QStringList linhas;
+    for (const QString &l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const int m = l.indexOf(kMarca);
+        if (m > 0)
+            linhas << l.left(m) << l.mid(m);
+        else
+            linhas << l;
+    }
     int inicio = -1;
     for (int i = linhas.size() - 1; i >= 0; --i)
         if (linhas.at(i).startsWith(kOperacao)) {
@@ -376,27 +470,83 @@ Relatorio lerRelatorio()
         }
     if (inicio < 0 || !operacaoPorNome(linhas.at(inicio).mid(kOperacao.size()).trimmed(), &r.operacao))
         return r;
-    QStringList saida;
-    bool desfazendo = false;
+    QString passoAtual;
+    QStringList saida;     // of the step running
+    QStringList saidaFalha; // of the first step that failed
+    bool falhou = false;
     for (int i = inicio + 1; i < linhas.size(); ++i) {
         const QString &l = linhas.at(i);
         if (l.startsWith(kInformado))
             return Relatorio();
-        if (l.startsWith(kResultado))
+        if (l.startsWith(kResultado)) {
             r.resultado = l.mid(kResultado.size()).trimmed();
-        else if (l.startsWith(kArquivo))
+        } else if (l.startsWith(kArquivo)) {
             r.arquivo = l.mid(kArquivo.size());
-        else if (l.startsWith(kCopia))
+        } else if (l.startsWith(kCopia)) {
             r.copia = l.mid(kCopia.size());
-        else if (l.startsWith(kDesfazendo))
-            desfazendo = true; // what failed is above; putting the copy back only repeats itself
-        else if (!desfazendo && !l.startsWith(kMarca) && !l.trimmed().isEmpty())
+        } else if (l.startsWith(kPasso)) {
+            passoAtual = l.mid(kPasso.size()).trimmed();
+            saida.clear();
+        } else if (l.startsWith(kFalha)) {
+            // What failed first is the reason; putting the copy back after it only repeats itself.
+            if (!falhou) {
+                falhou = true;
+                r.passoFalhou = passoAtual;
+                saidaFalha = saida;
+            }
+        } else if (l.startsWith(kFalta)) {
+            r.faltas << l.mid(kFalta.size()).trimmed();
+        } else if (!l.startsWith(kMarca) && !l.trimmed().isEmpty()) {
             saida << l;
+        }
     }
-    r.ultimasLinhas = saida.mid(qMax(0, saida.size() - kLinhasMostradas));
+    // Unfinished, or a failure not marked: the step that was running last.
+    if (!falhou)
+        saidaFalha = saida;
+    r.discoCheio = discoCheio(saidaFalha);
+    r.ultimasLinhas = saidaFalha.mid(qMax(0, saidaFalha.size() - kLinhasMostradas));
     r.pendente = true;
     return r;
 }
+
+namespace {
+
+// "a, b e c", at most a few names and how many more.
+QString enumerar(const QStringList &nomes)
+{
+    const int mostrar = 8;
+    QStringList l = nomes.mid(0, mostrar);
+    if (nomes.size() > mostrar)
+        l << QStringLiteral("mais %1").arg(nomes.size() - mostrar);
+    if (l.size() == 1)
+        return l.first();
+    return l.mid(0, l.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + l.last();
+}
+
+// What a restored database lacks, by whole tables where a whole table is missing.
+QString descreverFaltas(const QStringList &faltas)
+{
+    QStringList tabelas, colunas;
+    for (const uEsquema::Tabela &t : uEsquema::tabelasDoBanco()) {
+        QStringList desta;
+        for (const QString &c : t.colunas)
+            if (faltas.contains(t.nome + QLatin1Char('.') + c))
+                desta << t.nome + QLatin1Char('.') + c;
+        if (!desta.isEmpty() && desta.size() == t.colunas.size())
+            tabelas << t.nome;
+        else
+            colunas << desta;
+    }
+    QStringList partes;
+    if (!tabelas.isEmpty())
+        partes << (tabelas.size() == 1 ? QStringLiteral("a tabela ") : QStringLiteral("as tabelas ")) + enumerar(tabelas);
+    if (!colunas.isEmpty())
+        partes << (colunas.size() == 1 ? QStringLiteral("a coluna ") : QStringLiteral("as colunas ")) + enumerar(colunas);
+    return (tabelas.size() + colunas.size() == 1 ? QStringLiteral("falta ") : QStringLiteral("faltam "))
+        + partes.join(QStringLiteral("; "));
+}
+
+} // namespace
 
 QString textoRelatorio(const Relatorio &r, bool *erro)
 {
@@ -462,13 +612,30 @@ QString textoRelatorio(const Relatorio &r, bool *erro)
         oQue = QStringLiteral("A restauração falhou.");
         fazer = tentarDeNovo;
     }
+    // Why, when the log tells it.
+    QString motivo;
+    if (!r.faltas.isEmpty()) {
+        motivo = QStringLiteral("o arquivo restaurado não é um banco de dados deste programa: ") + descreverFaltas(r.faltas)
+            + QLatin1Char('.');
+        if (r.operacao != Operacao::PrimeiraExecucao)
+            fazer = QStringLiteral("escolha uma cópia de segurança feita por este programa e tente de novo.");
+    } else if (r.passoFalhou == QLatin1String("verificacao")) {
+        motivo = QStringLiteral("não foi possível conferir se o banco de dados restaurado é deste programa.");
+        fazer = QStringLiteral("confira se o Firebird (isql-fb) está instalado e tente de novo.");
+    } else if (r.discoCheio) {
+        motivo = QStringLiteral("o disco está cheio (não há espaço livre).");
+        fazer = QStringLiteral("libere espaço no disco, ou escolha uma pasta em outro disco, e tente de novo.");
+    }
     if (erro)
         *erro = true;
     QString t = oQue;
+    if (!motivo.isEmpty())
+        t += QStringLiteral("\n\nMotivo: ") + motivo;
     if (!r.arquivo.isEmpty() && r.operacao != Operacao::BackupAoFechar)
         t += QStringLiteral("\n\nArquivo: ") + r.arquivo;
-    t += QStringLiteral("\n\nÚltimas linhas do registro (") + caminhoLog() + QStringLiteral("):\n")
-        + (r.ultimasLinhas.isEmpty() ? QStringLiteral("(nenhuma)") : r.ultimasLinhas.join(QLatin1Char('\n')));
+    if (!r.ultimasLinhas.isEmpty())
+        t += QStringLiteral("\n\nÚltimas linhas do registro (") + caminhoLog() + QStringLiteral("):\n")
+            + r.ultimasLinhas.join(QLatin1Char('\n'));
     t += QStringLiteral("\n\nO que fazer: ") + fazer;
     return t;
 }

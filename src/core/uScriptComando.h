@@ -5,7 +5,12 @@
 // it ended, and the next start of the program reads that and tells the user.
 //
 // A restore never destroys the data it replaces: the current database is copied
-// with gbak into "backups/" first, and put back when the restore fails.
+// with gbak into "backups/" first, and put back when the restore fails or what
+// it restored is not this program's database (its tables and columns).
+//
+// Every mark starts on a line of its own (a tool's last line may lack its line
+// break), and each step the script takes is marked, so that a failure is told
+// with the lines of the step that failed.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -17,6 +22,7 @@ QString caminho();                       // program's folder + "comando.sh"
 QString caminhoLog();                    // program's folder + "comando.log"
 QString aspas(const QString &valor);     // one shell word, whatever the value holds
 QString caminhoGbak();                   // gbak beside the program, else the one on PATH
+QString caminhoIsql();                   // isql beside the program, else isql-fb on PATH
 // host + ":" + path through a server; the bare path for the embedded engine.
 QString alvoBanco(const QString &host, const QString &database);
 // With a port other than 0 the server is reached at host/port.
@@ -50,8 +56,8 @@ QString pastaTrabalho(const QDate &dia);     // dated folder under the system's 
 extern const QString nomeInterno;            // the backup inside a compressed file
 // The warning shown when a compressed backup is chosen.
 QString avisoCompactado();
-// Copies kept by the backup when closing.
-extern const int copiasAoFechar;
+// Copies kept in "backups/" of each kind (made when closing, made before a restore).
+extern const int copiasGuardadas;
 
 enum class Operacao { Backup, Restauracao, PrimeiraExecucao, BackupAoFechar };
 
@@ -94,11 +100,18 @@ bool backupAoFechar();
 struct Relatorio {
     bool pendente = false;
     Operacao operacao = Operacao::Backup;
-    QString resultado;          // "ok", "falhou", "desfeito", "perdido", "copia_falhou", "extracao_falhou"; "" unfinished
+    // "ok", "falhou", "desfeito", "perdido", "copia_falhou", "extracao_falhou", "outro_banco" (not this
+    // program's database), "verificacao_falhou" (it could not be told); "" unfinished
+    QString resultado;
     QString arquivo;            // the backup written or read
     QString copia;              // the copy of the database a restore replaced
-    QStringList ultimasLinhas;  // the tools' last lines
+    QString passoFalhou;        // the step that failed ("backup", "copia", "restauracao", "verificacao", ...)
+    QStringList ultimasLinhas;  // the last lines of that step (of the last step when none is marked as failed)
+    QStringList faltas;         // "TABELA.COLUNA" a restored database lacks
+    bool discoCheio = false;    // the step failed for want of space
 };
+// Whether a tool's lines say the disk is full.
+bool discoCheio(const QStringList &linhas);
 Relatorio lerRelatorio();
 // The message for a report; `erro` tells its icon. Empty when nothing is to be said.
 QString textoRelatorio(const Relatorio &r, bool *erro = nullptr);

@@ -7,6 +7,7 @@
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "core/uModuloConfig.h"
+#include "core/uModuloConfigBanco.h"
 #include "core/uLancadores.h"
 #include "core/uPermissoes.h"
 #include "core/uScriptComando.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,6 +164,80 @@ QStringList lerLinhas(const QString &arquivo)
 
 QString ultimaMensagem(const Mensagens &m) { return m.vistas().isEmpty() ? QString() : m.vistas().last().texto; }
 
+// The log lines a report shows.
+QStringList linhasMostradas(const QString &texto)
+{
+    const QString cabeca = QStringLiteral("Últimas linhas do registro (") + uScriptComando::caminhoLog() + QStringLiteral("):\n");
+    const int a = texto.indexOf(cabeca);
+    const int b = texto.indexOf(QStringLiteral("\n\nO que fazer: "));
+    if (a < 0 || b < a)
+        return {};
+    return texto.mid(a + cabeca.size(), b - a - cabeca.size()).split(QLatin1Char('\n'));
+}
+
+// A backup of the test's database taken with the program's own gbak line, while the database is released.
+void copiarComGbak(const QString &arquivo)
+{
+    delete formBanco;
+    formBanco = nullptr;
+    semHerdarArquivos();
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), uScriptComando::linhaGbakCopiar(uScriptComando::conexaoIni(), arquivo)});
+    QVERIFY(sh.waitForFinished(120000));
+    QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+    formBanco = new TformBanco();
+    formBanco->conectar();
+}
+
+// A valid Firebird backup of a database that is not quite this program's: a new one, or an empty
+// one of this program, changed by the statements.
+void backupDeOutroBanco(const QString &pasta, bool doPrograma, const QString &sql, const QString &fbk)
+{
+    const QString fdb = pasta + QStringLiteral("outro.fdb");
+    const QString roteiro = pasta + QStringLiteral("outro.sql");
+    QString texto;
+    if (doPrograma) {
+        criarBancoVazio(fdb);
+        texto = QStringLiteral("CONNECT '%1' USER 'SYSDBA' PASSWORD 'x';\n").arg(fdb);
+    } else {
+        texto = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'x' DEFAULT CHARACTER SET UTF8;\n").arg(fdb);
+    }
+    QFile f(roteiro);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((texto + sql + QStringLiteral("\nCOMMIT;\n")).toUtf8());
+    f.close();
+    semHerdarArquivos();
+    ResultadoFerramenta r = executarFerramenta(uScriptComando::caminhoIsql(),
+                                               {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), roteiro}, 60000);
+    QVERIFY2(r.ok, qPrintable(r.descricao));
+    r = executarFerramenta(uScriptComando::caminhoGbak(),
+                           {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                            QStringLiteral("x"), fdb, fbk},
+                           60000);
+    QVERIFY2(r.ok, qPrintable(r.descricao));
+}
+
+// A gbak beside the program that cannot write a backup for want of space and leaves its last line
+// open, as gbak does; it restores with the real one.
+void gbakSemEspaco(const QString &pasta)
+{
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+    QVERIFY(!real.isEmpty());
+    QFile f(pasta + QStringLiteral("gbak"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\n"
+                           "case \" $* \" in\n"
+                           "*\" -b \"*) printf '%s\\n%s\\n%s' 'gbak:readied database for backup' "
+                           "'gbak: ERROR:I/O error during \"write\" operation for file' "
+                           "'gbak: ERROR:    No space left on device'; exit 1 ;;\n"
+                           "esac\n"
+                           "exec %1 \"$@\"\n")
+                .arg(uScriptComando::aspas(real))
+                .toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
 } // namespace
 
 class TstBackup : public QObject
@@ -213,7 +289,10 @@ private slots:
         const QString w = uScriptComando::pastaTrabalho(QDate::currentDate());
         const QString pid = QString::number(ambiente::processoAtual());
         const QString inicio = QStringLiteral("setsid ");
-        const QStringList nunca{QStringLiteral("pkill"), QStringLiteral("set -x"), QStringLiteral("WinRAR")};
+        // A mark echoed straight would land on the end of a tool's open last line.
+        const QStringList nunca{QStringLiteral("pkill"), QStringLiteral("set -x"), QStringLiteral("WinRAR"),
+                                QStringLiteral("echo '### TQ-"), QStringLiteral("echo \"### TQ-")};
+        const QString resultado = QStringLiteral("'### TQ-RESULTADO: ' \"$r\"");
 
         QTest::newRow("backup") << uScriptComando::scriptBackup(local, QStringLiteral("/b/minha cópia.fbk"), false)
                                 << QStringList{QStringLiteral("kill -9 ") + pid, QStringLiteral("exec </dev/null"),
@@ -221,7 +300,7 @@ private slots:
                                                gbak + QStringLiteral(" -b -v -t -user 'SYSDBA' -password 'pinecrown' "
                                                                      "'/dados/FIN.FDB' '/b/minha cópia.fbk.parcial'"),
                                                QStringLiteral("mv -f '/b/minha cópia.fbk.parcial' '/b/minha cópia.fbk'"),
-                                               QStringLiteral("### TQ-RESULTADO: $r"), inicio, QStringLiteral("exit 0")}
+                                               resultado, inicio, QStringLiteral("exit 0")}
                                 << (nunca + QStringList{QStringLiteral("zip"), QStringLiteral(" -r ")});
         QTest::newRow("backup compactado")
             << uScriptComando::scriptBackup(local, QStringLiteral("/b/c.zip"), true)
@@ -238,12 +317,15 @@ private slots:
                            QStringLiteral("antes=0; [ -e '/dados/FIN.FDB' ] && antes=1"),
                            QStringLiteral("-b -v -t -user 'SYSDBA' -password 'pinecrown' '/dados/FIN.FDB' '")
                                + uScriptComando::pastaBackups() + QStringLiteral("tq_zidevore_riradizazi_1_5_antes_da_restauracao_"),
-                           QStringLiteral("r=copia_falhou"),
+                           QStringLiteral("r=copia_falhou"), QStringLiteral("tail -n +11"),
                            gbak + QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '/b/c.fbk' '/dados/FIN.FDB'"),
-                           QStringLiteral("### TQ-DESFAZENDO"),
+                           QStringLiteral("### TQ-PASSO: verificacao"),
+                           uScriptComando::aspas(uScriptComando::caminhoIsql()) + QStringLiteral(" -q -user 'SYSDBA' -password "
+                                                                                                 "'pinecrown' '/dados/FIN.FDB'"),
+                           QStringLiteral("r=outro_banco"), QStringLiteral("### TQ-PASSO: desfazer"),
                            QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '")
                                + uScriptComando::pastaBackups(),
-                           QStringLiteral("r=desfeito"), QStringLiteral("### TQ-RESULTADO"), inicio}
+                           QStringLiteral("r=desfeito"), resultado, inicio}
             << (nunca + QStringList{QStringLiteral("unzip")});
         QTest::newRow("restauração compactada")
             << uScriptComando::scriptRestauracao(local, QStringLiteral("/b/c.zip"), true, CopiaAnterior::Exigir)
@@ -259,21 +341,22 @@ private slots:
             << QStringList{QStringLiteral("-b -v -t -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/srv/FIN.FDB'"),
                            QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'se'\\''nha' '/b/c.fbk' "
                                           "'127.0.0.1/3051:/srv/FIN.FDB'"),
-                           QStringLiteral("### TQ-DESFAZENDO"), inicio}
+                           QStringLiteral(" -q -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/srv/FIN.FDB'"),
+                           QStringLiteral("### TQ-PASSO: desfazer"), inicio}
             << (nunca + QStringList{QStringLiteral("r=copia_falhou"), QStringLiteral("antes=")});
         QTest::newRow("primeira execução")
             << uScriptComando::scriptPrimeiraExecucao()
             << QStringList{QStringLiteral("kill -9 ") + pid, QStringLiteral("### TQ-OPERACAO: primeira_execucao"),
-                           QStringLiteral(" -r -v -o -REP -user "), QStringLiteral("[ \"$r\" = ok ] || [ $antes = 1 ] || rm -f "),
-                           inicio, QStringLiteral("exit 0")}
-            << (nunca + QStringList{QStringLiteral(" -b "), QStringLiteral("TQ-DESFAZENDO")});
+                           QStringLiteral(" -r -v -o -REP -user "), QStringLiteral("### TQ-PASSO: verificacao"),
+                           QStringLiteral("[ \"$r\" = ok ] || [ $antes = 1 ] || rm -f "), inicio, QStringLiteral("exit 0")}
+            << (nunca + QStringList{QStringLiteral(" -b "), QStringLiteral("TQ-PASSO: desfazer")});
         QTest::newRow("backup ao fechar")
             << uScriptComando::script(uScriptComando::Operacao::BackupAoFechar,
                                       uScriptComando::linhasBackupAoFechar(local, QDateTime(QDate(2026, 12, 1), QTime(18, 5, 9))))
             << QStringList{QStringLiteral("while kill -0 ") + pid, QStringLiteral("kill -9 ") + pid,
                            QStringLiteral("### TQ-OPERACAO: backup_ao_fechar"),
                            QStringLiteral("tq_zidevore_riradizazi_1_5_ao_fechar_2026_12_01_180509.fbk.parcial'"),
-                           QStringLiteral("mv -f "), QStringLiteral("tail -n +11"), QStringLiteral("### TQ-RESULTADO"),
+                           QStringLiteral("mv -f "), QStringLiteral("tail -n +11"), resultado,
                            QStringLiteral("exit 0")}
             << (nunca + QStringList{inicio, QStringLiteral(" -r -v")});
         QTest::newRow("reiniciar") << uScriptComando::scriptReiniciar()
@@ -349,14 +432,9 @@ private slots:
         const QString ruim = pasta + QStringLiteral("ruim.fbk");
         {
             // A real backup of the same data, then spoilt.
-            delete formBanco;
-            formBanco = nullptr;
-            semHerdarArquivos();
-            QProcess sh;
-            sh.start(QStringLiteral("/bin/sh"),
-                     {QStringLiteral("-c"), uScriptComando::linhaGbakCopiar(uScriptComando::conexaoIni(), ruim)});
-            QVERIFY(sh.waitForFinished(120000));
-            QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+            copiarComGbak(ruim);
+            if (QTest::currentTestFailed())
+                return;
             QFile f(ruim);
             QVERIFY(f.open(QIODevice::ReadWrite));
             if (estrago == QLatin1String("cortado")) {
@@ -366,8 +444,6 @@ private slots:
                 f.write(QByteArray(50000, 'x'));
             }
             f.close();
-            formBanco = new TformBanco();
-            formBanco->conectar();
         }
         {
             TformModuloBackup f;
@@ -400,39 +476,244 @@ private slots:
         QVERIFY(m.vistas().isEmpty());
     }
 
-    // The report the next start shows, from what a script left in comando.log.
+    // A valid backup of some other database restores as well as one of ours: from either window that
+    // restores, the data stay as they were and the user is told what the file lacks.
+    void restauracaoDeOutroBancoMantemOsDados_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<bool>("doPrograma");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("falta");
+        const QString outro = QStringLiteral("CREATE TABLE PRODUTOS (ID INTEGER NOT NULL, NOME VARCHAR(40));\n"
+                                             "INSERT INTO PRODUTOS VALUES (1, 'CANETA');");
+        const QString tabelas = QStringLiteral("faltam as tabelas CONFIGURACOES, PERMISSOES, CLIENTES, CLIENTES_GRUPO, ");
+        QTest::newRow("outro programa, janela de backup") << QStringLiteral("formModuloBackup") << false << outro << tabelas;
+        QTest::newRow("outro programa, janela de conexão") << QStringLiteral("formModuloConfigBanco") << false << outro << tabelas;
+        QTest::newRow("uma coluna a menos, janela de conexão")
+            << QStringLiteral("formModuloConfigBanco") << true << QStringLiteral("ALTER TABLE RECEBER DROP REC_OBS;")
+            << QStringLiteral("falta a coluna RECEBER.REC_OBS.\n");
+    }
+    void restauracaoDeOutroBancoMantemOsDados()
+    {
+        QFETCH(QString, janela);
+        QFETCH(bool, doPrograma);
+        QFETCH(QString, sql);
+        QFETCH(QString, falta);
+        BancoTeste b;
+        popular(b);
+        const auto antes = retrato(b);
+        Mundo w;
+        Mensagens m;
+        const QString pasta = b.pasta().caminho();
+        w.abrir = pasta + QStringLiteral("outro.fbk");
+        backupDeOutroBanco(pasta, doPrograma, sql, w.abrir);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            std::unique_ptr<QDialog> f;
+            if (janela == QLatin1String("formModuloBackup"))
+                f = std::make_unique<TformModuloBackup>();
+            else
+                f = std::make_unique<TformModuloConfigBanco>();
+            f->show();
+            QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("bntRestore")), Qt::LeftButton);
+        }
+        QCOMPARE(w.scripts.size(), 1);
+        rodarComoOPrograma(pasta);
+        QCOMPARE(retrato(b), antes);
+
+        m.limpar();
+        QVERIFY(uScriptComando::informarResultado());
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
+        const QString t = ultimaMensagem(m);
+        QVERIFY2(t.startsWith(QStringLiteral("A restauração falhou. O banco de dados foi mantido como estava antes: nenhum "
+                                             "dado foi perdido.\n\nMotivo: o arquivo restaurado não é um banco de dados "
+                                             "deste programa: ")
+                              + falta),
+                 qPrintable(t));
+    }
+
+    // A failure is told with the lines of the step that failed, even when the tool left its last
+    // line open, and a full disk is said to be one.
+    void falhaContadaPeloPassoQueFalhou_data()
+    {
+        QTest::addColumn<bool>("restaurar");
+        QTest::addColumn<bool>("semEspaco");
+        QTest::addColumn<QString>("comeco");
+        QTest::addColumn<QString>("ultimaLinha");
+        const QString cheio = QStringLiteral("\n\nMotivo: o disco está cheio (não há espaço livre).");
+        const QString erroEspaco = QStringLiteral("gbak: ERROR:    No space left on device");
+        QTest::newRow("backup em disco cheio")
+            << false << true << QStringLiteral("O backup falhou. Nenhum arquivo de backup foi gravado.") + cheio << erroEspaco;
+        QTest::newRow("cópia antes da restauração em disco cheio")
+            << true << true
+            << QStringLiteral("A restauração não foi feita: não foi possível copiar o banco de dados atual antes de "
+                              "substituí-lo. Nenhum dado foi alterado.")
+                   + cheio
+            << erroEspaco;
+        QTest::newRow("restauração de um backup cortado")
+            << true << false
+            << QStringLiteral("A restauração falhou. O banco de dados foi mantido como estava antes: nenhum dado foi "
+                              "perdido.\n\nArquivo: ")
+            << QStringLiteral("ERROR: Backup incomplete");
+    }
+    void falhaContadaPeloPassoQueFalhou()
+    {
+        QFETCH(bool, restaurar);
+        QFETCH(bool, semEspaco);
+        QFETCH(QString, comeco);
+        QFETCH(QString, ultimaLinha);
+        BancoTeste b;
+        popular(b);
+        const auto antes = retrato(b);
+        Mundo w;
+        Mensagens m;
+        const QString pasta = b.pasta().caminho();
+        const QString arquivo = pasta + QStringLiteral("copia.fbk");
+        if (restaurar) {
+            copiarComGbak(arquivo);
+            if (!semEspaco) {
+                QFile f(arquivo);
+                QVERIFY(f.resize(f.size() / 2));
+            }
+        }
+        if (semEspaco)
+            gbakSemEspaco(pasta);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            TformModuloBackup f;
+            f.show();
+            w.abrir = w.salvar = arquivo;
+            QTest::mouseClick(restaurar ? f.bntRestore : f.bntBackup, Qt::LeftButton);
+        }
+        QCOMPARE(w.scripts.size(), 1);
+        rodarComoOPrograma(pasta);
+        QCOMPARE(retrato(b), antes);
+        if (!restaurar)
+            QVERIFY(!QFile::exists(arquivo));
+
+        m.limpar();
+        QVERIFY(uScriptComando::informarResultado());
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
+        const QString t = ultimaMensagem(m);
+        QVERIFY2(t.startsWith(comeco), qPrintable(t));
+        const QStringList linhas = linhasMostradas(t);
+        QVERIFY2(!linhas.isEmpty() && linhas.last().trimmed() == ultimaLinha, qPrintable(t));
+        // Not the copy taken before, nor putting it back after.
+        QVERIFY2(linhas.filter(QStringLiteral("writing")).isEmpty(), qPrintable(t));
+        QVERIFY2(linhas.filter(QStringLiteral("going home")).isEmpty(), qPrintable(t));
+    }
+
+    // The copies taken before a restore are kept as those taken when closing: the newest few.
+    void restauracaoPodaAsCopiasAnteriores()
+    {
+        BancoTeste b;
+        popular(b);
+        Mundo w;
+        Mensagens m;
+        const QString pasta = b.pasta().caminho();
+        w.abrir = pasta + QStringLiteral("bom.fbk");
+        copiarComGbak(w.abrir);
+        if (QTest::currentTestFailed())
+            return;
+        const QString backups = uScriptComando::pastaBackups();
+        QDir().mkpath(backups);
+        const QString prefixo = uScriptComando::nomeBase() + QStringLiteral("_antes_da_restauracao_");
+        for (int i = 0; i < 11; ++i)
+            QVERIFY(QFile(backups + prefixo + QStringLiteral("2020_01_01_0000%1.fbk").arg(i, 2, 10, QLatin1Char('0')))
+                        .open(QIODevice::WriteOnly));
+        const QString outra = backups + uScriptComando::nomeBase() + QStringLiteral("_ao_fechar_2019_05_05_101010.fbk");
+        QVERIFY(QFile(outra).open(QIODevice::WriteOnly));
+        {
+            TformModuloBackup f;
+            f.show();
+            QTest::mouseClick(f.bntRestore, Qt::LeftButton);
+        }
+        QCOMPARE(w.scripts.size(), 1);
+        rodarComoOPrograma(pasta);
+        QVERIFY(uScriptComando::informarResultado());
+        QVERIFY2(ultimaMensagem(m).startsWith(QStringLiteral("Restauração concluída.")), qPrintable(ultimaMensagem(m)));
+
+        const QStringList copias = QDir(backups).entryList({prefixo + QStringLiteral("*.fbk")}, QDir::Files, QDir::Name);
+        QCOMPARE(copias.size(), uScriptComando::copiasGuardadas);
+        QVERIFY(copias.last().startsWith(prefixo + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
+        QVERIFY(QFileInfo(backups + copias.last()).size() > 10000);
+        QVERIFY(!copias.contains(prefixo + QStringLiteral("2020_01_01_000000.fbk")));
+        QVERIFY(!copias.contains(prefixo + QStringLiteral("2020_01_01_000001.fbk")));
+        QVERIFY(QFile::exists(outra)); // only copies of its own kind
+    }
+
+    // The report the next start shows, from what a script left in comando.log: the lines of the
+    // step that failed (and only those), and why when the log tells it.
     void relatorio_data()
     {
         QTest::addColumn<QString>("log");
         QTest::addColumn<bool>("pendente");
         QTest::addColumn<bool>("erro");
         QTest::addColumn<QString>("comeco");
-        auto caso = [](const char *nome, const char *log, bool pendente, bool erro, const char *comeco) {
-            QTest::newRow(nome) << QString::fromUtf8(log) << pendente << erro << QString::fromUtf8(comeco);
+        QTest::addColumn<QStringList>("dentro");
+        QTest::addColumn<QStringList>("fora");
+        auto caso = [](const char *nome, const char *log, bool pendente, bool erro, const char *comeco,
+                       QStringList dentro = {}, QStringList fora = {}) {
+            QTest::newRow(nome) << QString::fromUtf8(log) << pendente << erro << QString::fromUtf8(comeco) << dentro << fora;
         };
         caso("backup ok", "### TQ-OPERACAO: backup\n### TQ-ARQUIVO: /b/x.fbk\ngbak: closing file\n### TQ-RESULTADO: ok\n",
              true, false, "Backup concluído.\n\nArquivo gravado: /b/x.fbk");
         caso("backup falhou", "### TQ-OPERACAO: backup\ngbak: ERROR: cannot open\n### TQ-RESULTADO: falhou\n", true, true,
-             "O backup falhou. Nenhum arquivo de backup foi gravado.");
+             "O backup falhou. Nenhum arquivo de backup foi gravado.", {"gbak: ERROR: cannot open"});
         caso("cópia anterior falhou", "### TQ-OPERACAO: restauracao\ngbak: ERROR: disk full\n### TQ-RESULTADO: copia_falhou\n",
-             true, true, "A restauração não foi feita: não foi possível copiar o banco de dados atual");
+             true, true, "A restauração não foi feita: não foi possível copiar o banco de dados atual",
+             {"gbak: ERROR: disk full"});
         caso("zip ilegível", "### TQ-OPERACAO: restauracao\nunzip: cannot find\n### TQ-RESULTADO: extracao_falhou\n", true,
-             true, "A restauração não foi feita: não foi possível descompactar");
+             true, "A restauração não foi feita: não foi possível descompactar", {"unzip: cannot find"});
         caso("nem a cópia voltou",
-             "### TQ-OPERACAO: restauracao\n### TQ-COPIA: /p/backups/a.fbk\ngbak: ERROR\n### TQ-DESFAZENDO\n"
-             "gbak: depois\n### TQ-RESULTADO: perdido\n",
+             "### TQ-OPERACAO: restauracao\n### TQ-COPIA: /p/backups/a.fbk\n### TQ-PASSO: restauracao\ngbak: ERROR\n"
+             "### TQ-FALHA\n### TQ-PASSO: desfazer\ngbak: depois\n### TQ-RESULTADO: perdido\n",
              true, true,
              "A restauração falhou e não foi possível repor o banco de dados anterior. A cópia dele está guardada em: "
-             "/p/backups/a.fbk");
+             "/p/backups/a.fbk",
+             {"gbak: ERROR"}, {"gbak: depois"});
+        caso("o passo que falhou, não os de antes nem os de depois",
+             "### TQ-OPERACAO: restauracao\n### TQ-PASSO: copia\ngbak:writing table CLIENTES\n### TQ-COPIA: /p/a.fbk\n"
+             "### TQ-PASSO: restauracao\ngbak:restoring table CLIENTES\nERROR: Backup incomplete\n### TQ-FALHA\n"
+             "### TQ-PASSO: desfazer\ngbak:finishing, closing, and going home\n### TQ-RESULTADO: desfeito\n",
+             true, true, "A restauração falhou. O banco de dados foi mantido como estava antes",
+             {"gbak:restoring table CLIENTES", "ERROR: Backup incomplete"},
+             {"gbak:writing", "going home", "Motivo"});
+        caso("disco cheio, marca colada à última linha da ferramenta",
+             "### TQ-OPERACAO: backup\n### TQ-PASSO: backup\ngbak: ERROR:No space left on device### TQ-FALHA\n"
+             "### TQ-RESULTADO: falhou\n",
+             true, true, "O backup falhou. Nenhum arquivo de backup foi gravado.\n\nMotivo: o disco está cheio",
+             {"gbak: ERROR:No space left on device", "O que fazer: libere espaço no disco"}, {"não chegou ao fim"});
+        caso("disco cheio em português",
+             "### TQ-OPERACAO: backup_ao_fechar\n### TQ-PASSO: gravacao\nmv: erro ao gravar: Não há espaço disponível no "
+             "dispositivo\n### TQ-FALHA\n### TQ-RESULTADO: falhou\n",
+             true, true, "A cópia de segurança feita ao fechar o programa falhou.\n\nMotivo: o disco está cheio");
+        caso("banco de outro programa",
+             "### TQ-OPERACAO: restauracao\n### TQ-PASSO: verificacao\n### TQ-FALTA: RECEBER.REC_OBS   \n### TQ-FALHA\n"
+             "### TQ-PASSO: desfazer\ngbak:finishing\n### TQ-RESULTADO: desfeito\n",
+             true, true,
+             "A restauração falhou. O banco de dados foi mantido como estava antes: nenhum dado foi perdido.\n\nMotivo: o "
+             "arquivo restaurado não é um banco de dados deste programa: falta a coluna RECEBER.REC_OBS.",
+             {"O que fazer: escolha uma cópia de segurança feita por este programa"}, {"gbak:finishing"});
+        caso("conferência impossível",
+             "### TQ-OPERACAO: restauracao\n### TQ-PASSO: verificacao\nStatement failed, SQLSTATE = 08001\n### TQ-FALHA\n"
+             "### TQ-RESULTADO: desfeito\n",
+             true, true, "A restauração falhou. O banco de dados foi mantido como estava antes",
+             {"Motivo: não foi possível conferir", "Statement failed, SQLSTATE = 08001"});
         caso("primeira execução falhou", "### TQ-OPERACAO: primeira_execucao\ngbak: ERROR: cannot open\n### TQ-RESULTADO: falhou\n",
-             true, true, "Não foi possível criar o banco de dados a partir do modelo vazio.");
+             true, true, "Não foi possível criar o banco de dados a partir do modelo vazio.", {"gbak: ERROR: cannot open"});
         caso("primeira execução ok", "### TQ-OPERACAO: primeira_execucao\n### TQ-RESULTADO: ok\n", true, false,
              "Restauração concluída.");
         caso("backup ao fechar falhou", "### TQ-OPERACAO: backup_ao_fechar\ngbak: ERROR: lock\n### TQ-RESULTADO: falhou\n", true,
-             true, "A cópia de segurança feita ao fechar o programa falhou.");
+             true, "A cópia de segurança feita ao fechar o programa falhou.", {"gbak: ERROR: lock"});
         caso("backup ao fechar ok é silencioso", "### TQ-OPERACAO: backup_ao_fechar\n### TQ-RESULTADO: ok\n", true, false, "");
-        caso("interrompido", "### TQ-OPERACAO: restauracao\ngbak: restoring table CLIENTES\n", true, true,
-             "O procedimento não chegou ao fim");
+        caso("interrompido", "### TQ-OPERACAO: restauracao\n### TQ-PASSO: copia\ngbak:writing\n### TQ-PASSO: restauracao\n"
+             "gbak: restoring table CLIENTES\n", true, true,
+             "O procedimento não chegou ao fim", {"gbak: restoring table CLIENTES"}, {"gbak:writing"});
         caso("já informado", "### TQ-OPERACAO: backup\n### TQ-RESULTADO: ok\n### TQ-INFORMADO\n", false, false, "");
         caso("log de um simples reinício", "qualquer coisa\n", false, false, "");
     }
@@ -442,6 +723,8 @@ private slots:
         QFETCH(bool, pendente);
         QFETCH(bool, erro);
         QFETCH(QString, comeco);
+        QFETCH(QStringList, dentro);
+        QFETCH(QStringList, fora);
         PastaPrograma p;
         QFile f(uScriptComando::caminhoLog());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -456,17 +739,12 @@ private slots:
             QVERIFY2(t.isEmpty(), qPrintable(t));
         else
             QVERIFY2(t.startsWith(comeco), qPrintable(t));
-        if (erro) {
-            QVERIFY(t.contains(QStringLiteral("Últimas linhas do registro")));
+        if (erro)
             QVERIFY(t.contains(QStringLiteral("O que fazer: ")));
-            const QStringList saida = log.split('\n').filter(QRegularExpression(QStringLiteral("^(gbak|unzip):")));
-            for (const QString &l : saida) {
-                if (l == QLatin1String("gbak: depois"))
-                    QVERIFY2(!t.contains(l), qPrintable(t)); // putting the copy back is not what failed
-                else
-                    QVERIFY2(t.contains(l), qPrintable(t));
-            }
-        }
+        for (const QString &d : dentro)
+            QVERIFY2(t.contains(d), qPrintable(d + QStringLiteral(" | ") + t));
+        for (const QString &d : fora)
+            QVERIFY2(!t.contains(d), qPrintable(d + QStringLiteral(" | ") + t));
     }
 
     void permissoesDeBackupERestauracao()
@@ -575,12 +853,12 @@ private slots:
         rodarComoOPrograma(b.pasta().caminho());
 
         const QStringList copias = QDir(pasta).entryList({prefixo + QStringLiteral("*.fbk")}, QDir::Files, QDir::Name);
-        QCOMPARE(copias.size(), uScriptComando::copiasAoFechar);
+        QCOMPARE(copias.size(), uScriptComando::copiasGuardadas);
         QVERIFY(copias.last().startsWith(prefixo + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
         QVERIFY(QFileInfo(pasta + copias.last()).size() > 10000);
         QVERIFY(!copias.contains(prefixo + QStringLiteral("2020_01_01_000000.fbk")));
         QVERIFY(!copias.contains(prefixo + QStringLiteral("2020_01_01_000001.fbk")));
-        QVERIFY(QFile::exists(guardada)); // copies made before a restore are never pruned
+        QVERIFY(QFile::exists(guardada)); // only copies of its own kind
         QVERIFY(QDir(pasta).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
         // Success says nothing at the next start.
         Mensagens m;

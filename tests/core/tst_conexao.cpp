@@ -329,7 +329,10 @@ private slots:
     {
         const QString modelo = modeloRestaurado();
         const QDateTime restaurado = QFileInfo(modelo).lastModified();
-        QVERIFY(!modelo.startsWith(QDir::tempPath()));
+        // Kept in the build tree beside the built template, where every test process of the run looks (a
+        // test's own temporary folder would go with the test), wherever the build tree lies.
+        const QString arvore = QDir(pastaModelo() + QStringLiteral("..")).absolutePath() + QLatin1Char('/');
+        QVERIFY2(QFileInfo(modelo).absoluteFilePath().startsWith(arvore), qPrintable(modelo));
         const ResultadoFerramenta r =
             executarFerramenta(QCoreApplication::applicationFilePath(), {QStringLiteral("--modelo-restaurado")}, 120000);
         QVERIFY2(r.ok, qPrintable(r.descricao));
