@@ -19,9 +19,8 @@ TCampo c(const char *nome, TTipoCampo tipo, int tamanho, bool obrigatorio, const
 }
 using T = TTipoCampo;
 
-// Banco: the business database; Temp: the scratch SQLite file; Nenhum: a computed column only;
-// Interna: the business database, read and written by the program's own statements only.
-enum class Onde { Banco, Temp, Nenhum, Interna };
+// Banco: the business database; Temp: the scratch SQLite file; Nenhum: a computed column only.
+enum class Onde { Banco, Temp, Nenhum };
 
 struct Definicao {
     QString nome;
@@ -262,21 +261,6 @@ const QVector<Definicao> &definicoes()
         c("T_PAG_VR_PAGO", T::Valor, 0, false, "Vr. Pago"),
         c("T_PAG_OBS", T::Memo, 0, false, "Observações"),
     }, Onde::Temp);
-    // Tables only the program's own statements read and write: no descriptions, but a database without
-    // them cannot post to or list the cash book.
-    definir(QStringLiteral("CAIXA_TRAVA"), QStringLiteral("TRAVA_ID"), {
-        c("TRAVA_ID", T::Inteiro, 0, true, ""),
-        c("TRAVA_CONTADOR", T::InteiroGrande, 0, true, ""),
-    }, Onde::Interna);
-    definir(QStringLiteral("CONTAS_USADAS"), QString(), {
-        c("CU_TABELA", T::Texto, 31, true, ""),
-        c("CU_CONTA", T::Texto, 30, true, ""),
-    }, Onde::Interna);
-    definir(QStringLiteral("CAIXA_MESES"), QStringLiteral("CM_MES"), {
-        c("CM_MES", T::Inteiro, 0, true, ""),
-        c("CM_MENOR", T::Inteiro, 0, true, ""),
-        c("CM_MAIOR", T::Inteiro, 0, true, ""),
-    }, Onde::Interna);
     return d;
 }
 
@@ -289,15 +273,16 @@ void registrar()
         return;
     feito = true;
     for (const Definicao &t : definicoes())
-        if (t.onde != Onde::Interna)
-            TDataSet::registrarTabela(t.nome, t.chave, t.campos);
+        TDataSet::registrarTabela(t.nome, t.chave, t.campos);
 }
 
 QVector<Tabela> tabelasDoBanco()
 {
     QVector<Tabela> r;
     for (const Definicao &t : definicoes()) {
-        if (t.onde != Onde::Banco && t.onde != Onde::Interna)
+        // The program's own support tables are not asked for: the upgrade at connection
+        // adds them to a database of an earlier version.
+        if (t.onde != Onde::Banco)
             continue;
         Tabela x;
         x.nome = t.nome;
