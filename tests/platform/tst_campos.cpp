@@ -9,7 +9,11 @@
 #include "payables/uModuloPagarFornecedor.h"
 #include "payables/uModuloPagarPagar.h"
 #include "payables/uModuloPagarParcelas.h"
+#include "parcelas/uParcelasQuitar.h"
+#include "receivables/uModuloReceberReceber.h"
+#include "payroll/uModuloFuncionariosPagamentos.h"
 #include "payroll/uModuloFuncionariosPagar.h"
+#include "platform/uGrade.h"
 #include "platform/uDbControles.h"
 #include "platform/uModal.h"
 #include "support/uBancoTeste.h"
@@ -17,6 +21,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -213,6 +220,34 @@ struct Janelas {
     }
 };
 
+// What of a text an edit shows: the width it has for it, from the style as the edit paints.
+QString cortadoNoCampo(QLineEdit *e)
+{
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const int largura = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() - e->textMargins().left()
+        - e->textMargins().right() - 4;
+    const int texto = e->fontMetrics().horizontalAdvance(e->text());
+    return texto <= largura ? QString() : QStringLiteral("%1 (%2 px em %3)").arg(e->objectName()).arg(texto).arg(largura);
+}
+
+// The cells of a grid whose text is wider than their column (the delegate's margins taken off).
+QStringList cortadosNaGrade(QTableView *g)
+{
+    QStringList r;
+    const int margem = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    QAbstractItemModel *m = g->model();
+    for (int l = 0; l < m->rowCount(); ++l)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString t = m->index(l, c).data().toString();
+            if (g->fontMetrics().horizontalAdvance(t) + margem > g->columnWidth(c))
+                r << m->headerData(c, Qt::Horizontal).toString() + ": " + t;
+        }
+    return r;
+}
+
 QString centavos(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("nada gravado") : funcaoMoeda::valorParaTexto(TDinheiro::deVariant(v));
@@ -314,6 +349,121 @@ private slots:
             : janela == QLatin1String("pagarConta")          ? j.pagarConta(campo, texto, c.constData())
                                                              : j.caixa(campo, texto, c.constData());
         QCOMPARE(f.gravado.toString().trimmed(), texto.left(tamanho));
+    }
+
+    // What a window shows fits where it is shown: names in the paying windows, amounts in the
+    // payment history, whatever the list was reopened by.
+    void larguraMostraOTextoInteiro_data()
+    {
+        QTest::addColumn<QString>("onde");
+        QTest::newRow("pagar conta: fornecedor") << "pagar";
+        QTest::newRow("receber conta: cliente e vendedor") << "receber";
+        QTest::newRow("histórico: ao abrir") << "historico";
+        QTest::newRow("histórico: exibir todos") << "bntTodos";
+        QTest::newRow("histórico: filtro de datas") << "bntFiltrarDatas";
+        QTest::newRow("histórico: comprovante impresso") << "bntImprimirComprovante";
+    }
+    void larguraMostraOTextoInteiro()
+    {
+        QFETCH(QString, onde);
+        BancoTeste b;
+        prepararBase(b);
+        Mensagens m;
+        QStringList cortados;
+        if (onde == QLatin1String("pagar") || onde == QLatin1String("receber")) {
+            b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (1, 'COMERCIO DE ALIMENTOS SAO JOSE LTDA', 1)");
+            b.executar("UPDATE FUNCIONARIOS SET FUN_NOME = 'MARIA APARECIDA DOS SANTOS' WHERE FUN_CODIGO = 2");
+            b.executar("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                       "REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO) "
+                       "VALUES ('VENDAS A PRAZO', '1/1', 'NF 1', 1, CURRENT_DATE, '09:00', CURRENT_DATE, 1500, 0, 2)");
+            formBanco->qClientes->open();
+            const int codigo = conta(b, "NF-000123", 1500);
+            instalarManipuladorModal([&](QDialog *d) -> int {
+                for (QLineEdit *e : d->findChildren<QLineEdit *>())
+                    if (e->isReadOnly() && !cortadoNoCampo(e).isEmpty())
+                        cortados << cortadoNoCampo(e) + ": " + e->text();
+                return 0;
+            });
+            if (onde == QLatin1String("pagar")) {
+                formBanco->qPagar->setSQL(QStringLiteral("SELECT * FROM PAGAR WHERE PAG_CODIGO = ?"), {codigo});
+                formBanco->qPagar->open();
+                TformModuloPagarPagar f;
+                f.executar();
+            } else {
+                formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
+                formBanco->qReceber->open();
+                TformModuloReceberReceber f;
+                f.executar();
+            }
+        } else {
+            b.executar("INSERT INTO FUNCIONARIOS_PAGAMENTOS (FPAG_FUNCIONARIO, FPAG_DATA_PAG, FPAG_HORA_PAG, FPAG_DT_INICIAL, "
+                       "FPAG_DT_FINAL, FPAG_SALARIO, FPAG_COMISSAO, FPAG_CUSTO) "
+                       "VALUES (2, CURRENT_DATE, '10:00', CURRENT_DATE, CURRENT_DATE, 1500, 230, 1234.56)");
+            b.pasta().copiarDesenhos();
+            instalarManipuladorModal([&](QDialog *d) -> int {
+                auto *f = qobject_cast<TformModuloFuncionariosPagamentos *>(d);
+                if (!f)
+                    return 0; // the voucher's preview
+                if (onde != QLatin1String("historico"))
+                    clicar(f->findChild<QPushButton *>(onde));
+                cortados = cortadosNaGrade(f->ExibeDados);
+                return 0;
+            });
+            TformModuloFuncionariosPagamentos::abrir(nullptr);
+        }
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(" | ")));
+        QVERIFY2(m.textos().isEmpty(), qPrintable(m.textos().join(" | ")));
+    }
+
+    // From the confirmation on, the paying windows show only this operation's amounts, behind
+    // "Operação concluída com sucesso!" too, though the day's cash book holds other rows.
+    void telaMostraSoEstaOperacao_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("pagar conta") << "pagar";
+        QTest::newRow("receber conta") << "receber";
+    }
+    void telaMostraSoEstaOperacao()
+    {
+        QFETCH(QString, janela);
+        BancoTeste b;
+        prepararBase(b);
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL) "
+                   "VALUES ('OUTRA', CURRENT_DATE, 999.99, 999.99, 100000)");
+        Mensagens m;
+        QStringList vistos;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = static_cast<TParcelasQuitar *>(d);
+            digitar(f->ed_valor, QStringLiteral("80"));
+            digitar(f->ed_juros, QStringLiteral("1"));
+            f->fpagamento->setCurrentIndex(0);
+            for (QLineEdit *e : {f->ed_valor, f->ed_juros})
+                connect(e, &QLineEdit::textChanged, d, [&vistos, e, d] {
+                    if (d->isVisible())
+                        vistos << e->objectName() + QStringLiteral(" ") + e->text();
+                });
+            clicar(f->Confirmar);
+            return 1;
+        });
+        if (janela == QLatin1String("pagar")) {
+            formBanco->qPagar->setSQL(QStringLiteral("SELECT * FROM PAGAR WHERE PAG_CODIGO = ?"), {conta(b, "P1", 80)});
+            formBanco->qPagar->open();
+            TformModuloPagarPagar f;
+            f.executar();
+        } else {
+            b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (1, 'ANA', 1)");
+            b.executar("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                       "REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) "
+                       "VALUES ('VENDAS', '1/1', 1, CURRENT_DATE, '09:00', CURRENT_DATE, 80, 0)");
+            formBanco->qClientes->open();
+            formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
+            formBanco->qReceber->open();
+            TformModuloReceberReceber f;
+            f.executar();
+        }
+        QVERIFY2(m.textos().contains(QStringLiteral("Operação concluída com sucesso!")), qPrintable(m.textos().join(" | ")));
+        for (const QString &v : std::as_const(vistos))
+            QVERIFY2(v.endsWith(QStringLiteral(" 80,00")) || v.endsWith(QStringLiteral(" 1,00")), qPrintable(vistos.join(" | ")));
     }
 
     // The lengths the fields take are the database's own.
