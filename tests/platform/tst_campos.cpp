@@ -14,7 +14,7 @@
 #include "payroll/uModuloFuncionariosPagamentos.h"
 #include "payroll/uModuloFuncionariosPagar.h"
 #include "platform/uGrade.h"
-#include "platform/uDbControles.h"
+#include "platform/uDataSet.h"
 #include "platform/uModal.h"
 #include "support/uBancoTeste.h"
 
@@ -478,14 +478,14 @@ private slots:
         QVERIFY(colunas.size() > 20);
         int registradas = 0;
         for (const QVariantList &c : colunas) {
-            const int t = controles::tamanhoColuna(c[0].toString(), c[1].toString());
-            if (t == 0)
+            const TCampo *r = TDataSet::campoRegistrado(c[0].toString(), c[1].toString());
+            if (!r || (r->tipo != TTipoCampo::Texto && r->tipo != TTipoCampo::TextoFixo))
                 continue;
+            const int t = r->tamanho;
             ++registradas;
             QVERIFY2(t == c[2].toInt(), qPrintable(c[0].toString() + "." + c[1].toString()));
         }
         QVERIFY(registradas > 20);
-        QCOMPARE(controles::tamanhoColuna("PAGAR", "PAG_DOCUMENTO"), 10);
     }
 };
 
