@@ -157,6 +157,8 @@ void TGrade::alargarParaConteudo(int primeira, int ultima)
     // The delegate's own margins around a cell's text.
     const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const QFontMetrics fm(font());
+    // A data set already read whole is not measured whole on reopening: a few screens' worth.
+    ultima = qMin(ultima, primeira + 199);
     for (int c = 0; c < m->columnCount(); ++c) {
         int maior = 0;
         for (int l = primeira; l <= ultima; ++l)
