@@ -201,6 +201,10 @@ void TformModuloCaixaEditar::recalcularSaldo()
     if (!e_adicionar || c->estado() != TDataSet::Inserindo)
         return;
     auto v = [c](const char *n) { return c->field(QString::fromLatin1(n)).toDouble(); };
+    // An amount refused as typed stays in its column as text: no balance is worked out of it.
+    for (const char *n : {"CAIXA_ENTRADA", "CAIXA_RJUROS", "CAIXA_SAIDA", "CAIXA_PJUROS"})
+        if (c->field(QString::fromLatin1(n)).metaType().id() == QMetaType::QString)
+            return;
     c->setField(QStringLiteral("CAIXA_VATUAL"),
                 uCaixa::saldoApos(caixa_valor_atual_antes, v("CAIXA_ENTRADA"), v("CAIXA_RJUROS"), v("CAIXA_SAIDA"),
                                   v("CAIXA_PJUROS")));
@@ -303,11 +307,31 @@ void TformModuloCaixaEditar::bntConfirmarClick()
         }
     }
     TDataSet *c = formBanco->qCaixa;
-    if (!(c->field(QStringLiteral("CAIXA_ENTRADA")).toDouble() > 0) && !(c->field(QStringLiteral("CAIXA_SAIDA")).toDouble() > 0)) {
+    // Every amount read as every money field reads it, refused naming the field before
+    // anything is asked; the question shows what will be stored.
+    struct Valor {
+        QLineEdit *campo;
+        const char *coluna;
+        TDinheiro v;
+    };
+    Valor valores[] = {{ed_entrada, "CAIXA_ENTRADA", {}},         {ed_saida, "CAIXA_SAIDA", {}},
+                       {ed_juros_recebidos, "CAIXA_RJUROS", {}},  {ed_juros_pagos, "CAIXA_PJUROS", {}},
+                       {ed_Vr_Custo, "CAIXA_VCUSTO", {}},         {ed_comissao, "CAIXA_VCOMISSAO", {}},
+                       {ed_saldo_caixa, "CAIXA_VATUAL", {}}};
+    QVector<QPair<QString, TDinheiro>> pergunta;
+    for (Valor &v : valores) {
+        const QString nome = c->campo(QString::fromLatin1(v.coluna)).rotulo;
+        if (!controles::lerValor(v.campo, nome, &v.v))
+            return;
+        // A new entry's balance is worked out when it is posted; amounts left at zero say nothing.
+        if (!v.v.isZero() && (v.campo != ed_saldo_caixa || !e_adicionar))
+            pergunta.append({nome, v.v});
+    }
+    if (!valores[0].v.positivo() && !valores[1].v.positivo()) {
         mensagem::aviso(kTitulo, QStringLiteral("ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!"));
         return;
     }
-    if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar salvamento de dados desta conta?")))
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar salvamento de dados desta conta?") + controles::textoValores(pergunta)))
         return;
     try {
         // A new entry's balance is taken at this moment from the latest entry, whatever was shown.

@@ -178,8 +178,13 @@ QCategoryAxis *TGraficoBase::eixoMoeda(double minimo, double maximo)
         }
     }
     passo = std::max(passo, 0.01);
-    const long long primeiro = static_cast<long long>(std::floor(baixo / passo + 1e-9));
-    const long long ultimo = static_cast<long long>(std::ceil(alto / passo - 1e-9));
+    // A round step beyond the largest bar (and below the lowest one): no bar touches the frame.
+    long long primeiro = static_cast<long long>(std::floor(baixo / passo + 1e-9));
+    long long ultimo = static_cast<long long>(std::ceil(alto / passo - 1e-9));
+    if (maximo > 0 && ultimo * passo <= maximo + passo * 1e-9)
+        ++ultimo;
+    if (minimo < 0 && primeiro * passo >= minimo - passo * 1e-9)
+        --primeiro;
     auto *e = new QCategoryAxis;
     e->setStartValue((primeiro - 1) * passo);
     for (long long i = primeiro; i <= ultimo; ++i)

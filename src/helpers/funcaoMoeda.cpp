@@ -68,8 +68,8 @@ QString formatar(double valor, bool agrupar)
 
 double lerNumero(const QString &texto, bool *ok)
 {
-    static const QRegularExpression numero(
-        QStringLiteral("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?[0-9]+)?$"));
+    // No exponent: "1e9" is no amount a person types, and reading it would store a billion.
+    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)$"));
     bool lido = numero.match(texto).hasMatch();
     double valor = 0;
     if (lido) {
@@ -90,11 +90,23 @@ double moedaParaValor(const QString &texto, bool *ok)
     // Thousands grouped the Brazilian way: a non-zero lead of up to three digits, then
     // groups of three, each after a ".".
     static const QRegularExpression agrupado(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+(,.*)?$"));
-    QString t = texto.isEmpty() ? QStringLiteral("0") : texto;
-    t.remove(QLatin1Char('R'));
-    t.remove(QLatin1Char('r'));
-    t.remove(QLatin1Char('$'));
-    t = t.trimmed();
+    // The currency sign only in front ("R$ -5,00", "-R$ 5", "r$12", "$12"): a letter or a "$"
+    // anywhere else makes the text no amount, it is never dropped.
+    static const QRegularExpression prefixo(QStringLiteral("^([+-]?)\\s*(?:[Rr]\\$|\\$)\\s*"));
+    QString t = texto.trimmed();
+    if (texto.isEmpty())
+        t = QStringLiteral("0");
+    const QRegularExpressionMatch m = prefixo.match(t);
+    if (m.hasMatch()) {
+        const QString sinal = m.captured(1);
+        t = t.mid(m.capturedLength());
+        if (!sinal.isEmpty()) {
+            if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')))
+                t.clear(); // two signs
+            else
+                t.prepend(sinal);
+        }
+    }
     if (t.contains(QLatin1Char('.'))) {
         if (agrupado.match(t).hasMatch())
             t.remove(QLatin1Char('.'));

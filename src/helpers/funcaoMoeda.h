@@ -8,15 +8,17 @@
 
 namespace funcaoMoeda {
 
-// Reads a typed amount: "" is 0, "R", "r" and "$" are dropped, blanks trimmed.
-// "." groups thousands when the text also has a "," ("1.000,50") or when it
-// stands before groups of three digits ("1.000", "12.345.678"); otherwise it
-// is the decimal separator typed by habit ("12.5").
+// The one reading of a typed amount, for every money field: "" is 0, blanks are
+// trimmed, "R$" (or "r$", "$") may stand in front. "." groups thousands when the
+// text also has a "," ("1.000,50") or when it stands before groups of three digits
+// ("1.000", "12.345.678"); otherwise it is the decimal separator typed by habit
+// ("12.5"). Nothing else is dropped or guessed: a letter, an exponent ("1e9"), a
+// second sign or separator make the text no amount.
 // On failure returns 0 and sets *ok to false.
 double moedaParaValor(const QString &texto, bool *ok = nullptr);
 
 // Strict reading of a number with "," as decimal separator (sign, digits,
-// one ",", exponent); nothing is removed or replaced first.
+// one ","; no exponent); nothing is removed or replaced first.
 double lerNumero(const QString &texto, bool *ok = nullptr);
 
 // "R$ 2345,60": money text of edit fields.

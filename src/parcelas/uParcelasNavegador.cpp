@@ -178,7 +178,10 @@ TParcelasNavegador::TParcelasNavegador(const TConta &conta, const TNavegadorText
     comportamentoCampo::cores(ed_documento);
     comportamentoCampo::cores(ed_conta);
     comportamentoCampo::enterPesquisa(ed_documento, [this] { bntPesquisaNumeroClick(); });
-    comportamentoCampo::enterPesquisa(ed_conta, [this] { PesquisarContaClick(); });
+    if (t.enterNaContaSegue)
+        comportamentoCampo::enterPesquisaEProximo(ed_conta, [this] { PesquisarContaClick(); });
+    else
+        comportamentoCampo::enterPesquisa(ed_conta, [this] { PesquisarContaClick(); });
     if (t.enterNaContraparte)
         comportamentoCampo::enterPesquisa(ed_contraparte_nome, [this] { PesquisarContraparteClick(); });
     PesquisarConta->installEventFilter(this);

@@ -37,6 +37,7 @@ struct TNavegadorTextos {
     const char *perguntaApagar;
     bool enterNaContraparte;                                // Enter in the name runs the search
     QVector<TGrade::Coluna> colunas;
+    bool enterNaContaSegue = false;                         // Enter in the account searches and moves on
 };
 
 class TParcelasNavegador : public QDialog

@@ -139,6 +139,13 @@ TParcelasPlanejar::TParcelasPlanejar(const TConta &conta, const TPlanejarTextos 
 
     controles::maiusculas(ed_conta);
     controles::maiusculas(ed_documento);
+    // The texts go to the plan and then to the account's own columns: the narrower of the two
+    // (a payable's document takes 10 characters), so saving never stops on a length.
+    for (const auto &[campo, coluna] : {std::pair<QWidget *, QString>{ed_conta, conta.cConta}, {ed_documento, conta.cDocumento}}) {
+        const int final = controles::tamanhoColuna(conta.tabela, coluna);
+        const int plano = controles::tamanhoColuna(conta.tabelaTemp, temp(coluna));
+        controles::limitarTexto(campo, final > 0 && plano > 0 ? std::min(final, plano) : std::max(final, plano));
+    }
     comportamentoCampo::campos({ed_conta, ed_documento, ed_codigo_contraparte, ed_obs, parcelas, vencimento});
     for (const auto &[e, nome] : valores())
         comportamentoCampo::campoValor(e, comportamentoCampo::EstiloValor::Simples, QString::fromUtf8(nome));
@@ -311,22 +318,9 @@ void TParcelasPlanejar::bntAddPagmentoClick()
     // before anything is written; so does a first due date out of range.
     TDinheiro lidos[3];
     int i = 0;
-    for (const auto &[campo, nome] : valores()) {
-        bool ok = false;
-        const double v = funcaoMoeda::moedaParaValor(campo->text(), &ok);
-        if (!ok) {
-            mensagem::erro(kTitulo, QStringLiteral("\"%1\" não é um valor válido.").arg(campo->text()));
-            campo->setFocus();
+    for (const auto &[campo, nome] : valores())
+        if (!controles::lerValor(campo, QString::fromUtf8(nome), &lidos[i++]))
             return;
-        }
-        lidos[i] = TDinheiro::deReais(v);
-        if (!funcaoMoeda::cabeNaColuna(v) || !lidos[i].cabeNaColuna()) {
-            mensagem::aviso(kTitulo, funcaoMoeda::mensagemLimite(QString::fromUtf8(nome)));
-            campo->setFocus();
-            return;
-        }
-        ++i;
-    }
     if (!controles::verificarData(vencimento))
         return;
     // lidos: total, cost, commission, in the order of valores().

@@ -30,13 +30,8 @@ namespace {
 // "R$ 4321,50": the amount grouped, then every "." removed.
 QString semPontos(const TDinheiro &v) { return funcaoMoeda::valorParaTextoAgrupado(v.reais()).remove(QLatin1Char('.')); }
 
-// The fields' text read as every money field reads it.
-bool lerCampo(const QLineEdit *e, double *valor)
-{
-    bool ok = false;
-    *valor = funcaoMoeda::moedaParaValor(e->text(), &ok);
-    return ok;
-}
+// The label of a field as its refusals name it ("Valor Pago:" names "Valor Pago").
+QString nomeCampo(const char *rotulo) { return QString::fromUtf8(rotulo).remove(QLatin1Char(':')); }
 } // namespace
 
 TParcelasPorContraparte::TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &t,
@@ -94,12 +89,11 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TConta &conta, const TPor
     ed_obs->setObjectName(QStringLiteral("ed_obs"));
     ed_obs->setTabChangesFocus(true);
     ed_obs->setMaximumHeight(60);
-    connect(ed_obs, &QPlainTextEdit::textChanged, this, [this] {
-        if (ed_obs->toPlainText().size() > 255) {
-            ed_obs->setPlainText(ed_obs->toPlainText().left(255));
-            ed_obs->moveCursor(QTextCursor::End);
-        }
-    });
+    // What goes into the cash row's text columns fits them.
+    controles::limitarAColuna(ed_pagamento, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_FPAGAMENTO"));
+    controles::limitarAColuna(edContaLacamento, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CONTA"));
+    controles::limitarAColuna(ed_documento, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_DOCUMENTO"));
+    controles::limitarTexto(ed_obs, 255);
     auto *gr = new QGridLayout(grupoQuitacao);
     gr->addWidget(new QLabel(QStringLiteral("Saldo Devedor:"), grupoQuitacao), 0, 0);
     gr->addWidget(new QLabel(QString::fromUtf8(t.rotuloAgora), grupoQuitacao), 0, 1);
@@ -149,10 +143,8 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TConta &conta, const TPor
     controles::maiusculas(ed_pagamento);
     controles::maiusculas(edContaLacamento);
     controles::maiusculas(ed_documento);
-    comportamentoCampo::campoValor(edAgora, comportamentoCampo::EstiloValor::Prefixado,
-                                   QString::fromUtf8(t.rotuloAgora).remove(QLatin1Char(':')));
-    comportamentoCampo::campoValor(edJuros, comportamentoCampo::EstiloValor::Prefixado,
-                                   QString::fromUtf8(t.rotuloJuros).remove(QLatin1Char(':')));
+    comportamentoCampo::campoValor(edAgora, comportamentoCampo::EstiloValor::Prefixado, nomeCampo(t.rotuloAgora));
+    comportamentoCampo::campoValor(edJuros, comportamentoCampo::EstiloValor::Prefixado, nomeCampo(t.rotuloJuros));
     comportamentoCampo::campos({edContaLacamento, ed_documento, ed_obs});
     comportamentoCampo::campo(ed_pagamento);
     comportamentoCampo::aoEntrar(edValorDevido, [this] {
@@ -181,11 +173,12 @@ void TParcelasPorContraparte::atualizarBotao()
 {
     if (!bntQuitar->isEnabled())
         return;
-    double a = 0, j = 0;
-    if (!lerCampo(edAgora, &a) || !lerCampo(edJuros, &j) || !funcaoMoeda::cabeNaColuna(a) || !funcaoMoeda::cabeNaColuna(j))
+    bool okA = false, okJ = false;
+    const TDinheiro a = funcaoMoeda::moedaParaDinheiro(edAgora->text(), &okA);
+    const TDinheiro j = funcaoMoeda::moedaParaDinheiro(edJuros->text(), &okJ);
+    if (!okA || !okJ)
         return;
-    bntQuitar->setText(QString::fromUtf8(m_textos.textoQuitar) + QStringLiteral(" (R$ ")
-                       + semPontos(TDinheiro::deReais(a) + TDinheiro::deReais(j)) + QLatin1Char(')'));
+    bntQuitar->setText(QString::fromUtf8(m_textos.textoQuitar) + QStringLiteral(" (R$ ") + semPontos(a + j) + QLatin1Char(')'));
 }
 
 void TParcelasPorContraparte::habilitar(bool sim)
@@ -255,22 +248,11 @@ void TParcelasPorContraparte::showEvent(QShowEvent *e)
 
 void TParcelasPorContraparte::bntQuitarClick()
 {
-    double lidos[2] = {0, 0};
-    if (!lerCampo(edAgora, &lidos[0]) || !lerCampo(edJuros, &lidos[1])) {
-        mensagem::aviso(kTitulo, QStringLiteral("O valor informado não é válido!"));
-        edAgora->setFocus();
+    // Amounts are read as every money field reads them; what is no amount, or no money column
+    // holds, is refused naming the field before anything is asked.
+    if (!controles::lerValor(edAgora, nomeCampo(m_textos.rotuloAgora), &valor)
+        || !controles::lerValor(edJuros, nomeCampo(m_textos.rotuloJuros), &juros))
         return;
-    }
-    const std::pair<QLineEdit *, const char *> campos[] = {{edAgora, m_textos.rotuloAgora}, {edJuros, m_textos.rotuloJuros}};
-    for (int i = 0; i < 2; ++i) {
-        if (!funcaoMoeda::cabeNaColuna(lidos[i])) {
-            mensagem::aviso(kTitulo, funcaoMoeda::mensagemLimite(QString::fromUtf8(campos[i].second).remove(QLatin1Char(':'))));
-            campos[i].first->setFocus();
-            return;
-        }
-    }
-    valor = TDinheiro::deReais(lidos[0]);
-    juros = TDinheiro::deReais(lidos[1]);
     if (!valor.positivo()) {
         mensagem::aviso(kTitulo, QStringLiteral("Informe um valor positivo."));
         edAgora->setFocus();

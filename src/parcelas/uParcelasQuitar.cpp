@@ -65,6 +65,7 @@ TParcelasQuitar::TParcelasQuitar(const TConta &conta, const TQuitarTextos &t, QW
     fpagamento->addItems(uCaixa::formasPagamento());
     fpagamento->setCurrentIndex(-1);
     controles::maiusculas(fpagamento);
+    controles::limitarAColuna(fpagamento, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_FPAGAMENTO"));
     Confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
     Confirmar->setObjectName(QStringLiteral("Confirmar"));
     bntCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
@@ -110,6 +111,9 @@ double TParcelasQuitar::jurosProposto(const TDinheiro &) { return 0.0; }
 
 void TParcelasQuitar::showEvent(QShowEvent *e)
 {
+    // The account's data shown whole (a supplier's full name, not its last letters).
+    for (QLineEdit *i : std::as_const(informacoes))
+        controles::mostrarTextoInteiro(i);
     TJanelaEdicao::showEvent(e);
     ed_valor->setFocus();
 }
@@ -181,6 +185,11 @@ void TParcelasQuitar::ConfirmarClick()
         }
         return;
     }
+    // The window keeps showing this payment until it is gone: cancelling the pending cash row
+    // first would put another row of the day's cash book behind the message.
+    mensagem::informacao(kTitulo, QStringLiteral("Operação concluída com sucesso!"));
+    fechar = true;
+    close();
     // The core wrote both rows: the pending ones give way to what is stored.
     try {
         c->cancel();
@@ -189,9 +198,6 @@ void TParcelasQuitar::ConfirmarClick()
         r->refresh();
     } catch (const EBancoErro &) {
     }
-    mensagem::informacao(kTitulo, QStringLiteral("Operação concluída com sucesso!"));
-    fechar = true;
-    close();
 }
 
 void TParcelasQuitar::descartar()

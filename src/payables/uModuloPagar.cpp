@@ -29,7 +29,8 @@ const TNavegadorTextos kTextos{
      {"PAG_HR_PAGAMENTO", 100, true, "Hr. Pagamento"},
      {"PAG_VR_CUSTO", 80, true},
      {"PAG_VR_TOTAL", 80, true, "   Vr. Total   "},
-     {"PAG_VR_PAGO", 80, true, "Vr. Pago"}}};
+     {"PAG_VR_PAGO", 80, true, "Vr. Pago"}},
+    true};
 } // namespace
 
 TformModuloPagar::TformModuloPagar(QWidget *pai) : TParcelasNavegador(contaPagar(), kTextos, pai) {}

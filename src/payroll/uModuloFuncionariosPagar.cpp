@@ -262,15 +262,16 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
         QLineEdit *campo;
         const char *coluna;
         TDinheiro v;
+        QString nome;
     };
-    Valor valores[] = {{ed_salario, "FPAG_SALARIO", {}}, {ed_comissao, "FPAG_COMISSAO", {}}, {ed_extras, "FPAG_CUSTO", {}}};
+    Valor valores[] = {{ed_salario, "FPAG_SALARIO", {}, {}}, {ed_comissao, "FPAG_COMISSAO", {}, {}},
+                       {ed_extras, "FPAG_CUSTO", {}, {}}};
+    // The amounts as typed, read as every money field reads them (what the fields show is
+    // what is stored and asked about); refused naming the field as the field itself refuses.
     for (Valor &v : valores) {
-        bool ok = true;
-        v.v = TDinheiro::deVariant(p->field(QString::fromLatin1(v.coluna)), &ok);
-        if (!ok || !v.v.cabeNaColuna()) {
-            controles::recusarCampo(v.campo, QStringLiteral("O valor informado não é válido!"));
+        v.nome = p->campo(QString::fromLatin1(v.coluna)).rotulo;
+        if (!controles::lerValor(v.campo, v.nome, &v.v))
             return;
-        }
     }
     uFolha::TPagamento pg;
     pg.funcionario = p->field(QStringLiteral("FPAG_FUNCIONARIO"));
@@ -297,7 +298,11 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
     }
     if (!controles::verificarData(datainicial) || !controles::verificarData(datafinal))
         return;
-    if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar salvamento de dados desta conta?")))
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar salvamento de dados desta conta?")
+                                         + controles::textoValores({{valores[0].nome, pg.salario},
+                                                                    {valores[1].nome, pg.comissao},
+                                                                    {valores[2].nome, pg.custo},
+                                                                    {QStringLiteral("Total"), pg.total()}})))
         return;
     pg.inicial = datainicial->date();
     pg.final = datafinal->date();

@@ -193,6 +193,17 @@ void enterPesquisa(QWidget *campo, std::function<void()> pesquisar)
     TComportamento::de(campo)->enter = std::move(pesquisar);
 }
 
+void enterPesquisaEProximo(QWidget *campo, std::function<void()> pesquisar)
+{
+    QPointer<QWidget> w(campo);
+    TComportamento::de(campo)->enter = [w, pesquisar = std::move(pesquisar)] {
+        if (!w)
+            return;
+        focarProximo(w);
+        pesquisar();
+    };
+}
+
 void aoEntrar(QWidget *campo, std::function<void()> acao) { TComportamento::de(campo)->entrada << std::move(acao); }
 void aoSair(QWidget *campo, std::function<void()> acao) { TComportamento::de(campo)->saida << std::move(acao); }
 
@@ -386,25 +397,10 @@ void filtroDigitos(QLineEdit *campo, int maximo)
     };
 }
 
-void filtroValor(QLineEdit *campo, bool aceitaPonto)
+void filtroValor(QLineEdit *, bool)
 {
-    TComportamento::de(campo)->teclas << [campo, aceitaPonto](QKeyEvent *k) {
-        if (!caractereDigitado(k))
-            return false;
-        const QChar c = k->text().at(0);
-        // Kept as typed: "1.000,50" is a thousand and "12.5" twelve and a half, as read on exit.
-        if (c == QLatin1Char('.') && aceitaPonto)
-            return false;
-        if (c == QLatin1Char(','))
-            return campo->text().contains(QLatin1Char(','));
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            return false;
-        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
-            const int inicio = campo->hasSelectedText() ? campo->selectionStart() : campo->cursorPosition();
-            return inicio != 0;
-        }
-        return true;
-    };
+    // Nothing typed is discarded: "1e9" kept whole is refused when read, where dropping
+    // its letter would have stored 19,00.
 }
 
 void campoValor(QLineEdit *campo, EstiloValor estilo, const QString &nome, bool mudarCor)
@@ -412,7 +408,6 @@ void campoValor(QLineEdit *campo, EstiloValor estilo, const QString &nome, bool 
     if (mudarCor)
         cores(campo);
     enterProximo(campo);
-    filtroValor(campo, estilo == EstiloValor::Simples);
 
     aoEntrar(campo, [campo, estilo] {
         if (estilo != EstiloValor::Simples) {

@@ -45,6 +45,9 @@ void campo(QWidget *campo);
 void campos(std::initializer_list<QWidget *> lista);
 // Enter runs the search and the focus stays (search boxes).
 void enterPesquisa(QWidget *campo, std::function<void()> pesquisar);
+// Enter moves on like Tab and runs the search (a field that also searches); a search that
+// finds nothing gives the focus back as it always does.
+void enterPesquisaEProximo(QWidget *campo, std::function<void()> pesquisar);
 
 // Own steps of a window, run on entry / exit after the colour change.
 void aoEntrar(QWidget *campo, std::function<void()> acao);
@@ -92,13 +95,14 @@ enum class EstiloValor {
     Simples,   // "2345,60"; a typed "." is a ","; invalid text keeps the focus
     Troco,     // as Prefixado, but the text is read exactly as typed on exit
 };
-// Key filter, entry and exit of the style; Enter moves on. Colours only with
-// mudarCor (the change calculator keeps its own). The text is read as every money
-// field reads it; an amount no money column holds is refused on exit with a warning
-// naming the field (`nome`, the field's label), and the text and focus stay.
+// Entry and exit of the style; Enter moves on. Colours only with mudarCor (the
+// change calculator keeps its own). Every key typed stays in the text, which is read
+// as every money field reads it (funcaoMoeda::moedaParaValor): what is no amount is
+// refused on exit, and so is an amount no money column holds, with a warning naming
+// the field (`nome`, the field's label); the text and focus stay.
 void campoValor(QLineEdit *campo, EstiloValor estilo, const QString &nome, bool mudarCor = true);
-// The key filter alone: digits, backspace, one ",", a sign at the start; "." only
-// with aceitaPonto (it groups thousands or stands for the comma, as read).
+// Money fields no longer filter keys (a dropped letter turned "1e9" into 19,00); this
+// does nothing and is kept only for the windows that still call it.
 void filtroValor(QLineEdit *campo, bool aceitaPonto);
 // Typed keys of a count: digits and backspace, at most `maximo` of them. Pasted
 // text passes, for the window to check and refuse with its own message.

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextCursor>
 
 namespace controles {
 
@@ -142,6 +144,75 @@ bool verificarValor(QWidget *campo, const QString &nome)
     if (!funcaoMoeda::cabeNaColuna(v))
         return recusarCampo(campo, funcaoMoeda::mensagemLimite(nome));
     return true;
+}
+
+bool lerValor(QWidget *campo, const QString &nome, TDinheiro *valor)
+{
+    if (!verificarValor(campo, nome))
+        return false;
+    const QString t = qobject_cast<QLineEdit *>(campo) ? static_cast<QLineEdit *>(campo)->text().trimmed() : QString();
+    *valor = funcaoMoeda::moedaParaDinheiro(t);
+    return true;
+}
+
+QString textoValores(const QVector<QPair<QString, TDinheiro>> &valores)
+{
+    QString t;
+    for (const auto &[nome, valor] : valores)
+        t += QLatin1Char('\n') + nome + QStringLiteral(": ") + funcaoMoeda::valorParaMoedaExibicao(valor);
+    return t.isEmpty() ? t : QLatin1Char('\n') + t;
+}
+
+int larguraParaTexto(const QLineEdit *e)
+{
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const QMargins m = e->textMargins();
+    // The edit keeps 2 pixels each side of the text inside its contents.
+    return e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() - m.left() - m.right() - 4;
+}
+
+void mostrarTextoInteiro(QLineEdit *e)
+{
+    // One pixel more for the caret, which the edit also keeps in view.
+    const int texto = e->fontMetrics().horizontalAdvance(e->text()) + 1;
+    const int moldura = e->width() - larguraParaTexto(e);
+    e->setMinimumWidth(std::max(e->minimumWidth(), texto + moldura));
+    e->setCursorPosition(0);
+}
+
+int tamanhoColuna(const QString &tabela, const QString &coluna)
+{
+    const TCampo *c = TDataSet::campoRegistrado(tabela, coluna);
+    return c && (c->tipo == TTipoCampo::Texto || c->tipo == TTipoCampo::TextoFixo) ? c->tamanho : 0;
+}
+
+void limitarTexto(QWidget *campo, int maximo)
+{
+    if (maximo <= 0)
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(campo)) {
+        e->setMaxLength(maximo);
+    } else if (auto *c = qobject_cast<QComboBox *>(campo)) {
+        if (c->lineEdit())
+            c->lineEdit()->setMaxLength(maximo);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(campo)) {
+        // A memo has no length of its own: what passes it is cut, the caret kept at the end.
+        QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, maximo] {
+            const QString t = m->toPlainText();
+            if (t.size() <= maximo)
+                return;
+            m->setPlainText(t.left(maximo));
+            m->moveCursor(QTextCursor::End);
+        });
+    }
+}
+
+void limitarAColuna(QWidget *campo, const QString &tabela, const QString &coluna)
+{
+    limitarTexto(campo, tamanhoColuna(tabela, coluna));
 }
 
 QString textoData(const QWidget *campo)
@@ -342,6 +413,11 @@ void TVinculo::carregar()
     }
     case Tipo::Combo: {
         auto *c = static_cast<QComboBox *>(m_widget.data());
+        if (tem && c->lineEdit()) {
+            const TCampo &k = m_ds->campo(m_campo);
+            if (k.tamanho > 0 && (k.tipo == TTipoCampo::Texto || k.tipo == TTipoCampo::TextoFixo))
+                c->lineEdit()->setMaxLength(k.tamanho);
+        }
         QString t = v.toString();
         if (tem && m_ds->campo(m_campo).tipo == TTipoCampo::TextoFixo)
             t = t.trimmed();

@@ -3,11 +3,14 @@
 // and writes what the user types back into the row (putting it in edit state
 // when browsing). They never post; the window's save button does.
 #include "helpers/funcaoData.h"
+#include "helpers/uDinheiro.h"
 
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
@@ -48,6 +51,23 @@ bool recusarCampo(QWidget *campo, const QString &texto);
 // Checks the amount typed in an edit: true when it reads and a money column holds it;
 // otherwise warns naming the field (`nome`), keeps the text and gives the focus back.
 bool verificarValor(QWidget *campo, const QString &nome);
+// verificarValor, and the amount read into *valor: what a window stores and asks about.
+bool lerValor(QWidget *campo, const QString &nome, TDinheiro *valor);
+// Lines "Salário: R$ 1.500,00" of a confirmation question, one per amount, after a blank
+// line: the question shows the amounts that will be stored.
+QString textoValores(const QVector<QPair<QString, TDinheiro>> &valores);
+
+// Text columns: the length a column takes (registered with its table), 0 when it has none.
+int tamanhoColuna(const QString &tabela, const QString &coluna);
+// An edit, editable list or memo takes at most `maximo` characters (0: no limit).
+void limitarTexto(QWidget *campo, int maximo);
+// The same for the column the field's text is written to. Typed, pasted or set text
+// past the length is cut there, so nothing longer ever reaches the column.
+void limitarAColuna(QWidget *campo, const QString &tabela, const QString &coluna);
+// Width a line edit has for its text (inside frame, margins and the text's own margin).
+int larguraParaTexto(const QLineEdit *e);
+// Widens an edit, through its minimum width, to show its whole text from the start.
+void mostrarTextoInteiro(QLineEdit *e);
 // The dates the program takes, and the warning for one it cannot.
 using funcaoData::dataAceita;
 using funcaoData::mensagemData;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QStyle>
 
 namespace {
 // Titles centred per column and the program's selection colours.
@@ -109,10 +110,14 @@ void TGrade::setFonte(TDataSource *ds, const QVector<Coluna> &colunas)
     auto aplicar = [this, larguras] {
         for (int i = 0; i < larguras.size(); ++i)
             setColumnWidth(i, qMax(larguras[i], larguraTitulo(this, i)));
+        alargarParaConteudo(0, model()->rowCount() - 1);
     };
     aplicar();
-    // Reopening the dataset resets the model, and the header with it: the widths are the window's.
+    // Reopening the dataset resets the model, and the header with it: the widths are the window's,
+    // widened for what the rows show, on every reopening and as more rows arrive.
     connect(proxy, &QAbstractItemModel::modelReset, this, aplicar);
+    connect(proxy, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int primeira, int ultima) { alargarParaConteudo(primeira, ultima); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
         if (m_sincronizando || !atual.isValid() || !m_ds->dataSet()->isOpen())
             return;
@@ -142,6 +147,25 @@ void TGrade::sincronizarSelecao(int linha)
         selectionModel()->clearSelection();
     }
     m_sincronizando = false;
+}
+
+void TGrade::alargarParaConteudo(int primeira, int ultima)
+{
+    QAbstractItemModel *m = model();
+    if (!m || primeira > ultima)
+        return;
+    // The delegate's own margins around a cell's text.
+    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const QFontMetrics fm(font());
+    // A data set already read whole is not measured whole on reopening: a few screens' worth.
+    ultima = qMin(ultima, primeira + 199);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        int maior = 0;
+        for (int l = primeira; l <= ultima; ++l)
+            maior = qMax(maior, fm.horizontalAdvance(m->index(l, c).data().toString()));
+        if (maior + margem > columnWidth(c))
+            setColumnWidth(c, maior + margem);
+    }
 }
 
 void TGrade::ajustarColunas()

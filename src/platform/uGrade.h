@@ -2,7 +2,7 @@
 // A read-only grid on a data source: whole-row selection kept in step with the
 // dataset's current row, column widths and centred titles from a table, row
 // colours from the window, and the selected row painted in the program's blue.
-// No column starts narrower than its title.
+// No column is narrower than its title, nor than the texts of the rows it has shown.
 #include <QHash>
 #include <QHeaderView>
 #include <QStringList>
@@ -52,6 +52,8 @@ public:
 
 private:
     void sincronizarSelecao(int linha);
+    // Widens (never narrows) the columns whose cells in these rows would be cut.
+    void alargarParaConteudo(int primeira, int ultima);
 
     TDataSource *m_ds = nullptr;
     bool m_sincronizando = false;

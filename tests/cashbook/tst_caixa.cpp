@@ -120,7 +120,9 @@ private slots:
         });
         QVERIFY2(TformModuloCaixaEditar::adicionar(nullptr), qPrintable(m.textos().join(" | ")));
         QCOMPARE(itensConta, 1); // an empty book gives one empty line
-        QCOMPARE(m.textos(), (QStringList{"Confirmar salvamento de dados desta conta?", "Dados salvos com sucesso!"}));
+        // The question shows the amounts typed; the balance is the one of the moment of saving.
+        QCOMPARE(m.textos(), (QStringList{"Confirmar salvamento de dados desta conta?\n\nEntrada: R$ 150,50\nJuros Rec.: R$ 2,50",
+                                          "Dados salvos com sucesso!"}));
         QCOMPARE(m.vistas().last().tipo, mensagem::Tipo::Simples);
         const auto l = b.linhas("SELECT CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_VATUAL, "
                                 "CAIXA_FUNCIONARIO, CAIXA_OBS FROM CAIXA WHERE CAIXA_CONTA <> 'OUTRA'");

@@ -4,6 +4,7 @@
 #include "charts/uModuloGraficoInadimplencia.h"
 #include "core/uBanco.h"
 #include "core/uInicial.h"
+#include "helpers/funcaoMoeda.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
 #include "support/uBancoTeste.h"
@@ -139,6 +140,46 @@ private slots:
     {
         instalarManipuladorModal({});
         ambiente::restaurar();
+    }
+
+    // The value axis goes a round step past the tallest bar (and the deepest one below zero):
+    // no bar touches the frame, even when the largest value is itself a round step.
+    void eixoPassaDoMaiorValor_data()
+    {
+        QTest::addColumn<double>("entrada");
+        QTest::addColumn<double>("saida");
+        QTest::newRow("mil redondo") << 1000.0 << 0.0;
+        QTest::newRow("oitocentos") << 800.0 << 0.0;
+        QTest::newRow("quebrado") << 1234.56 << 0.0;
+        QTest::newRow("centavos") << 0.5 << 0.0;
+        QTest::newRow("prejuizo redondo") << 0.0 << 1000.0;
+    }
+    void eixoPassaDoMaiorValor()
+    {
+        QFETCH(double, entrada);
+        QFETCH(double, saida);
+        BancoTeste b;
+        empresa(b);
+        caixa(b, QDate(2025, 3, 4), "10:00", entrada, saida, saida, 0, 0, entrada - saida);
+        TformModuloGraficoCaixa anual(TformModuloGraficoCaixa::Periodo::Anual);
+        anual.show();
+        qint64 maior = 0, menor = 0;
+        for (const Serie &s : barras(anual))
+            for (qint64 v : s) {
+                maior = std::max(maior, v);
+                menor = std::min(menor, v);
+            }
+        QVERIFY(maior > 0 || menor < 0);
+        QCategoryAxis *eixo = nullptr;
+        for (QAbstractAxis *a : anual.chart()->axes(Qt::Vertical))
+            if (a->alignment() == Qt::AlignLeft)
+                eixo = qobject_cast<QCategoryAxis *>(a);
+        QVERIFY(eixo);
+        const QString faixa = QStringLiteral("%1 a %2 para %3 a %4").arg(eixo->min()).arg(eixo->max()).arg(menor / 100.0).arg(maior / 100.0);
+        QVERIFY2(eixo->max() * 100 > maior, qPrintable(faixa));
+        QVERIFY2(menor == 0 ? eixo->min() == 0 : eixo->min() * 100 < menor, qPrintable(faixa));
+        // The ends are labelled steps of the axis.
+        QVERIFY2(eixo->categoriesLabels().last() == funcaoMoeda::valorParaMoedaExibicao(eixo->max()), qPrintable(faixa));
     }
 
     void caixaSomadoPorAnoMesEDia()

@@ -1016,8 +1016,9 @@ private slots:
         f.activateWindow();
         QApplication::setActiveWindow(&f);
         f.edVenda->setFocus();
+        // Money fields keep every key typed: the reading refuses, never the keyboard.
         QTest::keyClicks(f.edVenda, QStringLiteral("R$1.2,3,4-"));
-        QCOMPARE(f.edVenda->text(), QStringLiteral("12,34"));
+        QCOMPARE(f.edVenda->text(), QStringLiteral("R$1.2,3,4-"));
         f.edVenda->clear();
         QTest::keyClicks(f.edVenda, QStringLiteral("-5"));
         QCOMPARE(f.edVenda->text(), QStringLiteral("-5"));

@@ -60,8 +60,6 @@ private slots:
     void coresEEnterPercorremAJanela();
     void enterPesquisaNaoMoveOFoco();
     void cliqueSelecionaTudo();
-    void filtroDeValor_data();
-    void filtroDeValor();
     void campoValorEntradaESaida_data();
     void campoValorEntradaESaida();
     void documento_data();
@@ -105,7 +103,14 @@ void TesteHelpers::moedaParaValor_data()
     QTest::newRow("sinal mais") << "+7" << true << 7.0;
     QTest::newRow("virgula inicial") << ",5" << true << 0.5;
     QTest::newRow("virgula final") << "12," << true << 12.0;
-    QTest::newRow("expoente") << "1,5E3" << true << 1500.0;
+    QTest::newRow("sinal antes do R$") << "-R$ 5" << true << -5.0;
+    QTest::newRow("cifrao") << "$12" << true << 12.0;
+    // Nothing is dropped or guessed: a letter, an exponent or a second sign is no amount.
+    QTest::newRow("expoente") << "1,5E3" << false << 0.0;
+    QTest::newRow("1e9") << "1e9" << false << 0.0;
+    QTest::newRow("letra no meio") << "1r2" << false << 0.0;
+    QTest::newRow("R$ no fim") << "12R$" << false << 0.0;
+    QTest::newRow("dois sinais") << "-R$ -5" << false << 0.0;
     QTest::newRow("espaco no meio") << "1 2" << false << 0.0;
     QTest::newRow("letras") << "abc" << false << 0.0;
     QTest::newRow("infinito") << "inf" << false << 0.0;
@@ -589,64 +594,12 @@ void TesteHelpers::cliqueSelecionaTudo()
     QTRY_COMPARE(valor->selectedText(), QStringLiteral("12,50"));
 }
 
-void TesteHelpers::filtroDeValor_data()
-{
-    QTest::addColumn<bool>("aceitaPonto");
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<int>("inicio");
-    QTest::addColumn<int>("fim"); // selection [inicio, fim); the caret alone when equal
-    QTest::addColumn<char>("tecla");
-    QTest::addColumn<QString>("esperado");
-    QTest::newRow("digito") << false << "12" << 2 << 2 << '3' << "123";
-    QTest::newRow("primeira virgula") << false << "12" << 2 << 2 << ',' << "12,";
-    QTest::newRow("segunda virgula") << false << "12,5" << 4 << 4 << ',' << "12,5";
-    QTest::newRow("virgula na selecao") << false << "0,00" << 0 << 4 << ',' << "0,00";
-    QTest::newRow("digito na selecao") << false << "0,00" << 0 << 4 << '5' << "5";
-    QTest::newRow("menos apos digito") << false << "12" << 2 << 2 << '-' << "12";
-    QTest::newRow("menos no inicio") << false << "12" << 0 << 0 << '-' << "-12";
-    QTest::newRow("mais no inicio") << false << "12" << 0 << 0 << '+' << "+12";
-    QTest::newRow("menos com tudo selecionado") << false << "12" << 0 << 2 << '-' << "-";
-    QTest::newRow("menos com selecao no meio") << false << "123" << 1 << 2 << '-' << "123";
-    QTest::newRow("letra") << false << "12" << 2 << 2 << 'a' << "12";
-    QTest::newRow("R") << false << "12" << 2 << 2 << 'R' << "12";
-    QTest::newRow("cifrao") << false << "12" << 2 << 2 << '$' << "12";
-    QTest::newRow("ponto sem troca") << false << "12" << 2 << 2 << '.' << "12";
-    QTest::newRow("espaco") << false << "12" << 2 << 2 << ' ' << "12";
-    // Where "." is taken it stays as typed: leaving the field reads "1.000,50" as a thousand.
-    QTest::newRow("ponto aceito") << true << "1" << 1 << 1 << '.' << "1.";
-    QTest::newRow("ponto antes da virgula") << true << "1000,5" << 1 << 1 << '.' << "1.000,5";
-    QTest::newRow("backspace") << false << "12" << 2 << 2 << '\b' << "1";
-}
-
-void TesteHelpers::filtroDeValor()
-{
-    QFETCH(bool, aceitaPonto);
-    QFETCH(QString, texto);
-    QFETCH(int, inicio);
-    QFETCH(int, fim);
-    QFETCH(char, tecla);
-    QFETCH(QString, esperado);
-    QLineEdit e;
-    filtroValor(&e, aceitaPonto);
-    e.show();
-    e.setText(texto);
-    if (inicio == fim)
-        e.setCursorPosition(inicio);
-    else
-        e.setSelection(inicio, fim - inicio);
-    if (tecla == '\b')
-        QTest::keyClick(&e, Qt::Key_Backspace);
-    else
-        QTest::keyClick(&e, tecla);
-    QCOMPARE(e.text(), esperado);
-}
-
 void TesteHelpers::campoValorEntradaESaida_data()
 {
     QTest::addColumn<int>("estilo");
     QTest::addColumn<QString>("antes");
     QTest::addColumn<QString>("aoEntrar");
-    QTest::addColumn<QString>("digitado"); // null: left as it was after entry
+    QTest::addColumn<QString>("digitado"); // typed over the whole text; null: left as it was after entry
     QTest::addColumn<QString>("aoSair");
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<bool>("focoVolta");
@@ -671,7 +624,14 @@ void TesteHelpers::campoValorEntradaESaida_data()
     QTest::newRow("C passa do limite") << c << "0,00" << "0,00" << "10000000000000" << "10000000000000" << limite << true;
     QTest::newRow("C vinte noves") << c << "0,00" << "0,00" << "99999999999999999999" << "99999999999999999999" << limite
                                    << true;
-    QTest::newRow("C negativo enorme") << c << "0,00" << "0,00" << "-1e15" << "-1e15" << limite << true;
+    QTest::newRow("C negativo enorme") << c << "0,00" << "0,00" << "-10000000000000000" << "-10000000000000000" << limite
+                                       << true;
+    // Every key typed stays; what is no amount is refused on leaving, never dropped on the way.
+    QTest::newRow("B expoente") << b << "R$ 0,00" << "0,00" << "1e9" << "1e9" << invalido << false;
+    QTest::newRow("C expoente") << c << "0,00" << "0,00" << "1e9" << "1e9" << "\"1e9\" não é um valor válido." << true;
+    QTest::newRow("C segunda virgula") << c << "0,00" << "0,00" << "1,2,3" << "1,2,3" << "\"1,2,3\" não é um valor válido."
+                                       << true;
+    QTest::newRow("B sinal no meio") << b << "R$ 0,00" << "0,00" << "12-" << "12-" << invalido << false;
     QTest::newRow("B passa do limite") << b << "R$ 0,00" << "0,00" << "999999999999999,99" << "999999999999999,99"
                                        << limite << true;
     QTest::newRow("troco") << t << "R$ 2.456,50" << "2456,50" << QString() << "R$ 2456,50" << "" << false;
@@ -703,8 +663,14 @@ void TesteHelpers::campoValorEntradaESaida()
     QCOMPARE(corAtual(valor), mudaCor ? corFoco() : corInicial);
     if (!aoEntrar.isEmpty())
         QTRY_COMPARE(valor->selectedText(), aoEntrar);
-    if (!digitado.isNull())
-        valor->setText(digitado);
+    if (!digitado.isNull()) {
+        valor->selectAll();
+        if (digitado.isEmpty())
+            QTest::keyClick(valor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(valor, digitado);
+        QCOMPARE(valor->text(), digitado);
+    }
 
     outro->setFocus();
     QCOMPARE(valor->text(), aoSair);

@@ -659,6 +659,44 @@ private slots:
         QCOMPARE(cents(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC ROWS 1")), qint64(100000));
     }
 
+    // Enter in the account field searches and moves on, as Enter does in every field; an
+    // account with nothing gives the focus back with the notice.
+    void enterNaContaPesquisaESegue_data()
+    {
+        QTest::addColumn<QString>("conta");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("conta com contas") << "mercadorias" << 2;
+        QTest::newRow("conta sem contas") << "aluguel" << 0;
+    }
+    void enterNaContaPesquisaESegue()
+    {
+        QFETCH(QString, conta);
+        QFETCH(int, linhas);
+        BancoTeste b;
+        prepararBase(b);
+        ::conta(b, "A1", 50, 0, QDate::currentDate());
+        ::conta(b, "A2", 80, 0, QDate::currentDate());
+        Mensagens m;
+        TformModuloPagar f;
+        f.show();
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        f.ed_conta->setFocus();
+        QTest::keyClicks(f.ed_conta->lineEdit(), conta);
+        QTest::keyClick(f.ed_conta, Qt::Key_Return);
+        QCOMPARE(formBanco->qPagar->recordCount(), linhas);
+        QVERIFY2(f.exibindo->text().endsWith(QString(" para a conta: %1.").arg(conta.toUpper())), qPrintable(f.exibindo->text()));
+        if (linhas > 0) {
+            QVERIFY(m.textos().isEmpty());
+            QVERIFY(QApplication::focusWidget());
+            QVERIFY2(QApplication::focusWidget() != f.ed_conta && QApplication::focusWidget()->parent() != f.ed_conta,
+                     qPrintable(QApplication::focusWidget()->objectName()));
+        } else {
+            QCOMPARE(m.textos(), QStringList{kNenhum});
+            QCOMPARE(QApplication::focusWidget(), f.ed_conta);
+        }
+    }
+
     // The printed "Saldo a pagar" sums what remains open of each bill, never a negative share.
     void listaImpressaSomaSoOQueFaltaPagar()
     {

@@ -242,7 +242,9 @@ private slots:
         QCOMPARE(p.nome, QString("MARIA VENDEDORA"));
         QCOMPARE(p.salario, QString("1500,00"));
         QCOMPARE(p.comissao, QString("230,00"));
-        QCOMPARE(m.textos(), QStringList{"Confirmar salvamento de dados desta conta?"});
+        // The question shows the amounts it stores.
+        QCOMPARE(m.textos(), QStringList{"Confirmar salvamento de dados desta conta?\n\nSalário: R$ 1.500,00\n"
+                                         "Comissão: R$ 230,00\nCustos Extras: R$ 20,00\nTotal: R$ 1.750,00"});
         QCOMPARE(mo.vistas("formModuloFuncionariosPagarConfirmar"), 1);
         QCOMPARE(mo.vistas("formModuloFuncionariosPagamentos"), 1);
 
@@ -506,7 +508,8 @@ private slots:
         uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
         if (recusa.isEmpty()) {
             QVERIFY(!aberta);
-            QCOMPARE(m.textos(), QStringList{"Confirmar salvamento de dados desta conta?"});
+            QCOMPARE(m.textos(), QStringList{"Confirmar salvamento de dados desta conta?\n\nSalário: R$ 0,00\n"
+                                             "Comissão: R$ 300,00\nCustos Extras: R$ 0,00\nTotal: R$ 300,00"});
             const auto p = b.linhas("SELECT FPAG_SALARIO, FPAG_COMISSAO, FPAG_CUSTO FROM FUNCIONARIOS_PAGAMENTOS");
             QCOMPARE(p.size(), 1);
             QCOMPARE(real(p[0][0]) + real(p[0][1]) + real(p[0][2]), 300.0);

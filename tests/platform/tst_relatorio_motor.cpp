@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPdfWriter>
@@ -103,6 +105,51 @@ class TstRelatorioMotor : public QObject
     Q_OBJECT
 
 private slots:
+    // Every fixed text of the program's designs (column titles, captions) shows whole
+    // where it stands: none is wrapped out of its box or cut.
+    void textosFixosDosDesenhosCabem_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QDirIterator it(tqteste::pastaModelo() + QStringLiteral("/relatorios/modulo"), {QStringLiteral("*.xml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int n = 0;
+        while (it.hasNext()) {
+            const QString a = it.next();
+            QTest::newRow(qPrintable(QFileInfo(a).fileName())) << a;
+            ++n;
+        }
+        QVERIFY(n >= 10);
+    }
+    void textosFixosDosDesenhosCabem()
+    {
+        QFETCH(QString, arquivo);
+        const Desenho d = carregarDesenho(arquivo);
+        QStringList cortados;
+        for (const Banda &banda : d.bandas)
+            for (const Elemento &e : banda.elementos) {
+                if (e.tipo != TipoElemento::Texto || e.texto.contains(QLatin1Char('[')) || e.crescer || e.rotacao != 0
+                    || e.texto.trimmed().isEmpty())
+                    continue;
+                // The text alone in a band of its own, laid out as the report lays it out.
+                Desenho um = d;
+                Banda b;
+                b.tipo = TipoBanda::TituloRelatorio;
+                b.altura = e.y + e.altura;
+                b.elementos = {e};
+                um.bandas = {b};
+                Relatorio r;
+                r.carregar(um);
+                const Documento doc = r.preparar();
+                QStringList linhas;
+                for (const Operacao &o : doc.paginas.value(0).ops)
+                    if (o.tipo == Operacao::Texto)
+                        linhas << o.texto;
+                if (linhas.join(QLatin1Char(' ')).simplified() != e.texto.simplified())
+                    cortados << e.texto + QStringLiteral(" -> ") + linhas.join(QLatin1Char('|'));
+            }
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral(" ; "))));
+    }
+
     void paginador_data()
     {
         QTest::addColumn<QVector<BlocoPaginar>>("blocos");

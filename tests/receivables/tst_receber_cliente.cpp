@@ -107,7 +107,7 @@ private slots:
             TformModuloReceberCliente f(1);
             executarModal(&f);
         }
-        QCOMPARE(digitado, QString("1000"));
+        QCOMPARE(digitado, QString("1.000")); // every key typed stays
         QCOMPARE(m.textos(), (QStringList{"Informe um valor positivo.", "O valor a receber deve ser menor ou igual ao valor da dívida.",
                                           "Ainda não foi recebido nenhum valor. Deseja realmente fechar?",
                                           "Ainda não foi recebido nenhum valor. Deseja realmente fechar?"}));
