@@ -303,6 +303,7 @@ void TformInicial::criarMenu()
 
     QMenu *fer = menu("MenuFerramentas", QStringLiteral("Ferramentas"));
     adicionar(fer, QStringLiteral("MenuBackup"), QStringLiteral("Backup/Restauração..."), Item());
+    adicionar(fer, QStringLiteral("MenuConferirSaldos"), QStringLiteral("Conferir Saldos do Caixa..."), Item());
     adicionar(fer, QStringLiteral("MenuOtimizar"), QStringLiteral("Otimizar Banco de Dados..."), nada, false);
     fer->addSeparator();
     adicionar(fer, QStringLiteral("MenuCalculadora"), QStringLiteral("Calculadora..."), proprio([] { uServicos::calculadora(); }));

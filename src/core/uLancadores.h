@@ -24,7 +24,7 @@
 //                MenuPagarFuncionarios, MenuConsultarPagamentos, MenuGerador
 //   Relatórios:  MenuRelClientes, MenuRelFornecedores, MenuRelFuncionarios, MenuRelCaixa,
 //                MenuRelPagar, MenuRelReceber
-//   Ferramentas: MenuBackup, configConexao, MenuConfigGerais
+//   Ferramentas: MenuBackup, MenuConferirSaldos, configConexao, MenuConfigGerais
 // The main window's own items (help, about, contact, update, calculator, user
 // switch, "Sair") are built in and need no registration.
 #include <QString>

@@ -208,6 +208,36 @@ QString titulo() { return globais::tituloMensagem(); }
 
 } // namespace
 
+bool copiaDeSeguranca(const QString &motivo, QString *arquivo, QString *erro)
+{
+    const uScriptComando::Conexao c = uScriptComando::conexaoAtual();
+    // The embedded engine holds the file, so it lets go while gbak reads it.
+    const bool embutido = c.hostName.isEmpty();
+    QDir().mkpath(uScriptComando::pastaBackups());
+    const QString copia = uScriptComando::pastaBackups() + uScriptComando::nomeBase() + QLatin1Char('_') + motivo
+        + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) + QStringLiteral(".fbk");
+    if (embutido)
+        formBanco->desconectar();
+    const Ferramenta b = gbak({QStringLiteral("-b"), QStringLiteral("-t"), QStringLiteral("-user"), c.user,
+                               QStringLiteral("-password"), c.password, alvo(c), copia});
+    if (embutido) {
+        try {
+            formBanco->conectar();
+        } catch (const EBancoErro &e) {
+            *erro = QStringLiteral("Não foi possível reabrir o banco de dados depois da cópia: ") + e.mensagem();
+            return false;
+        }
+    }
+    if (!b.ok) {
+        QFile::remove(copia);
+        *erro = b.saida;
+        return false;
+    }
+    debugLog(QStringLiteral("Cópia de segurança em %1\r").arg(copia));
+    *arquivo = copia;
+    return true;
+}
+
 const QVector<Passo> &passos()
 {
     static const QVector<Passo> p = {
@@ -328,35 +358,17 @@ bool atualizarAoConectar()
         return false;
     }
 
-    // A copy first; the embedded engine holds the file, so it lets go while gbak reads it.
     const bool embutido = c.hostName.isEmpty();
-    QDir().mkpath(uScriptComando::pastaBackups());
-    const QString copia = uScriptComando::pastaBackups() + uScriptComando::nomeBase()
-        + QStringLiteral("_antes_da_atualizacao_")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) + QStringLiteral(".fbk");
-    debugLog(QStringLiteral("Atualizando o banco de dados da versão %1 para a %2; cópia em %3\r").arg(v).arg(programa).arg(copia));
-    if (embutido)
-        formBanco->desconectar();
-    const Ferramenta b = gbak({QStringLiteral("-b"), QStringLiteral("-t"), QStringLiteral("-user"), c.user,
-                               QStringLiteral("-password"), c.password, alvo(c), copia});
-    try {
-        if (embutido)
-            formBanco->conectar();
-    } catch (const EBancoErro &e) {
-        mensagem::erro(titulo(), QStringLiteral("Não foi possível reabrir o banco de dados depois da cópia de segurança.\n\n"
-                                                "Dados técnicos do erro: \"")
-                                     + e.mensagem() + QLatin1Char('"'));
-        return false;
-    }
-    if (!b.ok) {
-        QFile::remove(copia);
+    debugLog(QStringLiteral("Atualizando o banco de dados da versão %1 para a %2\r").arg(v).arg(programa));
+    QString copia, falha;
+    if (!copiaDeSeguranca(QStringLiteral("antes_da_atualizacao"), &copia, &falha)) {
         mensagem::erro(titulo(),
                        QStringLiteral("O banco de dados precisa ser atualizado (versão %1 para %2), mas a cópia de segurança "
                                       "feita antes da atualização falhou. Nada foi alterado no banco de dados.\n\n"
                                       "Dados técnicos do erro: \"")
                                .arg(v)
                                .arg(programa)
-                           + b.saida + QLatin1Char('"'));
+                           + falha + QLatin1Char('"'));
         return false;
     }
 

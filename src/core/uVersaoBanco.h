@@ -37,6 +37,11 @@ int versao(const QString &conexao);
 void aplicar(const QString &conexao, int de, int ate,
              const std::function<void(const Passo &)> &progresso = {});
 
+// Copies the connected database with gbak into the backups folder, its name telling why
+// ("antes_da_atualizacao"); the embedded engine lets go of the file meanwhile. False, with
+// *erro saying why, when the copy failed (nothing is left of it then).
+bool copiaDeSeguranca(const QString &motivo, QString *arquivo, QString *erro);
+
 // At connection: a database of the current version passes untouched; an older one
 // is copied with gbak first and then brought up to date; a newer one, or one that is
 // not this program's, is refused with a message and left as it is. False when the

@@ -1,9 +1,11 @@
 // Cash book browser, cash balance and receivable/payable balance.
 #include "cashbook/uModuloBalancoReceberPagar.h"
+#include "cashbook/uModuloCaixaConferir.h"
 #include "cashbook/uModuloCaixaLivro.h"
 #include "cashbook/uModuloCaixaSaldo.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uLancadores.h"
 #include "documents/uModuloRelatorios.h"
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
@@ -11,6 +13,7 @@
 #include "support/uBancoTeste.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -318,6 +321,65 @@ private slots:
         f.datafinal->setDate(hoje.addYears(3));
         f.bntFiltrar->click();
         QCOMPARE(f.ed_receber->text(), QString("R$ 0,00"));
+    }
+
+    // "Conferir Saldos do Caixa" names the first entry out of line; correcting needs the
+    // cash key, makes a backup first and brings every later balance in line.
+    void conferirECorrigirSaldos_data()
+    {
+        QTest::addColumn<int>("usuario");
+        QTest::addColumn<bool>("corrige");
+        QTest::newRow("quem tem a chave") << 1 << true;
+        QTest::newRow("sem AdicionarEditarValoresNoCaixa") << 2 << false;
+    }
+    void conferirECorrigirSaldos()
+    {
+        QFETCH(int, usuario);
+        QFETCH(bool, corrige);
+        BancoTeste b;
+        base(b);
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (2, 'CAIXA', 'S', 1)");
+        const QDate d(2016, 3, 10);
+        caixa(b, d, 100, 0, 0, 100);
+        caixa(b, d, 0, 30, 0, 70);
+        caixa(b, d, 50, 0, 0, 999); // changed outside the program
+        caixa(b, d, 10, 0, 0, 1009);
+        globais::usuarioCodigo = usuario;
+        Mensagens m;
+        QString antes, depois;
+        bool corrigivel = false;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloCaixaConferir *>(d);
+            if (!f)
+                return 0;
+            f->bntConferir->click();
+            antes = f->resultado->text();
+            corrigivel = f->bntCorrigir->isEnabled();
+            f->bntCorrigir->click();
+            depois = f->resultado->text();
+            f->bntFechar->click();
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuConferirSaldos"))(nullptr);
+        QVERIFY(corrigivel);
+        QVERIFY2(antes.contains(QStringLiteral("lançamento nº 3 (10/03/2016, conta \"VENDAS\"): está gravado R$ 999,00, mas "
+                                               "deveria ser R$ 120,00")),
+                 qPrintable(antes));
+        const int copias =
+            QDir(b.pasta().caminho() + QStringLiteral("backups")).entryList({QStringLiteral("*antes_de_corrigir_saldos*")}, QDir::Files).size();
+        if (corrige) {
+            QCOMPARE(depois, QStringLiteral("Todos os saldos do caixa estão corretos."));
+            QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"),
+                     (QVector<QVariantList>{{100.0}, {70.0}, {120.0}, {130.0}}));
+            QCOMPARE(copias, 1);
+            QVERIFY2(m.textos().last().startsWith(QStringLiteral("Saldos corrigidos a partir do lançamento nº 3 (2 lançamentos")),
+                     qPrintable(m.textos().join('|')));
+        } else {
+            QCOMPARE(m.textos(), QStringList{QStringLiteral("Você não tem permissão para executar esta ação.")});
+            QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"),
+                     (QVector<QVariantList>{{100.0}, {70.0}, {999.0}, {1009.0}}));
+            QCOMPARE(copias, 0);
+        }
     }
 };
 

@@ -1,0 +1,129 @@
+#include "cashbook/uModuloCaixaConferir.h"
+
+#include "contas/uCaixa.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uLancadores.h"
+#include "core/uPermissoes.h"
+#include "core/uVersaoBanco.h"
+#include "helpers/funcaoMoeda.h"
+#include "platform/uDataSet.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+#include "platform/uProgresso.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitulo = QStringLiteral("Conferir Saldos do Caixa");
+const QString kSaldos = QStringLiteral("Conferindo os saldos do caixa...");
+} // namespace
+
+TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("formModuloCaixaConferir"));
+    setWindowTitle(QStringLiteral(".:: Conferir Saldos do Caixa ::."));
+    auto *v = new QVBoxLayout(this);
+    auto *explica = new QLabel(
+        QStringLiteral("O saldo de cada lançamento do caixa é o saldo do lançamento anterior mais a sua entrada e os juros "
+                       "recebidos, menos a sua saída e os juros pagos (um saldo digitado na edição é a base dos seguintes).\n"
+                       "Esta conferência procura o primeiro lançamento fora dessa regra."),
+        this);
+    explica->setWordWrap(true);
+    v->addWidget(explica);
+    resultado = new QLabel(this);
+    resultado->setObjectName(QStringLiteral("resultado"));
+    resultado->setWordWrap(true);
+    resultado->setMinimumWidth(520);
+    v->addWidget(resultado);
+    auto *h = new QHBoxLayout;
+    bntConferir = new QPushButton(QStringLiteral("Conferir"), this);
+    bntConferir->setObjectName(QStringLiteral("bntConferir"));
+    bntCorrigir = new QPushButton(QStringLiteral("Corrigir Saldos"), this);
+    bntCorrigir->setObjectName(QStringLiteral("bntCorrigir"));
+    bntCorrigir->setEnabled(false);
+    bntFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    bntFechar->setObjectName(QStringLiteral("bntFechar"));
+    h->addWidget(bntConferir);
+    h->addWidget(bntCorrigir);
+    h->addStretch();
+    h->addWidget(bntFechar);
+    v->addLayout(h);
+    connect(bntConferir, &QPushButton::clicked, this, &TformModuloCaixaConferir::bntConferirClick);
+    connect(bntCorrigir, &QPushButton::clicked, this, &TformModuloCaixaConferir::bntCorrigirClick);
+    connect(bntFechar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TformModuloCaixaConferir::bntConferirClick()
+{
+    quebra = 0;
+    bntCorrigir->setEnabled(false);
+    TDinheiro esperado;
+    try {
+        quebra = uCaixa::primeiraQuebra(&esperado, QString(), progresso::barra(this, kSaldos));
+        if (quebra == 0) {
+            resultado->setText(QStringLiteral("Todos os saldos do caixa estão corretos."));
+            return;
+        }
+        TDataSet q(formBanco->Banco(), QStringLiteral("qCaixaQuebra"));
+        q.setSQL(QStringLiteral("SELECT CAIXA_CONTA, CAIXA_DATA, CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?"), {quebra});
+        q.open();
+        resultado->setText(
+            QStringLiteral("O primeiro saldo fora da regra é o do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, "
+                           "mas deveria ser %5. Os saldos dos lançamentos seguintes dependem dele.")
+                .arg(quebra)
+                .arg(q.field(QStringLiteral("CAIXA_DATA")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                     q.fieldTexto(QStringLiteral("CAIXA_CONTA")).trimmed(),
+                     funcaoMoeda::valorParaMoedaExibicao(TDinheiro::deVariant(q.field(QStringLiteral("CAIXA_VATUAL")))),
+                     funcaoMoeda::valorParaMoedaExibicao(esperado)));
+        q.close();
+        bntCorrigir->setEnabled(true);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(globais::tituloMensagem(),
+                       QStringLiteral("Erro ao conferir os saldos do caixa.\n\nDados técnicos do erro: \"") + e.mensagem()
+                           + QLatin1Char('"'));
+    }
+}
+
+void TformModuloCaixaConferir::bntCorrigirClick()
+{
+    if (quebra == 0 || !uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
+        return;
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Corrigir o saldo do lançamento nº %1 e de todos os lançamentos "
+                                                    "seguintes?\n\nUma cópia de segurança do banco de dados será feita "
+                                                    "antes.")
+                                         .arg(quebra)))
+        return;
+    QString copia, falha;
+    if (!uVersaoBanco::copiaDeSeguranca(QStringLiteral("antes_de_corrigir_saldos"), &copia, &falha)) {
+        mensagem::erro(kTitulo, QStringLiteral("A cópia de segurança falhou e nenhum saldo foi alterado.\n\nDados técnicos do "
+                                               "erro: \"")
+                                    + falha + QLatin1Char('"'));
+        return;
+    }
+    qint64 linhas = 0;
+    try {
+        auto barra = progresso::barra(this, QStringLiteral("Corrigindo os saldos do caixa..."));
+        uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, QString(), barra); });
+    } catch (const EBancoErro &e) {
+        mensagem::erro(globais::tituloMensagem(),
+                       QStringLiteral("Erro ao corrigir os saldos do caixa. Nenhum saldo foi alterado.\n\nDados técnicos do "
+                                      "erro: \"")
+                           + e.mensagem() + QLatin1Char('"'));
+        return;
+    }
+    mensagem::informacao(kTitulo, QStringLiteral("Saldos corrigidos a partir do lançamento nº %1 (%2 lançamentos "
+                                                 "conferidos). Cópia de segurança feita antes em \"%3\".")
+                                      .arg(quebra)
+                                      .arg(linhas)
+                                      .arg(copia));
+    bntConferirClick();
+}
+
+TQ_REGISTRAR_LANCADOR("MenuConferirSaldos", [](QWidget *pai) {
+    TformModuloCaixaConferir f(pai);
+    executarModal(&f);
+})

@@ -1,0 +1,22 @@
+#pragma once
+// "Conferir Saldos do Caixa": finds the first entry whose stored balance breaks the
+// chain (a database of an earlier build, a row changed outside the program), shows it,
+// and on request brings it and every later balance in line, after a backup copy.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TformModuloCaixaConferir : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloCaixaConferir(QWidget *pai = nullptr);
+
+    QLabel *resultado;
+    QPushButton *bntConferir, *bntCorrigir, *bntFechar;
+    qlonglong quebra = 0; // the first entry out of line, 0 when none was found
+
+    void bntConferirClick();
+    void bntCorrigirClick();
+};
