@@ -3,6 +3,7 @@
 #include "charts/uModuloGraficoCaixa.h"
 #include "charts/uModuloGraficoInadimplencia.h"
 #include "core/uBanco.h"
+#include "core/uGlobais.h"
 #include "core/uInicial.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
@@ -281,6 +282,8 @@ private slots:
         QFETCH(QString, aviso);
         QFETCH(int, categorias);
         BancoTeste b;
+        // The overdue chart asks its key; employee 1 holds every one.
+        globais::usuarioCodigo = 1;
         Mensagens m;
         TformInicial principal;
         principal.atualizarLancadores();
