@@ -283,12 +283,14 @@ void TformInicial::criarMenu()
               chave(QStringLiteral("ConsultarPagamentosDeFuncionarios"), Titulo::Simples));
     adicionar(zid, QStringLiteral("MenuGerador"), QStringLiteral("Gerador Vedudidovi..."), Item());
 
-    // The charts read what the cash balance reads, and ask what it asks: nothing.
+    // The cash charts read what the cash balance reads, and ask what it asks: nothing. The
+    // overdue chart lists clients and what they owe, as the receivables browser does, and asks its key.
     QMenu *gra = menu("MenuGraficos", QStringLiteral("Gráficos"));
     adicionar(gra, QStringLiteral("MenuGraficoCaixaAnual"), QStringLiteral("Caixa Anual..."), Item());
     adicionar(gra, QStringLiteral("MenuGraficoCaixaMensal"), QStringLiteral("Caixa Mensal..."), Item());
     adicionar(gra, QStringLiteral("MenuGraficoCaixaDiario"), QStringLiteral("Caixa Diário..."), Item());
-    adicionar(gra, QStringLiteral("MenuGraficoInadimplencia"), QStringLiteral("Inadimplência..."), Item());
+    adicionar(gra, QStringLiteral("MenuGraficoInadimplencia"), QStringLiteral("Inadimplência..."),
+              chave(QStringLiteral("ConsultarContasReceber")));
 
     QMenu *rel = menu("MenuRelatorios", QStringLiteral("Relatórios"));
     adicionar(rel, QStringLiteral("MenuRelClientes"), QStringLiteral("Clientes..."), Item());

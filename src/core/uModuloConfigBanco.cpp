@@ -5,6 +5,7 @@
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "core/uLancadores.h"
+#include "core/uPermissoes.h"
 #include "platform/comportamentoCampo.h"
 #include "helpers/funcaoVersaoExe.h"
 #include "platform/uAmbiente.h"
@@ -75,6 +76,8 @@ TformModuloConfigBanco::TformModuloConfigBanco(QWidget *pai) : QDialog(pai)
     ed_Database = edit("ed_Database");
     ed_HostName = edit("ed_HostName");
     ed_Password = edit("ed_Password");
+    // Anyone allowed into the settings would otherwise read the database password over the shoulder.
+    ed_Password->setEchoMode(QLineEdit::Password);
     ed_Port = edit("ed_Port");
     ed_Port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), ed_Port));
     ed_User = edit("ed_User");
@@ -271,6 +274,17 @@ void TformModuloConfigBanco::bntOKClick()
 
 void TformModuloConfigBanco::bntRestoreClick()
 {
+    // A restore replaces every table: with someone logged in it asks what the backup window asks.
+    // After a failed start-up no one is, and no permission could be read.
+    if (globais::usuarioCodigo != 0) {
+        try {
+            if (!uPermissoes::verificar(QStringLiteral("RestaurarBackupDoBancoDeDados"), titulo()))
+                return;
+        } catch (const EBancoErro &e) {
+            mensagem::erro(titulo(), QStringLiteral("Não foi possível executar esta ação.") + mensagem::dadosTecnicos(e.mensagem()));
+            return;
+        }
+    }
     caminho_gbak = uScriptComando::caminhoGbak();
     const uScriptComando::Conexao c = conexaoDosCampos();
     if (!mensagem::pergunta(

@@ -29,12 +29,13 @@ QString permissaoGravada(int codigoFuncionario, const QString &acao)
     return gravada;
 }
 
-bool temPermissao(const QString &acao)
+bool funcionarioTem(int codigoFuncionario, const QString &acao)
 {
-    const int codigo = globais::usuarioCodigo;
-    const QString gravada = permissaoGravada(codigo, acao);
-    return gravada == token(codigo, acao) || codigo == 1;
+    const QString gravada = permissaoGravada(codigoFuncionario, acao);
+    return gravada == token(codigoFuncionario, acao) || codigoFuncionario == 1;
 }
+
+bool temPermissao(const QString &acao) { return funcionarioTem(globais::usuarioCodigo, acao); }
 
 QString mensagemSemPermissao() { return QStringLiteral("Você não tem permissão para executar esta ação."); }
 

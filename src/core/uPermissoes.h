@@ -15,6 +15,10 @@ namespace uPermissoes {
 // always does. A database error propagates (EBancoErro) to the caller.
 bool temPermissao(const QString &acao);
 
+// Does that employee hold the permission? The same rule as the check, for
+// another employee than the current user.
+bool funcionarioTem(int codigoFuncionario, const QString &acao);
+
 // MD5 of the employee code in decimal followed by the key, 32 upper-case hex digits.
 QString token(int codigoFuncionario, const QString &acao);
 

@@ -5,6 +5,7 @@
 #include "core/uImpressao.h"
 #include "core/uLancadores.h"
 #include "core/uModuloPedirSenha.h"
+#include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
 #include "payroll/uFolha.h"
 #include "platform/comportamentoCampo.h"
@@ -130,6 +131,26 @@ TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(QWidget *pa
             &TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick);
     connect(bntTodos, &QPushButton::clicked, this, &TformModuloFuncionariosPagamentos::bntTodosClick);
     connect(bntRelatorios, &QPushButton::clicked, this, [this] { PopRelatorios->popup(QCursor::pos()); });
+}
+
+namespace {
+// The menu item's key, asked wherever the history is reached and before a reversal: true when
+// held; otherwise the refusal (or the database error reading it).
+bool permitido()
+{
+    try {
+        return uPermissoes::verificar(QStringLiteral("ConsultarPagamentosDeFuncionarios"), kTitulo);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Não foi possível executar esta ação."), e.mensagem()));
+        return false;
+    }
+}
+} // namespace
+
+void TformModuloFuncionariosPagamentos::abrirComPermissao(QWidget *pai)
+{
+    if (permitido())
+        abrir(pai);
 }
 
 void TformModuloFuncionariosPagamentos::abrir(QWidget *pai)
@@ -262,7 +283,8 @@ void TformModuloFuncionariosPagamentos::listaSimplificada()
 
 void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
 {
-    if (!TformModuloPedirSenha::confirmar(this))
+    // A reversal deletes another employee's payment and cash exit: only for those who may consult them.
+    if (!permitido() || !TformModuloPedirSenha::confirmar(this))
         return;
     TDataSet *p = pagamentos();
     const QVariant codigo = selecionado(datainicial);

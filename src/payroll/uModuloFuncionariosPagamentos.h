@@ -19,6 +19,8 @@ public:
 
     // Reopens the datasets (all payments, newest first) and shows the window modally.
     static void abrir(QWidget *pai);
+    // The same after the permission check the menu makes ("ConsultarPagamentosDeFuncionarios").
+    static void abrirComPermissao(QWidget *pai);
 
     QDateEdit *datainicial, *datafinal;
     QPushButton *bntFiltrarDatas, *bntPesquisarFuncionario, *bntSalvar, *bntImprimirComprovante,

@@ -41,8 +41,9 @@ void TformModuloFuncionariosPagarConfirmar::showEvent(QShowEvent *e)
 
 void TformModuloFuncionariosPagarConfirmar::Button1Click()
 {
-    // The payment and its cash exit are already written; the history shows them.
-    TformModuloFuncionariosPagamentos::abrir(this);
+    // The payment and its cash exit are already written; the history shows them to
+    // whoever may see it from the menu: it lists every payment and reverses them.
+    TformModuloFuncionariosPagamentos::abrirComPermissao(this);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
+#include "core/uPermissoes.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoVerificarEmail.h"
 #include "platform/uMensagem.h"
@@ -16,6 +17,23 @@ using namespace cadastro;
 namespace cc = comportamentoCampo;
 
 const QString TformModuloFuncionariosCadastro::senhaPadrao = QStringLiteral("486");
+
+bool TformModuloFuncionariosCadastro::podeAlterar(const QVariant &codigoFuncionario)
+{
+    const QString total = QStringLiteral("AcessoTotalAoSistema");
+    bool ok = false;
+    const int codigo = codigoFuncionario.toInt(&ok);
+    // Otherwise anyone who may register employees could set the administrator's password and log in as him.
+    try {
+        if (!ok || !uPermissoes::funcionarioTem(codigo, total))
+            return true;
+        return uPermissoes::verificar(total, QStringLiteral("Mensagem"));
+    } catch (const EBancoErro &e) {
+        mensagem::erro(QStringLiteral("Mensagem"), QStringLiteral("Não foi possível executar esta ação.")
+                                                       + mensagem::dadosTecnicos(e.mensagem()));
+        return false;
+    }
+}
 
 cadastro::TConfigCadastro TformModuloFuncionariosCadastro::configuracao()
 {
@@ -134,6 +152,9 @@ void TformModuloFuncionariosCadastro::aoMostrar()
 bool TformModuloFuncionariosCadastro::validar(bool salvarNovo)
 {
     TDataSet *ds = formBanco->qFuncionarios;
+    // Asked again on saving: the permission may have been taken away since the register opened.
+    if (!podeAlterar(ds->field(QStringLiteral("FUN_CODIGO"))))
+        return false;
     const QString senha = ds->fieldTexto(QStringLiteral("FUN_SENHA"));
     if (senha.isEmpty()) {
         mensagem::aviso(QStringLiteral("Mensagem"),

@@ -16,6 +16,10 @@ public:
     static cadastro::TConfigCadastro configuracao();
     // The password of employee 1 when the database is created; keeping it needs no e-mail.
     static const QString senhaPadrao;
+    // An employee who holds total access (employee 1 always does) is edited, deleted or
+    // given a new password only by a user who holds it too; anyone else gets the usual
+    // refusal. True when the change may go on; a row not saved yet always may.
+    static bool podeAlterar(const QVariant &codigoFuncionario);
 
     QLineEdit *ed_doc_fin, *ed_doc_id, *ed_nascimento, *telefone, *ed_fax, *ed_celular, *ed_email, *ed_dt_cadastro,
         *ed_dt_alteracao, *ed_logadouro, *ed_numero, *ed_complemento, *ed_bairro, *ed_cep, *ed_cidade, *ed_pais,

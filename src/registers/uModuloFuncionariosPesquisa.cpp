@@ -64,9 +64,13 @@ pesquisa::TConfigPesquisa TformModuloFuncionariosPesquisa::configuracao()
     c.tituloSelecionar = QStringLiteral("Selecionar funcionario");
     c.nenhumAoSelecionar = QStringLiteral("Nenhum funcionario foi encontrado, realize uma nova pesquisa!");
     c.erroAoSelecionar = QStringLiteral("Certifique se realmente há um funcionario selecionado!");
+    c.antesDeEditar = [](TDataSet *ds) {
+        return TformModuloFuncionariosCadastro::podeAlterar(ds->field(QStringLiteral("FUN_CODIGO")));
+    };
     c.antesDeExcluir = [](TDataSet *ds) {
-        if (ds->field(QStringLiteral("FUN_CODIGO")).toInt() != 1)
-            return true;
+        const QVariant codigo = ds->field(QStringLiteral("FUN_CODIGO"));
+        if (codigo.toInt() != 1)
+            return TformModuloFuncionariosCadastro::podeAlterar(codigo);
         mensagem::aviso(QStringLiteral("Mensagem"),
                         QStringLiteral("Não é possível excluir o funcionario 1. Você pode alterar os dados clicando em Editar!"));
         return false;

@@ -546,6 +546,8 @@ void TformPesquisaBase::bntEditarClick()
         mensagem::informacao(kTitulo, kNenhum);
         return;
     }
+    if (m_config.antesDeEditar && !m_config.antesDeEditar(ds))
+        return;
     try {
         cadastro::iniciarEdicao(ds, m_config.cadastro);
     } catch (const EBancoErro &e) {

@@ -74,6 +74,8 @@ struct TConfigPesquisa {
     std::function<TformCadastroBase *(QWidget *)> criarCadastro;
     // Choosing a row.
     QString perguntaSelecionar, tituloSelecionar, nenhumAoSelecionar, erroAoSelecionar;
+    // Editing: false refuses before the register opens (it showed why).
+    std::function<bool(TDataSet *)> antesDeEditar;
     // Deleting.
     std::function<bool(TDataSet *)> antesDeExcluir; // false: refused (it showed why)
     QVector<TBloqueioExclusao> bloqueios;

@@ -3,6 +3,7 @@
 #include "charts/uModuloGraficoCaixa.h"
 #include "charts/uModuloGraficoInadimplencia.h"
 #include "core/uBanco.h"
+#include "core/uGlobais.h"
 #include "core/uInicial.h"
 #include "helpers/funcaoMoeda.h"
 #include "platform/uAmbiente.h"
@@ -322,6 +323,8 @@ private slots:
         QFETCH(QString, aviso);
         QFETCH(int, categorias);
         BancoTeste b;
+        // The overdue chart asks its key; employee 1 holds every one.
+        globais::usuarioCodigo = 1;
         Mensagens m;
         TformInicial principal;
         principal.atualizarLancadores();

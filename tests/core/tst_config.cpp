@@ -223,6 +223,7 @@ private slots:
     // A first installation: the template restored into a new location through the real script.
     void restaurarNumLocalNovo()
     {
+        globais::usuarioCodigo = 0; // no database yet, so no one has logged in
         PastaPrograma p;
         p.copiarTemp();
         Mundo w;

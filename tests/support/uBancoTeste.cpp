@@ -1,8 +1,12 @@
 #include "support/uBancoTeste.h"
 
 #include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uModuloLogin.h"
+#include "core/uPermissoes.h"
 #include "platform/uAmbiente.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +22,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace tqteste {
@@ -289,6 +294,31 @@ bool entrarSenha(QDialog *d, const QString &senha)
     QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("ed_senha")), senha);
     QMetaObject::invokeMethod(d->findChild<QPushButton *>(QStringLiteral("bntEntrar")), "click");
     return true;
+}
+
+void conceder(BancoTeste &b, int codigo, const QStringList &chaves)
+{
+    for (const QString &k : chaves)
+        b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (?, ?, ?)"),
+                   {codigo, k, uPermissoes::token(codigo, k)});
+}
+
+bool entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha, const QStringList &chaves)
+{
+    b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, ?, ?, 1)"),
+               {codigo, nome, senha});
+    conceder(b, codigo, chaves);
+    ambiente::ganchos().tocarSom = [](const QString &) {};
+    TformModuloLogin f;
+    f.Desabilitar_AutoLogin = true;
+    f.preparar();
+    f.TimerAutoLogin->stop();
+    f.ed_funcionario->setEditText(QString());
+    f.ed_senha->clear();
+    QTest::keyClicks(f.ed_funcionario->lineEdit(), nome);
+    QTest::keyClicks(f.ed_senha, senha);
+    QTest::mouseClick(f.bntEntrar, Qt::LeftButton);
+    return f.login && globais::usuarioCodigo == codigo;
 }
 
 Mensagens::Mensagens()

@@ -88,6 +88,13 @@ bool servidorExigido();
 // When `d` is the password confirmation, types the password and confirms it; true then.
 bool entrarSenha(QDialog *d, const QString &senha);
 
+// Grants an employee these permissions, each row as the permissions window writes it.
+void conceder(BancoTeste &b, int codigo, const QStringList &chaves);
+// Adds an employee (active) with a password and these permissions, then logs in as him
+// through the login window, typing name and password and pressing "Entrar". Needs a
+// Mensagens alive; true when he is the current user afterwards.
+bool entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha, const QStringList &chaves);
+
 struct MensagemVista {
     mensagem::Tipo tipo;
     QString titulo;

@@ -1,0 +1,602 @@
+// Every permission check and every way around one, tried by an employee who logged in
+// without the key (the usual refusal, nothing written, nothing opened) and by one who
+// holds it (the action happens). Employee 1 passes every check, so he never acts here.
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uInicial.h"
+#include "core/uModuloConfigBanco.h"
+#include "payroll/uModuloFuncionariosPagamentos.h"
+#include "platform/uAmbiente.h"
+#include "platform/uDataSet.h"
+#include "platform/uModal.h"
+#include "registers/uModuloClientesGrupos.h"
+#include "registers/uModuloFuncionariosCadastro.h"
+#include "registers/uPesquisaBase.h"
+#include "support/uBancoTeste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tqteste;
+
+namespace {
+
+const QString kRecusa = QStringLiteral("Você não tem permissão para executar esta ação.");
+const QString kSenha = QStringLiteral("ABC"); // the password of the employee who logs in
+
+// The outside world: scripts run and file dialogs asked for are recorded; dialogs are cancelled.
+struct Mundo {
+    QStringList scripts, dialogos;
+    Mundo()
+    {
+        ambiente::Ganchos &g = ambiente::ganchos();
+        g.executarScript = [this](const QString &s) {
+            QFile f(s);
+            f.open(QIODevice::ReadOnly);
+            scripts << QString::fromUtf8(f.readAll());
+            return true;
+        };
+        g.arquivoAbrir = [this](QWidget *, const QString &titulo, const QString &, const QString &) {
+            dialogos << QStringLiteral("abrir: ") + titulo;
+            return QString();
+        };
+        g.arquivoSalvar = [this](QWidget *, const QString &titulo, const QString &, const QString &) {
+            dialogos << QStringLiteral("salvar: ") + titulo;
+            return QString();
+        };
+        g.encerrarPrograma = [] {};
+        g.tocarSom = [](const QString &) {};
+        g.abrirUrl = [](const QString &) { return true; };
+    }
+};
+
+// Each modal window is recorded and handed to the step registered for its name; others are closed.
+class Modais
+{
+public:
+    Modais()
+    {
+        instalarManipuladorModal([this](QDialog *d) -> int {
+            m_vistas << d->objectName();
+            const auto passo = m_passos.value(d->objectName());
+            return passo ? passo(d) : 0;
+        });
+    }
+    ~Modais() { instalarManipuladorModal({}); }
+    void em(const QString &nome, std::function<int(QDialog *)> passo) { m_passos[nome] = std::move(passo); }
+    bool viu(const QString &nome) const { return m_vistas.contains(nome); }
+    const QStringList &vistas() const { return m_vistas; }
+
+private:
+    QMap<QString, std::function<int(QDialog *)>> m_passos;
+    QStringList m_vistas;
+};
+
+// Every row of every table, the INI file and the scripts run, as text.
+QStringList fotografia(BancoTeste &b, const Mundo &mundo)
+{
+    QStringList foto;
+    for (const char *tabela : {"CONFIGURACOES", "PERMISSOES", "FUNCIONARIOS", "CLIENTES_GRUPO", "CLIENTES", "FORNECEDORES",
+                               "EMPRESA", "RECEBER", "PAGAR", "CAIXA", "FUNCIONARIOS_PAGAMENTOS", "CONTAS_USADAS"}) {
+        QStringList linhas;
+        for (const QVariantList &l : b.linhas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)))) {
+            QStringList campos;
+            for (const QVariant &v : l)
+                campos << (v.isNull() ? QStringLiteral("<nulo>")
+                           : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                  : v.toString());
+            linhas << campos.join(QLatin1Char('|'));
+        }
+        linhas.sort();
+        foto << QLatin1String(tabela) + QStringLiteral(": ") + linhas.join(QStringLiteral(" / "));
+    }
+    QFile ini(b.pasta().caminho() + QStringLiteral("config-local.ini"));
+    ini.open(QIODevice::ReadOnly);
+    foto << QStringLiteral("INI: ") + QString::fromUtf8(ini.readAll());
+    foto << QStringLiteral("scripts: ") + mundo.scripts.join(QStringLiteral("\n---\n"));
+    return foto;
+}
+
+struct Lugar;
+
+// One row of the table while it runs.
+struct Cena {
+    BancoTeste &b;
+    Mensagens &m;
+    Modais &mo;
+    Mundo &mundo;
+    const Lugar &lugar;
+    bool tem;
+    // Set by antes(), just before the guarded click.
+    bool pronta = false;
+    QStringList foto;
+    int janelas = 0, dialogos = 0;
+    // Set by the place after the click: did the guarded action happen?
+    bool feito = false;
+
+    void antes();
+};
+
+struct Lugar {
+    QString chave;         // the key asked
+    QString onde;          // the control that asks it
+    QStringList alem;      // the keys that lead there
+    bool retirada = false; // held to get there, taken away on another machine just before the click
+    std::function<void(Cena &)> agir;
+};
+
+void Cena::antes()
+{
+    if (!tem && lugar.retirada)
+        b.executar(QStringLiteral("DELETE FROM PERMISSOES WHERE PER_FUNCIONARIO = 2 AND PER_ACAO = ?"), {lugar.chave});
+    foto = fotografia(b, mundo);
+    janelas = mo.vistas().size();
+    dialogos = mundo.dialogos.size();
+    m.limpar();
+    pronta = true;
+}
+
+int contar(BancoTeste &b, const QString &sql) { return b.escalar(sql).toInt(); }
+
+void clicar(QWidget *janela, const char *botao)
+{
+    auto *b = janela->findChild<QPushButton *>(QString::fromLatin1(botao));
+    QVERIFY2(b, botao);
+    QVERIFY2(b->isEnabled(), botao);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types into a field as the user would, replacing what it shows.
+void digitar(QLineEdit *e, const QString &texto)
+{
+    e->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, texto);
+}
+
+// The main window with its launchers, as after the start-up.
+std::unique_ptr<TformInicial> principal()
+{
+    auto p = std::make_unique<TformInicial>();
+    p->atualizarLancadores();
+    return p;
+}
+
+// The window named opens (from `abrir`) and `passo` acts in it while it is shown.
+void naJanela(Cena &c, const std::function<void()> &abrir, const QString &janela, std::function<void(QDialog *)> passo)
+{
+    c.mo.em(janela, [passo](QDialog *d) {
+        passo(d);
+        return 0;
+    });
+    abrir();
+    QVERIFY2(c.mo.viu(janela), qPrintable(janela));
+}
+
+void peloMenu(Cena &c, const QString &item, const QString &janela, std::function<void(QDialog *)> passo)
+{
+    auto p = principal();
+    naJanela(c, [&] { p->acao(item)->trigger(); }, janela, std::move(passo));
+}
+
+// A menu item or main-window button with a key: the window it opens is the action.
+Lugar itemDoMenu(const QString &item, const QString &chave, const QString &janela, const QStringList &alem = {})
+{
+    return {chave, QStringLiteral("menu ") + item, alem, false, [=](Cena &c) {
+                auto p = principal();
+                c.antes();
+                if (QAction *a = p->acao(item))
+                    a->trigger();
+                else if (auto *b = p->findChild<QPushButton *>(item))
+                    b->click();
+                else
+                    QFAIL(qPrintable(item));
+                c.feito = c.mo.viu(janela);
+            }};
+}
+
+// A window that checks its key when it is shown: staying open is the action.
+Lugar janelaQuePede(const QString &item, const QString &chave, const QString &janela)
+{
+    return {chave, QStringLiteral("abrir ") + janela, {}, false, [=](Cena &c) {
+                c.mo.em(janela, [&c](QDialog *d) {
+                    // The window that asks is no action of its own; windows it opened would be.
+                    c.janelas = c.mo.vistas().size();
+                    // A refusal closes it as soon as the events are seen to.
+                    QTest::qWait(50);
+                    c.feito = d->isVisible();
+                    return 0;
+                });
+                auto p = principal();
+                c.antes();
+                p->acao(item)->trigger();
+                QVERIFY(c.mo.viu(janela));
+            }};
+}
+
+// After the click, in the window still open: did the guarded action happen?
+using Feito = std::function<bool(Cena &, QDialog *)>;
+
+// A button of a window opened from the menu, on the row the search finds (all rows when empty).
+Lugar botao(const QString &item, const QString &janela, const char *nomeBotao, const QString &chave,
+            const QStringList &alem, Feito feito, const QString &procurar = QString())
+{
+    return {chave, janela + QLatin1Char('.') + QLatin1String(nomeBotao), alem, false, [=](Cena &c) {
+                peloMenu(c, item, janela, [&](QDialog *d) {
+                    if (!procurar.isEmpty()) {
+                        auto *p = qobject_cast<TformPesquisaBase *>(d);
+                        QVERIFY(p);
+                        p->TextoPesquisa->setEditText(procurar);
+                        QTest::mouseClick(p->bntPesquisar, Qt::LeftButton);
+                        QCOMPARE(p->config().ds->recordCount(), 1);
+                    }
+                    c.antes();
+                    clicar(d, nomeBotao);
+                    c.feito = feito(c, d);
+                });
+            }};
+}
+
+Feito abriu(const QString &janela)
+{
+    return [janela](Cena &c, QDialog *) { return c.mo.vistas().mid(c.janelas).contains(janela); };
+}
+
+Feito restam(const QString &sql, int linhas)
+{
+    return [sql, linhas](Cena &c, QDialog *) { return contar(c.b, sql) == linhas; };
+}
+
+Feito pediuArquivo()
+{
+    return [](Cena &c, QDialog *) { return c.mundo.dialogos.size() > c.dialogos; };
+}
+
+// The register of an employee opened from the employee search: types a new password and an
+// e-mail and saves; with `retirar` the register is already open when the key is taken away.
+Lugar senhaPeloCadastro(const QString &nome, int codigo, bool retirar)
+{
+    Lugar l{QStringLiteral("AcessoTotalAoSistema"),
+            QStringLiteral("formModuloFuncionariosPesquisa.bntEditar em %1%2")
+                .arg(nome, retirar ? QStringLiteral(", formModuloFuncionariosCadastro.bntSalvarCadastro") : QString()),
+            {QStringLiteral("PesquisarFuncionarios"), QStringLiteral("CadastrarFuncionarios")}, retirar, {}};
+    l.agir = [=](Cena &c) {
+        c.mo.em(QStringLiteral("formModuloFuncionariosCadastro"), [&c, retirar](QDialog *d) {
+            auto *f = qobject_cast<TformModuloFuncionariosCadastro *>(d);
+            digitar(f->ed_senha, QStringLiteral("999"));
+            digitar(f->ed_email, QStringLiteral("gerencia@loja.com"));
+            if (retirar)
+                c.antes();
+            QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
+            f->fechar = true;
+            return d->result();
+        });
+        peloMenu(c, QStringLiteral("MenuFuncionarios"), QStringLiteral("formModuloFuncionariosPesquisa"), [&](QDialog *d) {
+            auto *p = qobject_cast<TformPesquisaBase *>(d);
+            p->TextoPesquisa->setEditText(nome);
+            QTest::mouseClick(p->bntPesquisar, Qt::LeftButton);
+            QCOMPARE(p->config().ds->recordCount(), 1);
+            if (!retirar)
+                c.antes();
+            QTest::mouseClick(p->bntEditar, Qt::LeftButton);
+        });
+        c.feito = c.b.escalar(QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = ?"), {codigo}).toString()
+                      == QStringLiteral("999")
+                  && c.m.textos().contains(QStringLiteral("Funcionario salvo com sucesso!"));
+    };
+    return l;
+}
+
+const QVector<Lugar> &lugares()
+{
+    static const QVector<Lugar> l = [] {
+        const QString funcionarios = QStringLiteral("formModuloFuncionariosPesquisa");
+        const QString grupos = QStringLiteral("formModuloClientesGrupos");
+        const QString receber = QStringLiteral("formModuloReceber");
+        const QString pagar = QStringLiteral("formModuloPagar");
+        const QString livro = QStringLiteral("formModuloCaixaLivro");
+        const QString backup = QStringLiteral("formModuloBackup");
+        const QStringList aReceber{QStringLiteral("ConsultarContasReceber")};
+        const QStringList aPagar{QStringLiteral("ConsultarContasPagar")};
+        QVector<Lugar> v;
+
+        // The main window's items and buttons.
+        // The permissions window is reached through the employee search, which asks its own key.
+        v << itemDoMenu("MenuPermissoes", "AcessoTotalAoSistema", funcionarios, {QStringLiteral("PesquisarFuncionarios")})
+          << itemDoMenu("MenuEmpresa", "ModificarDadosDaEmpresa", "formModuloEmpresa")
+          << itemDoMenu("MenuReceber", "ConsultarContasReceber", receber)
+          << itemDoMenu("bntReceber", "ConsultarContasReceber", receber)
+          << itemDoMenu("MenuPagar", "ConsultarContasPagar", pagar)
+          << itemDoMenu("bntPagar", "ConsultarContasPagar", pagar)
+          << itemDoMenu("MenuBalanco", "ConsultarContasReceber", "formModuloBalancoReceberPagar", aPagar)
+          << itemDoMenu("MenuBalanco", "ConsultarContasPagar", "formModuloBalancoReceberPagar", aReceber)
+          << itemDoMenu("MenuPagarFuncionarios", "RealizarPagamentoParaFuncionarios", "formModuloFuncionariosPagar")
+          << itemDoMenu("MenuConsultarPagamentos", "ConsultarPagamentosDeFuncionarios", "formModuloFuncionariosPagamentos")
+          << itemDoMenu("configConexao", "AcessarAsConfiguracoesDoSistema", "formModuloConfigBanco")
+          << itemDoMenu("MenuConfigGerais", "AcessarAsConfiguracoesDoSistema", "formModuloConfig");
+
+        // The register searches: opening, new, edit, delete.
+        struct Cadastro {
+            const char *item, *janela, *registro, *tabela, *pesquisar, *cadastrar, *excluir, *alvo;
+        };
+        for (const Cadastro &k : {Cadastro{"MenuClientes", "formModuloClientesPesquisa", "formModuloClientesCadastro",
+                                           "CLIENTES WHERE CLI_CODIGO = 10", "PesquisarClientes", "CadastrarClientes",
+                                           "ExcluirClientes", "ALFA"},
+                                  Cadastro{"MenuFornecedores", "formModuloFornecedoresPesquisa",
+                                           "formModuloFornecedoresCadastro", "FORNECEDORES WHERE FOR_CODIGO = 10",
+                                           "PesquisarFornecedores", "CadastrarFonecedores", "ExcluirFornecedores", "ALFA"},
+                                  Cadastro{"MenuFuncionarios", "formModuloFuncionariosPesquisa",
+                                           "formModuloFuncionariosCadastro", "FUNCIONARIOS WHERE FUN_CODIGO = 3",
+                                           "PesquisarFuncionarios", "CadastrarFuncionarios", "ExcluirFuncionarios", "ABEL"}}) {
+            const QStringList pesquisar{QLatin1String(k.pesquisar)};
+            const QString restantes = QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(k.tabela);
+            v << janelaQuePede(k.item, k.pesquisar, k.janela)
+              << botao(k.item, k.janela, "bntCadastrar", k.cadastrar, pesquisar, abriu(k.registro))
+              << botao(k.item, k.janela, "bntEditar", k.cadastrar, pesquisar, abriu(k.registro), k.alvo)
+              << botao(k.item, k.janela, "bntApagar", k.excluir, pesquisar, restam(restantes, 0), k.alvo);
+        }
+
+        // Client groups: opening, add, edit, save, delete.
+        const QStringList verGrupos{QStringLiteral("PesquisarGruposDeClientes")};
+        auto emEdicao = [](Cena &, QDialog *) { return formBanco->qClientesGrupo->estado() != TDataSet::Navegando; };
+        v << janelaQuePede("MenuGrupoClientes", "PesquisarGruposDeClientes", grupos)
+          << botao("MenuGrupoClientes", grupos, "bntAdicionar", "CadastrarGruposDeClientes", verGrupos, emEdicao)
+          << botao("MenuGrupoClientes", grupos, "bntEditar", "CadastrarGruposDeClientes", verGrupos, emEdicao);
+        {
+            Lugar salvar{QStringLiteral("CadastrarGruposDeClientes"), grupos + QStringLiteral(".bntSalvar"), verGrupos, true, {}};
+            salvar.agir = [grupos](Cena &c) {
+                peloMenu(c, QStringLiteral("MenuGrupoClientes"), grupos, [&](QDialog *d) {
+                    auto *f = qobject_cast<TformModuloClientesGrupos *>(d);
+                    QTest::mouseClick(f->bntAdicionar, Qt::LeftButton);
+                    digitar(f->nome, QStringLiteral("VAREJO"));
+                    c.antes();
+                    clicar(d, "bntSalvar");
+                    c.feito = contar(c.b, QStringLiteral("SELECT COUNT(*) FROM CLIENTES_GRUPO WHERE CLI_GRUPO_NOME = 'VAREJO'")) == 1;
+                });
+            };
+            v << salvar;
+        }
+        v << botao("MenuGrupoClientes", grupos, "bntExcluir", "ExcluirGruposDeClientes", verGrupos,
+                   restam(QStringLiteral("SELECT COUNT(*) FROM CLIENTES_GRUPO"), 0));
+
+        // The installment browsers.
+        auto popupAberto = [](Cena &, QDialog *d) {
+            auto *menu = d->findChild<QMenu *>(QStringLiteral("PopAdicionar"));
+            const bool aberto = menu && menu->isVisible();
+            if (menu)
+                menu->hide();
+            return aberto;
+        };
+        v << botao("MenuReceber", receber, "bntAdicionar", "AdicionarEditarValoresDoContasReceber", aReceber, popupAberto)
+          << botao("MenuReceber", receber, "bntEditar", "AdicionarEditarValoresDoContasReceber", aReceber,
+                   abriu("formModuloReceberEditar"))
+          << botao("MenuReceber", receber, "bntApagar", "ExcluirContasReceber", aReceber,
+                   restam(QStringLiteral("SELECT COUNT(*) FROM RECEBER"), 0))
+          << botao("MenuReceber", receber, "bntReceber", "RealizarRecebimentoEmContasReceber", aReceber,
+                   abriu("formModuloReceberReceber"))
+          << botao("MenuPagar", pagar, "bntAdicionar", "AdicionarEditarValoresDoContasPagar", aPagar, popupAberto)
+          << botao("MenuPagar", pagar, "bntEditar", "AdicionarEditarValoresDoContasPagar", aPagar, abriu("formModuloPagarEditar"))
+          << botao("MenuPagar", pagar, "bntApagar", "ExcluirContasPagar", aPagar,
+                   restam(QStringLiteral("SELECT COUNT(*) FROM PAGAR"), 0))
+          << botao("MenuPagar", pagar, "bntPagar", "RealizarPagamentoDasContasPagar", aPagar, abriu("formModuloPagarPagar"));
+
+        // The cash book.
+        v << botao("MenuCaixa", livro, "bntNovaEntrada", "AdicionarEditarValoresNoCaixa", {}, abriu("formModuloCaixaEditar"))
+          << botao("MenuCaixa", livro, "bntEditar", "AdicionarEditarValoresNoCaixa", {}, abriu("formModuloCaixaEditar"))
+          << botao("MenuCaixa", livro, "bntApagar", "ApagarMovimentacoesDoCaixa", {},
+                   restam(QStringLiteral("SELECT COUNT(*) FROM CAIXA"), 1));
+
+        // Backup and restore.
+        v << botao("MenuBackup", backup, "bntBackup", "RealizarBackupDoBancoDeDados", {}, pediuArquivo())
+          << botao("MenuBackup", backup, "bntRestore", "RestaurarBackupDoBancoDeDados", {}, pediuArquivo());
+
+        // The ways around: the administrator taken over through the employee register.
+        v << senhaPeloCadastro(QStringLiteral("FUNCIONARIO PADRAO"), 1, false)
+          << senhaPeloCadastro(QStringLiteral("CARLA"), 5, false)
+          << senhaPeloCadastro(QStringLiteral("CARLA"), 5, true)
+          << botao("MenuFuncionarios", funcionarios, "bntApagar", "AcessoTotalAoSistema",
+                   {QStringLiteral("PesquisarFuncionarios"), QStringLiteral("ExcluirFuncionarios")},
+                   restam(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE FUN_CODIGO = 5"), 0), QStringLiteral("CARLA"));
+
+        // Paying someone leads to the history of every payment.
+        {
+            Lugar finalizar{QStringLiteral("ConsultarPagamentosDeFuncionarios"),
+                            QStringLiteral("formModuloFuncionariosPagarConfirmar.Button1"),
+                            {QStringLiteral("RealizarPagamentoParaFuncionarios"), QStringLiteral("PesquisarFuncionarios")},
+                            false,
+                            {}};
+            finalizar.agir = [](Cena &c) {
+                c.mo.em(QStringLiteral("formModuloFuncionariosPagar"), [](QDialog *d) {
+                    auto *codigo = d->findChild<QLineEdit *>(QStringLiteral("ed_codigo_funcionario"));
+                    digitar(codigo, QStringLiteral("3"));
+                    QTest::keyClick(codigo, Qt::Key_Return);
+                    clicar(d, "bntFiltrarDatas");
+                    auto *extras = d->findChild<QLineEdit *>(QStringLiteral("ed_extras"));
+                    QTest::mouseClick(extras, Qt::LeftButton);
+                    digitar(extras, QStringLiteral("0"));
+                    clicar(d, "bntConfirmar");
+                    return 1;
+                });
+                c.mo.em(QStringLiteral("formModuloFuncionariosPagarConfirmar"), [&c](QDialog *d) {
+                    c.antes();
+                    clicar(d, "Button1");
+                    return 1;
+                });
+                auto p = principal();
+                p->acao(QStringLiteral("MenuPagarFuncionarios"))->trigger();
+                QVERIFY(c.pronta);
+                // The payment itself is made either way.
+                QCOMPARE(contar(c.b, QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_FUNCIONARIO = 3")), 1);
+                c.feito = abriu(QStringLiteral("formModuloFuncionariosPagamentos"))(c, nullptr);
+            };
+            v << finalizar;
+        }
+        // The history, however it was reached, reverses another employee's payment and its cash exit.
+        {
+            Lugar estornar{QStringLiteral("ConsultarPagamentosDeFuncionarios"),
+                           QStringLiteral("formModuloFuncionariosPagamentos.bntEntornoCancelamento"), {}, false, {}};
+            estornar.agir = [](Cena &c) {
+                naJanela(c, [] { TformModuloFuncionariosPagamentos::abrir(nullptr); },
+                         QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
+                             c.antes();
+                             clicar(d, "bntEntornoCancelamento");
+                         });
+                c.feito = contar(c.b, QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS")) == 0
+                          && contar(c.b, QStringLiteral("SELECT COUNT(*) FROM CAIXA")) == 1;
+            };
+            v << estornar;
+        }
+        // The overdue chart names the clients who owe and how much.
+        v << itemDoMenu("MenuGraficoInadimplencia", "ConsultarContasReceber", "formModuloGraficoInadimplencia");
+        // The connection window's restore replaces the whole database.
+        {
+            Lugar restaurar{QStringLiteral("RestaurarBackupDoBancoDeDados"), QStringLiteral("formModuloConfigBanco.bntRestore"),
+                            {QStringLiteral("AcessarAsConfiguracoesDoSistema")}, false, {}};
+            restaurar.agir = [](Cena &c) {
+                peloMenu(c, QStringLiteral("configConexao"), QStringLiteral("formModuloConfigBanco"), [&](QDialog *d) {
+                    c.antes();
+                    clicar(d, "bntRestore");
+                    c.feito = pediuArquivo()(c, d);
+                });
+            };
+            v << restaurar;
+        }
+        return v;
+    }();
+    return l;
+}
+
+void prepararBase(BancoTeste &b)
+{
+    const QDate hoje = QDate::currentDate();
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', '486', 1)");
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_SALARIO, FUN_STATUS) VALUES (3, 'ABEL', '486', 1000, 1)");
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_SALARIO, FUN_STATUS) VALUES (4, 'BETO', '486', 1000, 1)");
+    // An administrator besides employee 1.
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (5, 'CARLA', '486', 1)");
+    conceder(b, 5, {QStringLiteral("AcessoTotalAoSistema")});
+    b.executar("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('ATACADO')");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (10, 'ALFA', 'A', 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (11, 'ZULU', 'Z', 1)");
+    b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME) VALUES (10, 'ALFA')");
+    b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME) VALUES (11, 'ZULU')");
+    b.executar("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+               "REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO) "
+               "VALUES ('VENDAS', '1/1', 'NF1', 11, ?, '09:00', ?, 0, 300, 0, 1, 0)",
+               {hoje.addDays(-40), hoje.addDays(-10)});
+    b.executar("INSERT INTO PAGAR (PAG_CONTA, PAG_PARCELA, PAG_DOCUMENTO, PAG_FORNECEDOR, PAG_DT_EMISSAO, PAG_HR_EMISSAO, "
+               "PAG_DT_VENCIMENTO, PAG_VR_TOTAL, PAG_VR_PAGO) VALUES ('ALUGUEL', '1/1', 'B1', 11, ?, '09:00', ?, 200, 0)",
+               {hoje.addDays(-5), hoje.addDays(5)});
+    b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_VATUAL, "
+               "CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO) VALUES ('ABERTURA', 'M1', ?, '08:00', 5000, 5000, 'DINHEIRO', 1)",
+               {hoje});
+    // Beto's R$ 1.000 payment, made by employee 1, with its cash exit.
+    b.executar("INSERT INTO FUNCIONARIOS_PAGAMENTOS (FPAG_FUNCIONARIO, FPAG_DATA_PAG, FPAG_HORA_PAG, FPAG_DT_INICIAL, "
+               "FPAG_DT_FINAL, FPAG_SALARIO, FPAG_COMISSAO, FPAG_CUSTO) VALUES (4, ?, '09:00', ?, ?, 1000, 0, 0)",
+               {hoje, hoje.addMonths(-1), hoje});
+    const QString pagamento = b.escalar("SELECT MAX(FPAG_CODIGO) FROM FUNCIONARIOS_PAGAMENTOS").toString();
+    b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_VCUSTO, CAIXA_SAIDA, "
+               "CAIXA_VATUAL, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO) VALUES ('PAGAMENTOS DE FUNCIONARIOS', '*', ?, '09:00', "
+               "1000, 1000, 4000, ?, 1)",
+               {hoje, pagamento});
+    formBanco->qConfiguracoes->open();
+}
+
+QString textos(const Mensagens &m) { return m.textos().join(QStringLiteral(" | ")); }
+
+} // namespace
+
+class TstPermissoes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        globais::usuarioCodigo = 0;
+        globais::usuarioNome.clear();
+    }
+    void cleanup() { instalarManipuladorModal({}); }
+
+    // Each place that asks a key: the employee who lacks it is refused and nothing
+    // changes; the one who holds it gets the action.
+    void chaves_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<bool>("tem");
+        for (int i = 0; i < lugares().size(); ++i) {
+            const Lugar &l = lugares().at(i);
+            QTest::addRow("%s @ %s / sem", qPrintable(l.chave), qPrintable(l.onde)) << i << false;
+            QTest::addRow("%s @ %s / com", qPrintable(l.chave), qPrintable(l.onde)) << i << true;
+        }
+    }
+    void chaves()
+    {
+        QFETCH(int, indice);
+        QFETCH(bool, tem);
+        const Lugar &lugar = lugares().at(indice);
+        BancoTeste b;
+        Mundo mundo;
+        Mensagens m;
+        Modais mo;
+        prepararBase(b);
+        mo.em(QStringLiteral("formModuloPedirSenha"), [](QDialog *d) { return entrarSenha(d, kSenha) ? 1 : 0; });
+        QStringList chaves = lugar.alem;
+        if (tem || lugar.retirada)
+            chaves << lugar.chave;
+        QVERIFY(entrarComo(b, 2, QStringLiteral("ANA"), kSenha, chaves));
+        QVERIFY2(m.vistas().isEmpty(), qPrintable(textos(m)));
+        Cena c{b, m, mo, mundo, lugar, tem};
+        lugar.agir(c);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(c.pronta, "o lugar não chegou ao clique");
+        if (tem) {
+            QVERIFY2(!m.textos().contains(kRecusa), qPrintable(textos(m)));
+            QVERIFY2(c.feito, qPrintable(QStringLiteral("nada aconteceu; mensagens: ") + textos(m)));
+            return;
+        }
+        QCOMPARE(m.textos(), QStringList{kRecusa});
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Aviso);
+        QVERIFY(!c.feito);
+        QCOMPARE(mo.vistas().mid(c.janelas), QStringList());
+        QCOMPARE(mundo.dialogos.size(), c.dialogos);
+        const QStringList depois = fotografia(b, mundo);
+        for (int i = 0; i < depois.size(); ++i)
+            QCOMPARE(depois.at(i), c.foto.at(i));
+    }
+
+    // After a failed start-up no one is logged in and no permission can be read: the
+    // restore goes on as before. The database password is never shown.
+    void conexaoSemNinguemLogado()
+    {
+        BancoTeste b;
+        Mundo mundo;
+        Mensagens m;
+        m.responder({true});
+        delete formBanco;
+        formBanco = nullptr;
+        TformModuloConfigBanco f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.ed_Password->echoMode(), QLineEdit::Password);
+        m.limpar();
+        QTest::mouseClick(f.bntRestore, Qt::LeftButton);
+        QVERIFY2(!m.textos().contains(kRecusa), qPrintable(textos(m)));
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Pergunta);
+        QCOMPARE(mundo.dialogos.size(), 1);
+        f.hide();
+    }
+};
+
+QTEST_MAIN(TstPermissoes)
+#include "tst_permissoes.moc"
