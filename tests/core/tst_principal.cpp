@@ -414,7 +414,8 @@ private slots:
                                          "Contas a Pagar por Fornecedor...", "Balanço Receber/Pagar...", "-",
                                          "Pagar Funcionários...", "Consultar Pagamentos", "Gerador Vedudidovi..."}));
         QCOMPARE(textos(2), (QStringList{"Caixa Anual...", "Caixa Mensal...", "Caixa Diário...", "Inadimplência..."}));
-        QCOMPARE(textos(4), (QStringList{"Backup/Restauração...", "Otimizar Banco de Dados...", "-", "Calculadora...", "-",
+        QCOMPARE(textos(4), (QStringList{"Backup/Restauração...", "Conferir Saldos do Caixa...", "Otimizar Banco de Dados...",
+                                         "-", "Calculadora...", "-",
                                          "Troca de Usuário...", "-", "Config. de Conexão...", "Configurações Gerais...",
                                          "Configurações de Formulários..."}));
         QCOMPARE(textos(5), (QStringList{"Índice de Ajuda...", "Dicas do Programa...", "-", "Página Inicial do Programa...",
