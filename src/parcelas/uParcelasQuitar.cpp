@@ -6,6 +6,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "platform/comportamentoCampo.h"
+#include "helpers/funcaoMoeda.h"
 #include "helpers/uDinheiro.h"
 #include "parcelas/uParcelasComum.h"
 #include "platform/uDbControles.h"
@@ -22,13 +23,17 @@
 
 using uParcelasComum::kTitulo;
 
+namespace {
+// A field's label without its colon, as refusals name it.
+QString rotulo(const char *texto) { return QString::fromUtf8(texto).remove(QLatin1Char(':')); }
+} // namespace
+
 TParcelasQuitar::TParcelasQuitar(const TConta &conta, const TQuitarTextos &t, QWidget *pai)
     : TJanelaEdicao(pai), m_conta(conta), m_textos(t)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
     TDataSet *r = uParcelasComum::fontes(conta).contas;
-    TDataSet *c = formBanco->qCaixa;
 
     auto *info = new QGroupBox(QStringLiteral("Informações da Conta"), this);
     auto *gi = new QGridLayout(info);
@@ -56,8 +61,8 @@ TParcelasQuitar::TParcelasQuitar(const TConta &conta, const TQuitarTextos &t, QW
     ed_juros->setFont(grande);
     ed_valor->setStyleSheet(QStringLiteral("color: green;"));
     ed_juros->setStyleSheet(QStringLiteral("color: blue;"));
-    TVinculo::vincular(ed_valor, c, conta.caixaValor());
-    TVinculo::vincular(ed_juros, c, conta.caixaJuros());
+    // The amounts are this window's own values, read when confirmed: nothing is read back
+    // from a shared cash row.
     fpagamento = new QComboBox(this);
     fpagamento->setObjectName(QStringLiteral("fpagamento"));
     fpagamento->setEditable(true);
@@ -122,7 +127,9 @@ void TParcelasQuitar::valorSaiu()
 {
     if (fechar || !isVisible())
         return;
-    if (TDinheiro::deVariant(formBanco->qCaixa->field(m_conta.caixaValor())) > emAberto()) {
+    bool ok = false;
+    const TDinheiro valor = funcaoMoeda::moedaParaDinheiro(ed_valor->text(), &ok);
+    if (ok && valor > emAberto()) {
         mensagem::simples(kTitulo, QString::fromUtf8(m_textos.avisoAcima));
         ed_valor->setFocus();
         ed_valor->selectAll();
@@ -132,17 +139,16 @@ void TParcelasQuitar::valorSaiu()
 void TParcelasQuitar::ConfirmarClick()
 {
     TDataSet *r = uParcelasComum::fontes(m_conta).contas;
-    TDataSet *c = formBanco->qCaixa;
     if (fpagamento->currentText().trimmed().isEmpty()) {
         mensagem::aviso(kTitulo, QStringLiteral("Informe a forma de pagamento."));
         fpagamento->setFocus();
         return;
     }
     // Amounts that do not read or that no money column holds are refused as the fields refuse them.
-    if (!controles::verificarValor(ed_valor, QString::fromUtf8(m_textos.rotuloValor).remove(QLatin1Char(':')))
-        || !controles::verificarValor(ed_juros, QString::fromUtf8(m_textos.rotuloJuros).remove(QLatin1Char(':'))))
+    TDinheiro valor, juros;
+    if (!controles::lerValor(ed_valor, rotulo(m_textos.rotuloValor), &valor)
+        || !controles::lerValor(ed_juros, rotulo(m_textos.rotuloJuros), &juros))
         return;
-    const TDinheiro valor = TDinheiro::deVariant(c->field(m_conta.caixaValor()));
     if (valor > emAberto()) {
         mensagem::aviso(kTitulo, m_conta.recusaAcimaDoAberto);
         ed_valor->setFocus();
@@ -154,23 +160,23 @@ void TParcelasQuitar::ConfirmarClick()
         ed_valor->setFocus();
         return;
     }
-    if (TDinheiro::deVariant(c->field(m_conta.caixaJuros())) < TDinheiro()) {
+    if (juros.negativo()) {
         mensagem::aviso(kTitulo, QStringLiteral("Os juros não podem ser negativos."));
         ed_juros->setFocus();
         return;
     }
     const QLineEdit *nome = informacao(m_textos.edNomeContraparte);
-    // The amounts as the fields show them once left, whether or not the focus moved.
+    // The question shows the amounts that will be stored.
     if (!mensagem::pergunta(QString::fromUtf8(m_textos.tituloPergunta),
-                            QString::fromUtf8(m_textos.inicioPergunta) + c->fieldTexto(m_conta.caixaValor())
-                                + QStringLiteral(" e Juros: R$ ") + c->fieldTexto(m_conta.caixaJuros())
+                            QString::fromUtf8(m_textos.inicioPergunta) + funcaoMoeda::valorParaTexto(valor)
+                                + QStringLiteral(" e Juros: R$ ") + funcaoMoeda::valorParaTexto(juros)
                                 + QString::fromUtf8(m_textos.contrapartePergunta) + (nome ? nome->text() : QString())))
         return;
 
     uContaOperacoes::TQuitacao q;
     q.codigoParcela = r->field(m_conta.cCodigo);
     q.valor = valor;
-    q.juros = TDinheiro::deVariant(c->field(m_conta.caixaJuros()));
+    q.juros = juros;
     q.formaPagamento = fpagamento->currentText();
     q.quando = QDateTime::currentDateTime();
     const TResultado res = uContaOperacoes::quitar(m_conta, q);
@@ -190,11 +196,10 @@ void TParcelasQuitar::ConfirmarClick()
     mensagem::informacao(kTitulo, QStringLiteral("Operação concluída com sucesso!"));
     fechar = true;
     close();
-    // The core wrote both rows: the pending ones give way to what is stored.
+    // The core wrote both rows: the pending installment gives way to what is stored.
     try {
-        c->cancel();
         r->cancel();
-        c->refresh();
+        formBanco->qCaixa->refresh();
         r->refresh();
     } catch (const EBancoErro &) {
     }
@@ -203,7 +208,6 @@ void TParcelasQuitar::ConfirmarClick()
 void TParcelasQuitar::descartar()
 {
     uParcelasComum::fontes(m_conta).contas->cancel();
-    formBanco->qCaixa->cancel();
 }
 
 void TParcelasQuitar::executar()
@@ -215,18 +219,14 @@ void TParcelasQuitar::executar()
         c->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC"));
         c->open();
         r->edit();
-        c->append();
         const TDinheiro aberto = emAberto();
-        c->setField(m_conta.caixaValor(), aberto.reais());
-        c->setField(m_conta.caixaJuros(), jurosProposto(aberto));
+        ed_valor->setText(funcaoMoeda::valorParaTexto(aberto));
+        ed_juros->setText(funcaoMoeda::valorParaTexto(TDinheiro::deReais(jurosProposto(aberto))));
         executarModal(this);
-        if (!fechar) {
+        if (!fechar)
             r->cancel();
-            c->cancel();
-        }
     } catch (const EBancoErro &e) {
         r->cancel();
-        c->cancel();
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
     }
 }
