@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,13 +334,32 @@ void TformModuloCaixaEditar::bntConfirmarClick()
     }
     if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar salvamento de dados desta conta?") + controles::textoValores(pergunta)))
         return;
+    // The row as values: the one writer takes them, never this window's data set.
+    uCaixa::TLancamentoCaixa l;
+    l.conta = c->field(QStringLiteral("CAIXA_CONTA")).toString();
+    l.documento = c->field(QStringLiteral("CAIXA_DOCUMENTO")).toString();
+    l.quando = QDateTime(c->field(QStringLiteral("CAIXA_DATA")).toDate(), c->field(QStringLiteral("CAIXA_HORA")).toTime());
+    l.entrada = valores[0].v;
+    l.saida = valores[1].v;
+    l.rjuros = valores[2].v;
+    l.pjuros = valores[3].v;
+    l.custo = valores[4].v;
+    l.comissao = valores[5].v;
+    l.forma = c->field(QStringLiteral("CAIXA_FPAGAMENTO")).toString();
+    l.funcionario = c->field(QStringLiteral("CAIXA_FUNCIONARIO"));
+    l.obs = c->fieldTexto(QStringLiteral("CAIXA_OBS"));
+    l.vpagamento = c->field(QStringLiteral("CAIXA_VPAGAMENTO"));
     try {
         // A new entry's balance is taken at this moment from the latest entry, whatever was shown.
-        // A change brings every later balance in line with it.
-        if (e_adicionar && c->estado() == TDataSet::Inserindo)
-            uCaixa::postarLancamento(c);
-        else
-            uCaixa::postarAlteracao(c, progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
+        // A change brings every later balance in line with it; a balance typed here is kept.
+        if (e_adicionar && c->estado() == TDataSet::Inserindo) {
+            l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
+            uCaixa::lancar(l);
+        } else {
+            const bool saldoDigitado = c->campoAlterado(QStringLiteral("CAIXA_VATUAL"));
+            uCaixa::alterar(c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), l, saldoDigitado ? &valores[6].v : nullptr,
+                            QString(), progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
+        }
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
         return;
@@ -392,8 +412,10 @@ bool TformModuloCaixaEditar::editar(QWidget *pai)
         f.e_adicionar = false;
         executarModal(&f);
         salvo = f.fechar;
-        if (!salvo)
-            c->cancel();
+        // What was saved is read back as stored, with the balances after it.
+        c->cancel();
+        if (salvo)
+            c->refresh();
     } catch (const EBancoErro &e) {
         c->cancel();
         mensagem::erro(globais::tituloMensagem(), e.mensagem());

@@ -1,6 +1,7 @@
 #include "contas/uCaixa.h"
 
 #include "contas/uContexto.h"
+#include "helpers/funcaoMoeda.h"
 #include "platform/uDataSet.h"
 
 #include <QElapsedTimer>
@@ -53,12 +54,6 @@ void executar(const QString &conexao, const QString &sql, const QVariantList &pa
     TDataSet cmd(conexao, QStringLiteral("qCaixaGravar"));
     cmd.setSQL(sql, params);
     cmd.execSQL();
-}
-
-double valor(TDataSet *ds, const char *campo)
-{
-    const QVariant v = ds->field(QString::fromLatin1(campo));
-    return v.isNull() ? 0.0 : v.toDouble();
 }
 
 } // namespace
@@ -124,43 +119,60 @@ void comSaldo(const std::function<void(double)> &unidade, const QString &conexao
     }
 }
 
-void postarLancamento(TDataSet *ds, const std::function<void()> &junto)
+qlonglong lancar(const TLancamentoCaixa &l, const QString &conexaoPedida)
 {
-    comSaldo(
-        [&](double anterior) {
-            // The companion rows go first: if they fail the cash row is still pending and
-            // a retry starts clean; the cash row itself is checked before anything is sent.
-            if (junto)
-                junto();
-            ds->setField(QStringLiteral("CAIXA_VATUAL"),
-                         saldoApos(anterior, valor(ds, "CAIXA_ENTRADA"), valor(ds, "CAIXA_RJUROS"),
-                                   valor(ds, "CAIXA_SAIDA"), valor(ds, "CAIXA_PJUROS")));
-            ds->post();
-            registrarOrigens(ds->field(QStringLiteral("CAIXA_CODIGO")).toLongLong(),
-                             {TOrigem{QString::fromLatin1(origem::kManual), {}, {}, {}, {}}}, ds->nomeConexao());
-        },
-        ds->nomeConexao());
+    const QString conexao = uContas::conexao(conexaoPedida);
+    qlonglong codigo = 0;
+    try {
+        comSaldo([&](double anterior) { codigo = gravar(l, TDinheiro::deReais(anterior), conexao); }, conexao);
+    } catch (const EForaDaFaixa &e) {
+        throw EBancoErro(funcaoMoeda::mensagemLimite(e.campo));
+    }
+    return codigo;
 }
 
-void postarAlteracao(TDataSet *ds, const std::function<void(double)> &progresso)
+void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldoDigitado, const QString &conexaoPedida,
+             const std::function<void(double)> &progresso)
 {
-    const qlonglong codigo = ds->field(QStringLiteral("CAIXA_CODIGO")).toLongLong();
-    const bool saldoDigitado = ds->campoAlterado(QStringLiteral("CAIXA_VATUAL"));
+    const QString conexao = uContas::conexao(conexaoPedida);
+    const std::pair<const char *, TDinheiro> valores[] = {{"Custo", l.custo},       {"Entrada", l.entrada},
+                                                          {"Saída", l.saida},       {"Juros Recebidos", l.rjuros},
+                                                          {"Juros Pagos", l.pjuros}, {"Comissão", l.comissao},
+                                                          {"Saldo", saldoDigitado ? *saldoDigitado : TDinheiro()}};
+    for (const auto &v : valores)
+        if (!v.second.cabeNaColuna())
+            throw EBancoErro(funcaoMoeda::mensagemLimite(QString::fromUtf8(v.first)));
     comSaldo(
         [&](double) {
-            ds->post();
+            QString sql = QStringLiteral("UPDATE CAIXA SET CAIXA_CONTA = ?, CAIXA_DOCUMENTO = ?, CAIXA_DATA = ?, CAIXA_HORA = ?, "
+                                         "CAIXA_VCUSTO = ?, CAIXA_ENTRADA = ?, CAIXA_SAIDA = ?, CAIXA_RJUROS = ?, "
+                                         "CAIXA_PJUROS = ?, CAIXA_FPAGAMENTO = ?, CAIXA_FUNCIONARIO = ?, CAIXA_VCOMISSAO = ?, "
+                                         "CAIXA_OBS = ?, CAIXA_VPAGAMENTO = ?");
+            QVariantList params{l.conta, l.documento, l.quando.date(), l.quando.time(), l.custo.paraBanco(),
+                                l.entrada.paraBanco(), l.saida.paraBanco(), l.rjuros.paraBanco(), l.pjuros.paraBanco(),
+                                l.forma, l.funcionario, l.comissao.paraBanco(), l.obs, l.vpagamento};
+            if (saldoDigitado) {
+                sql += QStringLiteral(", CAIXA_VATUAL = ?");
+                params << saldoDigitado->paraBanco();
+            }
+            sql += QStringLiteral(" WHERE CAIXA_CODIGO = ?");
+            params << codigo;
+            TDataSet cmd(conexao, QStringLiteral("qCaixaAlterar"));
+            cmd.setSQL(sql, params);
+            if (cmd.execSQL() == 0)
+                throw EBancoErro(QStringLiteral(
+                    "O registro não foi encontrado no banco de dados: foi alterado ou excluído por outro usuário."));
             // A typed balance is a correction: the rows after it follow it, and every later
             // recompute keeps it.
             if (saldoDigitado) {
-                const QVector<TOrigem> atuais = origens(codigo, ds->nomeConexao());
+                const QVector<TOrigem> atuais = origens(codigo, conexao);
                 if (std::none_of(atuais.begin(), atuais.end(),
                                  [](const TOrigem &o) { return o.tipo == QLatin1String(origem::kCorrecao); }))
-                    registrarOrigens(codigo, {TOrigem{QString::fromLatin1(origem::kCorrecao), {}, {}, {}, {}}},
-                                     ds->nomeConexao());
+                    registrarOrigens(codigo, {TOrigem{QString::fromLatin1(origem::kCorrecao), {}, {}, {}, {}}}, conexao);
             }
-            refazerSaldos(saldoDigitado ? codigo + 1 : codigo, ds->nomeConexao(), progresso);
+            refazerSaldos(saldoDigitado ? codigo + 1 : codigo, conexao, progresso);
         },
-        ds->nomeConexao());
+        conexao);
 }
 
 qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexaoPedida)

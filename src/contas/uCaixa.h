@@ -35,17 +35,6 @@ TDinheiro saldoApos(TDinheiro anterior, TDinheiro entrada, TDinheiro rjuros, TDi
 // retried a few times; anything else (or a conflict that persists) is thrown.
 void comSaldo(const std::function<void(double saldoAnterior)> &unidade, const QString &conexao = QString());
 
-// Posts the cash row pending in `ds` (an insert on CAIXA) with CAIXA_VATUAL computed
-// at this moment; `junto` writes what belongs with it, in the same transaction,
-// before the cash row (it may also set columns of the cash row). The row is recorded
-// as a manual entry.
-void postarLancamento(TDataSet *ds, const std::function<void()> &junto = {});
-
-// Posts the change of an existing cash row pending in `ds` and brings the later balances in
-// line, in one transaction under the lock: from the row itself, or, when its balance was typed
-// (CAIXA_VATUAL set in the edit), from the row after it, which then follows the typed balance.
-void postarAlteracao(TDataSet *ds, const std::function<void(double)> &progresso = {});
-
 // What produced a cash row (the table CAIXA_ORIGEM): one or more per row.
 namespace origem {
 inline const char *kRecebimento = "RECEBIMENTO"; // one receivable installment settled
@@ -82,6 +71,15 @@ struct TLancamentoCaixa {
 // Throws EBancoErro; an amount or balance no column holds is refused before anything
 // is written (EBancoErro with the common limit message).
 qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexao = QString());
+// Writes a new row on its own: comSaldo + gravar. Returns its code. Throws EBancoErro
+// (an amount beyond the columns with the common limit message).
+qlonglong lancar(const TLancamentoCaixa &l, const QString &conexao = QString());
+// Changes the row `codigo` to the values of `l` (its origins stay) and brings every later
+// balance in line, in one transaction under the lock. With `saldoDigitado` the row keeps
+// that balance as a correction and the rows after it follow it; otherwise its balance is
+// recomputed too. `progresso` hears the share recomputed. Throws EBancoErro.
+void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldoDigitado = nullptr,
+             const QString &conexao = QString(), const std::function<void(double)> &progresso = {});
 // Records origins of a row already written, in the caller's transaction.
 void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &origens, const QString &conexao = QString());
 

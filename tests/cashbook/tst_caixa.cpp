@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,17 +24,18 @@ using namespace tqteste;
 
 namespace {
 
-void novoLancamento(TDataSet *c, double entrada, double saida, double rjuros = 0, double pjuros = 0)
+uCaixa::TLancamentoCaixa novoLancamento(double entrada, double saida, double rjuros = 0, double pjuros = 0)
 {
-    c->append();
-    c->setField("CAIXA_CONTA", "VENDA");
-    c->setField("CAIXA_DATA", QDate::currentDate());
-    c->setField("CAIXA_HORA", QTime::currentTime());
-    c->setField("CAIXA_ENTRADA", entrada);
-    c->setField("CAIXA_SAIDA", saida);
-    c->setField("CAIXA_RJUROS", rjuros);
-    c->setField("CAIXA_PJUROS", pjuros);
-    c->setField("CAIXA_FUNCIONARIO", 1);
+    uCaixa::TLancamentoCaixa l;
+    l.conta = QStringLiteral("VENDA");
+    l.quando = QDateTime::currentDateTime();
+    l.entrada = TDinheiro::deReais(entrada);
+    l.saida = TDinheiro::deReais(saida);
+    l.rjuros = TDinheiro::deReais(rjuros);
+    l.pjuros = TDinheiro::deReais(pjuros);
+    l.funcionario = 1;
+    l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
+    return l;
 }
 
 // One machine of the concurrency test: a separate process with its own connection.
@@ -43,13 +45,9 @@ int escritor(const QString &pasta, int quantos, int semente)
     formBanco = new TformBanco();
     try {
         formBanco->conectar();
-        TDataSet *c = formBanco->qCaixa;
-        c->setSQL("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = -1");
-        c->open();
         for (int i = 0; i < quantos; ++i) {
             const int k = semente * 1000 + i;
-            novoLancamento(c, (k % 7) * 10.25, (k % 5) * 3.10, (k % 3) * 0.05, (k % 2) * 0.01);
-            uCaixa::postarLancamento(c);
+            uCaixa::lancar(novoLancamento((k % 7) * 10.25, (k % 5) * 3.10, (k % 3) * 0.05, (k % 2) * 0.01));
         }
     } catch (const EBancoErro &e) {
         qWarning("escritor %d: %s", semente, qPrintable(e.mensagem()));
@@ -271,10 +269,7 @@ private slots:
     {
         BancoTeste b;
         QCOMPARE(uCaixa::saldoAnterior(), 0.0);
-        auto *c = formBanco->qCaixa;
-        c->open();
-        novoLancamento(c, 100, 30, 2.5, 0.5);
-        uCaixa::postarLancamento(c);
+        uCaixa::lancar(novoLancamento(100, 30, 2.5, 0.5));
         QCOMPARE(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA").toDouble(), 72.0);
         QCOMPARE(uCaixa::saldoAnterior(), 72.0);
         QCOMPARE(uCaixa::saldoApos(0.1, 0.2, 0, 0, 0), 0.3);
@@ -283,13 +278,10 @@ private slots:
     void saldoLidoNaHoraDeGravar()
     {
         BancoTeste b;
-        auto *c = formBanco->qCaixa;
-        c->open();
-        novoLancamento(c, 50, 0);
         const double visto = uCaixa::saldoAnterior(); // what a window shows at opening: 0
         // Another machine posts meanwhile.
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('OUTRA', 20, 20)");
-        uCaixa::postarLancamento(c);
+        uCaixa::lancar(novoLancamento(50, 0));
         QCOMPARE(visto, 0.0);
         QCOMPARE(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CONTA = 'VENDA'").toDouble(), 70.0);
     }
@@ -298,12 +290,10 @@ private slots:
     {
         BancoTeste b;
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('A', 10, 10)");
-        auto *c = formBanco->qCaixa;
-        c->open();
-        novoLancamento(c, 5, 0);
         auto *g = formBanco->qClientesGrupo;
         g->open();
-        QVERIFY_THROWS_EXCEPTION(EBancoErro, uCaixa::postarLancamento(c, [g] {
+        QVERIFY_THROWS_EXCEPTION(EBancoErro, uCaixa::comSaldo([g](double anterior) {
+            uCaixa::gravar(novoLancamento(5, 0), TDinheiro::deReais(anterior));
             g->append();
             g->setField("CLI_GRUPO_NOME", "OK");
             g->post();
@@ -312,11 +302,11 @@ private slots:
             g->post();
         }));
         g->cancel();
-        QCOMPARE(c->estado(), TDataSet::Inserindo);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA_ORIGEM").toInt(), 0);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 0);
-        // The pending entry can still be saved.
-        uCaixa::postarLancamento(c);
+        // The entry can still be saved.
+        uCaixa::lancar(novoLancamento(5, 0));
         QCOMPARE(b.escalar("SELECT MAX(CAIXA_VATUAL) FROM CAIXA").toDouble(), 15.0);
     }
 

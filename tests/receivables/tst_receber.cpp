@@ -516,16 +516,12 @@ private slots:
         QCOMPARE(formBanco->qTempReceber->recordCount(), 0);
 
         // The next entry builds on the stored balance, to the centavo.
-        TDataSet *c = formBanco->qCaixa;
-        c->close();
-        c->setSQL("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = -1");
-        c->open();
-        c->append();
-        c->setField("CAIXA_CONTA", "VENDA");
-        c->setField("CAIXA_ENTRADA", 0.1);
-        c->setField("CAIXA_RJUROS", 0.2);
-        c->setField("CAIXA_FUNCIONARIO", 1);
-        uCaixa::postarLancamento(c);
+        uCaixa::TLancamentoCaixa l;
+        l.conta = QStringLiteral("VENDA");
+        l.entrada = TDinheiro::deCentavos(10);
+        l.rjuros = TDinheiro::deCentavos(20);
+        l.funcionario = 1;
+        uCaixa::lancar(l);
         QCOMPARE(b.escalar("SELECT CAIXA_VATUAL * 100 FROM CAIXA WHERE CAIXA_CONTA = 'VENDA'").toLongLong(), 5035LL);
     }
 
