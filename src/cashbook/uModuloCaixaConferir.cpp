@@ -27,6 +27,8 @@ TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget *pai) : QDialog(pai)
     setObjectName(QStringLiteral("formModuloCaixaConferir"));
     setWindowTitle(QStringLiteral(".:: Conferir Saldos do Caixa ::."));
     auto *v = new QVBoxLayout(this);
+    // The window grows with what it found: a wrapped result is never cut.
+    v->setSizeConstraint(QLayout::SetMinimumSize);
     auto *explica = new QLabel(
         QStringLiteral("O saldo de cada lançamento do caixa é o saldo do lançamento anterior mais a sua entrada e os juros "
                        "recebidos, menos a sua saída e os juros pagos (um saldo digitado na edição é a base dos seguintes).\n"
@@ -37,7 +39,7 @@ TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget *pai) : QDialog(pai)
     resultado = new QLabel(this);
     resultado->setObjectName(QStringLiteral("resultado"));
     resultado->setWordWrap(true);
-    resultado->setMinimumWidth(520);
+    resultado->setMinimumWidth(560);
     v->addWidget(resultado);
     auto *h = new QHBoxLayout;
     bntConferir = new QPushButton(QStringLiteral("Conferir"), this);
@@ -58,6 +60,12 @@ TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget *pai) : QDialog(pai)
 }
 
 void TformModuloCaixaConferir::bntConferirClick()
+{
+    conferir();
+    adjustSize();
+}
+
+void TformModuloCaixaConferir::conferir()
 {
     quebra = 0;
     bntCorrigir->setEnabled(false);

@@ -19,4 +19,7 @@ public:
 
     void bntConferirClick();
     void bntCorrigirClick();
+
+private:
+    void conferir();
 };
