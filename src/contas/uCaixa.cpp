@@ -36,8 +36,9 @@ bool conflito(const EBancoErro &e)
         || e.mensagem().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive);
 }
 
-// Rows of the book recomputed or checked per statement, so a long run can show progress.
-const qlonglong kBloco = 50000;
+// Rows of the book recomputed or checked per statement, so a long run shows progress
+// every second or so.
+const qlonglong kBloco = 10000;
 
 QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params = {})
 {

@@ -6,6 +6,7 @@
 #include "platform/uDataSet.h"
 #include "platform/uDebugLog.h"
 #include "platform/uMensagem.h"
+#include "platform/uProgresso.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -373,8 +374,10 @@ bool atualizarAoConectar()
     }
 
     try {
-        aplicar(conexao, v, programa, [](const Passo &p) {
+        auto barra = progresso::barra(nullptr, QStringLiteral("Atualizando o banco de dados..."));
+        aplicar(conexao, v, programa, [&](const Passo &p) {
             debugLog(QStringLiteral("Atualização do banco: etapa %1 (%2)\r").arg(p.versao).arg(p.descricao));
+            barra(double(p.versao - 1 - v) / double(programa - v));
         });
     } catch (const EBancoErro &e) {
         QString volta;
