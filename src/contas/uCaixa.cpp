@@ -42,19 +42,12 @@ const qlonglong kBloco = 10000;
 
 QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params = {})
 {
-    TDataSet q(conexao, QStringLiteral("qCaixaLer"));
-    q.setSQL(sql, params);
-    q.open();
-    const QVariant v = q.isEmpty() ? QVariant() : q.field(q.campo(0).nome);
-    q.close();
-    return v;
+    return TDataSet::valorUnico(conexao, sql, params);
 }
 
 void executar(const QString &conexao, const QString &sql, const QVariantList &params)
 {
-    TDataSet cmd(conexao, QStringLiteral("qCaixaGravar"));
-    cmd.setSQL(sql, params);
-    cmd.execSQL();
+    TDataSet::executar(conexao, sql, params);
 }
 
 } // namespace

@@ -33,12 +33,7 @@ QString texto(const QString &recurso)
 
 QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params = {})
 {
-    TDataSet q(conexao, QStringLiteral("qVersaoBanco"));
-    q.setSQL(sql, params);
-    q.open();
-    const QVariant v = q.isEmpty() ? QVariant() : q.field(q.campo(0).nome);
-    q.close();
-    return v;
+    return TDataSet::valorUnico(conexao, sql, params);
 }
 
 bool existe(const QString &conexao, const QString &sql, const QVariantList &params)

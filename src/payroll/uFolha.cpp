@@ -39,19 +39,12 @@ TResultado sucesso()
 
 QVariant escalar(const QString &conexao, const QString &sql, const QVariantList &params)
 {
-    TDataSet q(conexao, QStringLiteral("qFolhaLer"));
-    q.setSQL(sql, params);
-    q.open();
-    const QVariant v = q.isEmpty() ? QVariant() : q.field(q.campo(0).nome);
-    q.close();
-    return v;
+    return TDataSet::valorUnico(conexao, sql, params);
 }
 
 int executar(const QString &conexao, const QString &sql, const QVariantList &params)
 {
-    TDataSet cmd(conexao, QStringLiteral("qFolhaGravar"));
-    cmd.setSQL(sql, params);
-    return cmd.execSQL();
+    return TDataSet::executar(conexao, sql, params);
 }
 
 // The cash row a payment wrote before origins were kept: its account, number, day, time and

@@ -718,6 +718,23 @@ bool TDataSet::locate(const QStringList &campos, const QVariantList &valores, bo
 
 int TDataSet::indiceCampo(const QString &nome) const { return m_indice.value(nome.toUpper(), -1); }
 
+QVariant TDataSet::valorUnico(const QString &conexao, const QString &sql, const QVariantList &parametros)
+{
+    TDataSet q(conexao, QStringLiteral("qValorUnico"));
+    q.setSQL(sql, parametros);
+    q.open();
+    const QVariant v = q.isEmpty() ? QVariant() : q.field(q.campo(0).nome);
+    q.close();
+    return v;
+}
+
+int TDataSet::executar(const QString &conexao, const QString &sql, const QVariantList &parametros)
+{
+    TDataSet cmd(conexao, QStringLiteral("qExecutar"));
+    cmd.setSQL(sql, parametros);
+    return cmd.execSQL();
+}
+
 bool TDataSet::campoAlterado(const QString &nome) const { return m_alterados.contains(indiceCampo(nome)); }
 
 const TCampo &TDataSet::campo(const QString &nome) const

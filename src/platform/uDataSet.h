@@ -156,6 +156,10 @@ public:
     // Statements are described once per connection; a change of connection or of a
     // table's columns (made through execSQL or elsewhere) must forget the descriptions.
     static void esquecerDescricoes();
+    // One statement on its own data set: the first column of the first row (null when
+    // none), or the rows a command changed. Throw EBancoErro.
+    static QVariant valorUnico(const QString &conexao, const QString &sql, const QVariantList &parametros = {});
+    static int executar(const QString &conexao, const QString &sql, const QVariantList &parametros = {});
     // A label that survives reopening (aggregates name their own columns).
     void definirRotulo(const QString &nome, const QString &rotulo) { m_rotulos.insert(nome.toUpper(), rotulo); }
 
