@@ -1,6 +1,8 @@
 #include "gerador.h"
 
 #include "core/uBanco.h"
+#include "core/uVersaoBanco.h"
+#include "platform/uDataSet.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
@@ -10,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,61 +44,37 @@ QSqlDatabase abrirGerador(const QString &arquivo)
     return db;
 }
 
-// A database kept from an earlier run gets the indexes the schema has gained since, so the
-// windows are measured as a new database would run them. False when one cannot be made: the
-// file predates a table of the schema and has to be generated again.
-bool completarIndices(const QString &arquivo)
+// A database kept from an earlier run is brought to this build's version by the program's own
+// upgrade steps (tables, indexes, triggers, procedures), as a shop's database is at connection,
+// so the windows are measured as a new database would run them. False when it is not one of
+// the program's databases (a file left half made): it has to be generated again.
+bool atualizar(const QString &arquivo)
 {
-    bool completo = true;
-    QFile f(QStringLiteral(TQ_ESQUEMA));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("esquema: %s", qPrintable(f.fileName()));
-    const QString esquema = QString::fromUtf8(f.readAll());
-    static const QRegularExpression indice(
-        QStringLiteral("CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\b[^;]*"),
-        QRegularExpression::CaseInsensitiveOption);
+    bool valido = true;
     {
         QSqlDatabase db = abrirGerador(arquivo);
-        // A table the schema has and the file lacks: made with an old schema, generated again.
-        static const QRegularExpression tabela(QStringLiteral("CREATE\\s+TABLE\\s+(\\w+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        for (auto it = tabela.globalMatch(esquema); completo && it.hasNext();) {
-            QSqlQuery existe(db);
-            existe.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
-            existe.addBindValue(it.next().captured(1).toUpper());
-            if (!existe.exec())
-                qFatal("tabelas: %s", qPrintable(existe.lastError().text()));
-            completo = existe.next();
-            if (!completo)
-                std::fprintf(stderr, "%s: feito com um esquema antigo (sem a tabela %s)\n", qPrintable(arquivo),
-                             qPrintable(existe.boundValue(0).toString()));
-        }
-        for (auto it = indice.globalMatch(esquema); completo && it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            QSqlQuery existe(db);
-            existe.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"));
-            existe.addBindValue(m.captured(1).toUpper());
-            if (!existe.exec())
-                qFatal("indices: %s", qPrintable(existe.lastError().text()));
-            const bool tem = existe.next();
-            existe.finish();
-            if (tem)
-                continue;
-            std::fprintf(stderr, "criando %s em %s ...\n", qPrintable(m.captured(1)), qPrintable(arquivo));
-            db.transaction();
-            {
-                QSqlQuery q(db);
-                completo = q.exec(m.captured(0));
-                if (!completo)
-                    std::fprintf(stderr, "%s: feito com um esquema antigo (%s)\n", qPrintable(arquivo),
-                                 qPrintable(q.lastError().text()));
+        const QString conexao = db.connectionName();
+        try {
+            const int v = uVersaoBanco::versao(conexao);
+            const int programa = uVersaoBanco::versaoPrograma();
+            if (v > programa)
+                qFatal("%s: feito por um programa mais novo (versão %d; esta conhece até a %d); apague-o ou use "
+                       "outra pasta em TQ_BENCH_DADOS",
+                       qPrintable(arquivo), v, programa);
+            valido = v > 0;
+            if (valido && v < programa) {
+                std::fprintf(stderr, "atualizando %s da versão %d para a %d ...\n", qPrintable(arquivo), v, programa);
+                uVersaoBanco::aplicar(conexao, v, programa);
             }
-            completo ? db.commit() : db.rollback();
+        } catch (const EBancoErro &e) {
+            qFatal("atualizar %s: %s", qPrintable(arquivo), qPrintable(e.mensagem()));
         }
+        if (!valido)
+            std::fprintf(stderr, "%s: sem as tabelas do programa, gerado de novo\n", qPrintable(arquivo));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("gerador"));
-    return completo;
+    return valido;
 }
 } // namespace
 
@@ -106,7 +83,7 @@ QString gerar(const QString &nome, const QStringList &blocos)
 {
     const QString arquivo = pastaDados() + QLatin1Char('/') + nome;
     if (QFile::exists(arquivo)) {
-        if (completarIndices(arquivo))
+        if (atualizar(arquivo))
             return arquivo;
         QFile::remove(arquivo);
     }
