@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -366,33 +367,52 @@ void contadores(benchmark::State &st, qlonglong codigo, const Relogio &r, const 
     st.counters["maior_parada_ms"] = r.maiorParadaNs / 1e6;
 }
 
-// The amount of entry `codigo` changed through the window's data set and posted; every later
+// Entry `codigo` as the cash entry window hands it to the writer: its values.
+uCaixa::TLancamentoCaixa lancamentoDe(qlonglong codigo)
+{
+    TDataSet c(formBanco->Banco(), QStringLiteral("qBenchLancamento"));
+    c.setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo});
+    c.open();
+    uCaixa::TLancamentoCaixa l;
+    l.conta = c.field(QStringLiteral("CAIXA_CONTA")).toString();
+    l.documento = c.field(QStringLiteral("CAIXA_DOCUMENTO")).toString();
+    l.quando = QDateTime(c.field(QStringLiteral("CAIXA_DATA")).toDate(), c.field(QStringLiteral("CAIXA_HORA")).toTime());
+    const auto d = [&c](const char *n) { return TDinheiro::deVariant(c.field(QString::fromLatin1(n))); };
+    l.custo = d("CAIXA_VCUSTO");
+    l.entrada = d("CAIXA_ENTRADA");
+    l.saida = d("CAIXA_SAIDA");
+    l.rjuros = d("CAIXA_RJUROS");
+    l.pjuros = d("CAIXA_PJUROS");
+    l.comissao = d("CAIXA_VCOMISSAO");
+    l.forma = c.field(QStringLiteral("CAIXA_FPAGAMENTO")).toString();
+    l.funcionario = c.field(QStringLiteral("CAIXA_FUNCIONARIO"));
+    l.obs = c.fieldTexto(QStringLiteral("CAIXA_OBS"));
+    l.vpagamento = c.field(QStringLiteral("CAIXA_VPAGAMENTO"));
+    c.close();
+    return l;
+}
+
+// The amount of entry `codigo` changed as the cash entry window changes it; every later
 // balance follows. Each iteration moves it by 10 and back, so the book ends as it began.
 void alterar(benchmark::State &st, qlonglong codigo)
 {
     Ambiente &a = amb();
     const QString antes = marca(a.primeiro);
-    TDataSet *c = formBanco->qCaixa;
-    c->close();
-    c->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo});
-    c->open();
-    const double original = c->field(QStringLiteral("CAIXA_ENTRADA")).toDouble();
+    uCaixa::TLancamentoCaixa l = lancamentoDe(codigo);
+    const TDinheiro original = l.entrada;
     bool mudado = false;
     Relogio r;
     for (auto _ : st) {
         r.comecar();
-        c->edit();
-        c->setField(QStringLiteral("CAIXA_ENTRADA"), mudado ? original : original + 10);
-        uCaixa::postarAlteracao(c, r.ouvir());
+        l.entrada = mudado ? original : original + TDinheiro::deCentavos(1000);
+        uCaixa::alterar(codigo, l, nullptr, QString(), r.ouvir());
         r.parar();
         mudado = !mudado;
     }
     if (mudado) {
-        c->edit();
-        c->setField(QStringLiteral("CAIXA_ENTRADA"), original);
-        uCaixa::postarAlteracao(c);
+        l.entrada = original;
+        uCaixa::alterar(codigo, l);
     }
-    c->close();
     contadores(st, codigo, r, "alterar");
     conferirIgual(st, a.primeiro, antes);
 }
