@@ -253,7 +253,7 @@ TLeituraExtrato ler(const QByteArray &dados)
     }
 
     const int saldo = a.achar(st, QStringLiteral("LEDGERBAL"));
-    if (saldo >= 0) {
+    if (saldo >= 0 && a.achar(saldo, QStringLiteral("BALAMT")) >= 0) {
         const QString valor = a.valor(saldo, QStringLiteral("BALAMT"), &linha);
         const int linhaValor = linha;
         const QString data = a.valor(saldo, QStringLiteral("DTASOF"), &linha);

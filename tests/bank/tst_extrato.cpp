@@ -36,6 +36,7 @@ private slots:
     void recusados();
     void csvComMapa();
     void csvColunaDC();
+    void codificacaoMisturada();
 };
 
 void TesteExtrato::lerValor_data()
@@ -259,6 +260,16 @@ void TesteExtrato::csvColunaDC()
     QCOMPARE(r.extrato.linhas[0].valor.centavos(), qint64(-15000));
     QCOMPARE(r.extrato.linhas[1].valor.centavos(), qint64(8000));
     QCOMPARE(r.extrato.linhas[2].valor.centavos(), qint64(500));
+}
+
+// A UTF-8 file with one memo pasted in Windows-1252: each line keeps its own letters.
+void TesteExtrato::codificacaoMisturada()
+{
+    const QByteArray dados = trocar(amostra(QStringLiteral("banco_xml.ofx")), "Silva &amp; Filhos", "Jo\xe3o \x96 a\xe7ougue");
+    const TLeituraExtrato r = uExtrato::ler(dados);
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    QCOMPARE(r.extrato.linhas[0].descricao, QStringLiteral("PIX RECEBIDO - João – açougue"));
+    QCOMPARE(r.extrato.linhas[1].descricao, QStringLiteral("Conta de energia elétrica"));
 }
 
 QTEST_GUILESS_MAIN(TesteExtrato)
