@@ -1,7 +1,7 @@
 #include "bank/uLeitorOfx.h"
 
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 
 // Banks' OFX files break the libraries' assumptions (a decimal comma read as thousands,
 // text read as zero, a balance without its separator taken as reais), so the file is
