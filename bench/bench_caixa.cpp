@@ -367,38 +367,13 @@ void contadores(benchmark::State &st, qlonglong codigo, const Relogio &r, const 
     st.counters["maior_parada_ms"] = r.maiorParadaNs / 1e6;
 }
 
-// Entry `codigo` as the cash entry window hands it to the writer: its values.
-uCaixa::TLancamentoCaixa lancamentoDe(qlonglong codigo)
-{
-    TDataSet c(formBanco->Banco(), QStringLiteral("qBenchLancamento"));
-    c.setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo});
-    c.open();
-    uCaixa::TLancamentoCaixa l;
-    l.conta = c.field(QStringLiteral("CAIXA_CONTA")).toString();
-    l.documento = c.field(QStringLiteral("CAIXA_DOCUMENTO")).toString();
-    l.quando = QDateTime(c.field(QStringLiteral("CAIXA_DATA")).toDate(), c.field(QStringLiteral("CAIXA_HORA")).toTime());
-    const auto d = [&c](const char *n) { return TDinheiro::deVariant(c.field(QString::fromLatin1(n))); };
-    l.custo = d("CAIXA_VCUSTO");
-    l.entrada = d("CAIXA_ENTRADA");
-    l.saida = d("CAIXA_SAIDA");
-    l.rjuros = d("CAIXA_RJUROS");
-    l.pjuros = d("CAIXA_PJUROS");
-    l.comissao = d("CAIXA_VCOMISSAO");
-    l.forma = c.field(QStringLiteral("CAIXA_FPAGAMENTO")).toString();
-    l.funcionario = c.field(QStringLiteral("CAIXA_FUNCIONARIO"));
-    l.obs = c.fieldTexto(QStringLiteral("CAIXA_OBS"));
-    l.vpagamento = c.field(QStringLiteral("CAIXA_VPAGAMENTO"));
-    c.close();
-    return l;
-}
-
 // The amount of entry `codigo` changed as the cash entry window changes it; every later
 // balance follows. Each iteration moves it by 10 and back, so the book ends as it began.
 void alterar(benchmark::State &st, qlonglong codigo)
 {
     Ambiente &a = amb();
     const QString antes = marca(a.primeiro);
-    uCaixa::TLancamentoCaixa l = lancamentoDe(codigo);
+    uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo);
     const TDinheiro original = l.entrada;
     bool mudado = false;
     Relogio r;

@@ -50,6 +50,19 @@ void executar(const QString &conexao, const QString &sql, const QVariantList &pa
     TDataSet::executar(conexao, sql, params);
 }
 
+// The field of a row's amounts (or of its balance) that no money column holds; null when all fit.
+const char *foraDaFaixa(const TLancamentoCaixa &l, TDinheiro saldo)
+{
+    const std::pair<const char *, TDinheiro> valores[] = {{"Custo", l.custo},       {"Entrada", l.entrada},
+                                                          {"Saída", l.saida},       {"Juros Recebidos", l.rjuros},
+                                                          {"Juros Pagos", l.pjuros}, {"Comissão", l.comissao},
+                                                          {"Saldo", saldo}};
+    for (const auto &v : valores)
+        if (!v.second.cabeNaColuna())
+            return v.first;
+    return nullptr;
+}
+
 } // namespace
 
 QStringList formasPagamento()
@@ -129,13 +142,8 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
              const std::function<void(double)> &progresso)
 {
     const QString conexao = uContas::conexao(conexaoPedida);
-    const std::pair<const char *, TDinheiro> valores[] = {{"Custo", l.custo},       {"Entrada", l.entrada},
-                                                          {"Saída", l.saida},       {"Juros Recebidos", l.rjuros},
-                                                          {"Juros Pagos", l.pjuros}, {"Comissão", l.comissao},
-                                                          {"Saldo", saldoDigitado ? *saldoDigitado : TDinheiro()}};
-    for (const auto &v : valores)
-        if (!v.second.cabeNaColuna())
-            throw EBancoErro(funcaoMoeda::mensagemLimite(QString::fromUtf8(v.first)));
+    if (const char *campo = foraDaFaixa(l, saldoDigitado ? *saldoDigitado : TDinheiro()))
+        throw EBancoErro(funcaoMoeda::mensagemLimite(QString::fromUtf8(campo)));
     comSaldo(
         [&](double) {
             QString sql = QStringLiteral("UPDATE CAIXA SET CAIXA_CONTA = ?, CAIXA_DOCUMENTO = ?, CAIXA_DATA = ?, CAIXA_HORA = ?, "
@@ -173,13 +181,8 @@ qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &c
 {
     const QString conexao = uContas::conexao(conexaoPedida);
     const TDinheiro saldo = saldoApos(anterior, l.entrada, l.rjuros, l.saida, l.pjuros);
-    const std::pair<const char *, TDinheiro> valores[] = {{"Custo", l.custo},       {"Entrada", l.entrada},
-                                                          {"Saída", l.saida},       {"Juros Recebidos", l.rjuros},
-                                                          {"Juros Pagos", l.pjuros}, {"Comissão", l.comissao},
-                                                          {"Saldo", saldo}};
-    for (const auto &v : valores)
-        if (!v.second.cabeNaColuna())
-            throw EForaDaFaixa{QString::fromUtf8(v.first)};
+    if (const char *campo = foraDaFaixa(l, saldo))
+        throw EForaDaFaixa{QString::fromUtf8(campo)};
     const qlonglong codigo = escalar(conexao, QStringLiteral("SELECT GEN_ID(GEN_CAIXA_ID, 1) FROM RDB$DATABASE")).toLongLong();
     executar(conexao,
              QStringLiteral("INSERT INTO CAIXA (CAIXA_CODIGO, CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, "
@@ -191,6 +194,32 @@ qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &c
               l.comissao.paraBanco(), l.obs, l.vpagamento});
     registrarOrigens(codigo, l.origens, conexao);
     return codigo;
+}
+
+TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexaoPedida)
+{
+    TDataSet c(uContas::conexao(conexaoPedida), QStringLiteral("qCaixaLancamento"));
+    c.setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo});
+    c.open();
+    TLancamentoCaixa l;
+    if (c.isEmpty())
+        return l;
+    const auto d = [&c](const char *n) { return TDinheiro::deVariant(c.field(QString::fromLatin1(n))); };
+    l.conta = c.field(QStringLiteral("CAIXA_CONTA")).toString();
+    l.documento = c.field(QStringLiteral("CAIXA_DOCUMENTO")).toString();
+    l.quando = QDateTime(c.field(QStringLiteral("CAIXA_DATA")).toDate(), c.field(QStringLiteral("CAIXA_HORA")).toTime());
+    l.custo = d("CAIXA_VCUSTO");
+    l.entrada = d("CAIXA_ENTRADA");
+    l.saida = d("CAIXA_SAIDA");
+    l.rjuros = d("CAIXA_RJUROS");
+    l.pjuros = d("CAIXA_PJUROS");
+    l.comissao = d("CAIXA_VCOMISSAO");
+    l.forma = c.field(QStringLiteral("CAIXA_FPAGAMENTO")).toString();
+    l.funcionario = c.field(QStringLiteral("CAIXA_FUNCIONARIO"));
+    l.obs = c.fieldTexto(QStringLiteral("CAIXA_OBS"));
+    l.vpagamento = c.field(QStringLiteral("CAIXA_VPAGAMENTO"));
+    c.close();
+    return l;
 }
 
 void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &lista, const QString &conexaoPedida)

@@ -80,6 +80,8 @@ qlonglong lancar(const TLancamentoCaixa &l, const QString &conexao = QString());
 // recomputed too. `progresso` hears the share recomputed. Throws EBancoErro.
 void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldoDigitado = nullptr,
              const QString &conexao = QString(), const std::function<void(double)> &progresso = {});
+// The stored row `codigo` as values (its origins apart); an empty one when there is none.
+TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexao = QString());
 // Records origins of a row already written, in the caller's transaction.
 void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &origens, const QString &conexao = QString());
 

@@ -187,22 +187,7 @@ private slots:
                 const qlonglong codigo = linhaAoAcaso(b, r);
                 if (!codigo)
                     continue;
-                const auto l0 = b.linhas("SELECT CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_VCUSTO, "
-                                         "CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_PJUROS, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, "
-                                         "CAIXA_VCOMISSAO FROM CAIXA WHERE CAIXA_CODIGO = ?",
-                                         {codigo})
-                                     .first();
-                uCaixa::TLancamentoCaixa l;
-                l.conta = l0[0].toString();
-                l.documento = l0[1].toString();
-                l.quando = QDateTime(l0[2].toDate(), l0[3].toTime());
-                l.custo = TDinheiro::deVariant(l0[4]);
-                l.entrada = TDinheiro::deVariant(l0[5]);
-                l.saida = TDinheiro::deVariant(l0[6]);
-                l.pjuros = TDinheiro::deVariant(l0[7]);
-                l.forma = l0[8].toString();
-                l.funcionario = l0[9];
-                l.comissao = TDinheiro::deVariant(l0[10]);
+                uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo);
                 l.rjuros = cent(r.bounded(1000));
                 const bool digitado = r.bounded(3) == 0;
                 const TDinheiro saldo = cent(r.bounded(1000000));
