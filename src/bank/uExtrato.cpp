@@ -151,7 +151,7 @@ TDinheiro lerValor(const QString &texto, bool *ok, QChar decimal)
     return TDinheiro::deCentavos(negativo ? -c : c);
 }
 
-static bool pareceOfx(const QByteArray &dados)
+bool pareceOfx(const QByteArray &dados)
 {
     const QByteArray inicio = dados.left(4096).trimmed().toUpper();
     return inicio.startsWith("OFXHEADER") || inicio.startsWith("\xEF\xBB\xBFOFXHEADER")

@@ -143,8 +143,10 @@ QVector<QStringList> amostra(const QByteArray &dados, QChar separador, int maxim
     return r;
 }
 
-bool reconhecer(const QByteArray &dados, TMapaCsv *mapa, TLeituraExtrato *erro)
+bool reconhecer(const QByteArray &dados, TMapaCsv *mapa, TLeituraExtrato *erro, bool *desconhecido)
 {
+    if (desconhecido)
+        *desconhecido = false;
     const QString texto = uExtrato::decodificar(dados);
     int melhor = 0, linhaMelhor = 0;
     TMapaCsv parcial;
@@ -173,9 +175,63 @@ bool reconhecer(const QByteArray &dados, TMapaCsv *mapa, TLeituraExtrato *erro)
     if (melhor > 0)
         *erro = TLeituraExtrato::falha(linhaMelhor, parcial.data < 0 ? QStringLiteral("o cabeçalho não tem coluna de data")
                                                                      : QStringLiteral("o cabeçalho não tem coluna de valor"));
-    else
+    else {
         *erro = TLeituraExtrato::falha(1, QStringLiteral("cabeçalho não reconhecido (Data, Histórico, Valor...); indique as colunas"));
+        if (desconhecido)
+            *desconhecido = true;
+    }
     return false;
+}
+
+QString cabecalho(const QByteArray &dados)
+{
+    const QStringList linhas = uExtrato::decodificar(dados).split(QLatin1Char('\n'));
+    for (const QString &l : linhas)
+        if (!l.trimmed().isEmpty())
+            return l.trimmed();
+    return QString();
+}
+
+QString paraTexto(const TMapaCsv &m)
+{
+    return QStringLiteral("%1;%2;%3;%4;%5;%6;%7;%8;%9")
+        .arg(m.separador.isNull() ? 0 : m.separador.unicode())
+        .arg(m.linhasIgnoradas)
+        .arg(m.data)
+        .arg(m.descricao)
+        .arg(m.documento)
+        .arg(m.valor)
+        .arg(m.debito)
+        .arg(m.credito)
+        .arg(m.dc)
+        + QStringLiteral(";%1").arg(m.saldo);
+}
+
+bool deTexto(const QString &texto, TMapaCsv *m)
+{
+    const QStringList p = texto.split(QLatin1Char(';'));
+    if (p.size() != 10)
+        return false;
+    int v[10];
+    for (int i = 0; i < 10; ++i) {
+        bool ok = false;
+        v[i] = p[i].toInt(&ok);
+        if (!ok || v[i] < (i < 2 ? 0 : -1))
+            return false;
+    }
+    TMapaCsv r;
+    r.separador = v[0] ? QChar(v[0]) : QChar();
+    r.linhasIgnoradas = v[1];
+    r.data = v[2];
+    r.descricao = v[3];
+    r.documento = v[4];
+    r.valor = v[5];
+    r.debito = v[6];
+    r.credito = v[7];
+    r.dc = v[8];
+    r.saldo = v[9];
+    *m = r;
+    return true;
 }
 
 TLeituraExtrato ler(const QByteArray &dados, const QString &banco, const QString &conta)

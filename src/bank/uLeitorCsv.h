@@ -26,8 +26,14 @@ struct TMapaCsv
 TLeituraExtrato ler(const QByteArray &dados, const QString &banco, const QString &conta);
 TLeituraExtrato ler(const QByteArray &dados, const TMapaCsv &mapa, const QString &banco, const QString &conta);
 
-// The recognised layout, or false with the reason in *erro (for the window to ask the columns).
-bool reconhecer(const QByteArray &dados, TMapaCsv *mapa, TLeituraExtrato *erro);
+// The recognised layout, or false with the reason in *erro; *desconhecido tells that no line
+// looked like a header at all (the window then asks which column is which).
+bool reconhecer(const QByteArray &dados, TMapaCsv *mapa, TLeituraExtrato *erro, bool *desconhecido = nullptr);
+// The first record that is not blank: what a layout is known by.
+QString cabecalho(const QByteArray &dados);
+// A column map as text to keep, and back (false when the text is not one).
+QString paraTexto(const TMapaCsv &m);
+bool deTexto(const QString &texto, TMapaCsv *m);
 // The first records as fields, for showing the columns to the user.
 QVector<QStringList> amostra(const QByteArray &dados, QChar separador, int maximo = 10);
 

@@ -43,6 +43,7 @@ inline const char *kRateio = "RATEIO";           // a spread: one line per insta
 inline const char *kFolha = "FOLHA";             // an employee payment
 inline const char *kManual = "MANUAL";           // typed in the cash entry window
 inline const char *kCorrecao = "CORRECAO";       // a correction of the book
+inline const char *kExtrato = "EXTRATO";         // written by reconciling a bank statement line (EXTRATO_LINHAS)
 } // namespace origem
 struct TOrigem {
     QString tipo;

@@ -92,7 +92,7 @@ struct TLancamento {
 
 // The cash row of a settlement, in the descriptor's direction, written by the one balance
 // writer from the previous balance read under the cash book lock, with what it settled.
-void lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, const QString &conexao)
+qlonglong lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, const QString &conexao)
 {
     const bool entra = c.sentido == TConta::Sentido::Entrada;
     uCaixa::TLancamentoCaixa n;
@@ -109,7 +109,7 @@ void lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, const
     n.funcionario = l.funcionario;
     n.origens = l.origens;
     try {
-        uCaixa::gravar(n, TDinheiro::deReais(anterior), conexao);
+        return uCaixa::gravar(n, TDinheiro::deReais(anterior), conexao);
     } catch (const uCaixa::EForaDaFaixa &) {
         throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
     }
@@ -259,7 +259,9 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPed
 
         marcarQuitado(c, q.codigoParcela, quitado + q.valor + (c.jurosContaNoQuitado ? q.juros : TDinheiro()), quando,
                       conexao);
-        lancarNoCaixa(c, l, anterior, conexao);
+        const qlonglong caixa = lancarNoCaixa(c, l, anterior, conexao);
+        if (q.junto)
+            q.junto(caixa, conexao);
     });
 }
 
@@ -332,7 +334,8 @@ QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const QString &c
 }
 
 TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QString &conexaoPedida,
-                             const std::function<void(double)> &progresso)
+                             const std::function<void(double)> &progresso,
+                             const std::function<void(const QString &)> &junto)
 {
     const QString conexao = uContas::conexao(conexaoPedida);
     return noCaixa(conexao, [&](double) {
@@ -355,6 +358,8 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QStri
                          {novo.paraBanco(), novo.positivo() ? 0 : 1, novo.positivo() ? 0 : 1, o.codigo});
             }
         }
+        if (junto)
+            junto(conexao);
         TDataSet d(conexao, QStringLiteral("qCaixaExcluir"));
         d.setSQL(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?"), {caixa});
         if (d.execSQL() == 0)

@@ -46,6 +46,9 @@ struct TQuitacao {
     QVariant codigoParcela; TDinheiro valor, juros; QString formaPagamento;
     QVariant funcionario;   // who the cash row names; null: the descriptor's rule (installment's employee or logged-in user)
     QDateTime quando;       // invalid: now
+    // Runs inside the settlement's transaction once its cash row is written (its code),
+    // for a caller whose own rows belong with it; what it throws undoes everything.
+    std::function<void(qlonglong caixa, const QString &conexao)> junto;
 };
 // Settles one installment: refuses valor <= 0, negative interest, no payment method, and an amount
 // above what is open (read inside the transaction); writes one cash row (amount and interest in the
@@ -70,8 +73,10 @@ QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const QString &c
 // are taken off its installments (interest too, where the descriptor counts it); the later
 // balances are brought in line. All in one transaction. `progresso` hears the share of the
 // balances recomputed.
+// `junto` runs inside the same transaction, after the settlement is undone and before the row goes.
 TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QString &conexao = QString(),
-                             const std::function<void(double)> &progresso = {});
+                             const std::function<void(double)> &progresso = {},
+                             const std::function<void(const QString &conexao)> &junto = {});
 
 // What a counterparty owes: the open balance and the sums behind the average cost and commission
 // rates of a spread payment (cost share of an amount v = v.proporcao(custo, total)).

@@ -29,6 +29,8 @@ enum class Relatorio {
     Promissoria,
     // One employee payment; `chave` is its FPAG_CODIGO.
     ReciboFuncionario,
+    // The reconciliation of a period; `chave` is a map: de, ate (dates), banco, conta.
+    Conciliacao,
 };
 
 // Prints (previews) the report; false when it failed (it said why) or nobody registered it.

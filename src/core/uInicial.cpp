@@ -282,6 +282,8 @@ void TformInicial::criarMenu()
     adicionar(zid, QStringLiteral("MenuConsultarPagamentos"), QStringLiteral("Consultar Pagamentos"),
               chave(QStringLiteral("ConsultarPagamentosDeFuncionarios"), Titulo::Simples));
     adicionar(zid, QStringLiteral("MenuGerador"), QStringLiteral("Gerador Vedudidovi..."), Item());
+    adicionar(zid, QStringLiteral("MenuConciliacao"), QStringLiteral("Conciliação Bancária..."),
+              chave(QStringLiteral("ConciliarExtratos"), Titulo::Simples));
 
     // The cash charts read what the cash balance reads, and ask what it asks: nothing. The
     // overdue chart lists clients and what they owe, as the receivables browser does, and asks its key.

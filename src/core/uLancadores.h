@@ -21,7 +21,7 @@
 //                MenuFuncionarios, MenuGrupoClientes, MenuPermissoes, MenuEmpresa
 //   Zidevore Riradizazi: MenuSaldoCaixa, MenuCaixa (+ bntCaixa), MenuReceber (+ bntReceber),
 //                MenuReceberCliente, MenuPagar (+ bntPagar), MenuPagarFornecedor, MenuBalanco,
-//                MenuPagarFuncionarios, MenuConsultarPagamentos, MenuGerador
+//                MenuPagarFuncionarios, MenuConsultarPagamentos, MenuGerador, MenuConciliacao
 //   Relatórios:  MenuRelClientes, MenuRelFornecedores, MenuRelFuncionarios, MenuRelCaixa,
 //                MenuRelPagar, MenuRelReceber
 //   Ferramentas: MenuBackup, MenuConferirSaldos, configConexao, MenuConfigGerais

@@ -68,6 +68,7 @@ const QVector<Acao> &acoes()
         {"AdicionarEditarValoresDoContasPagar", "Adicionar/Editar Valores das Contas À Pagar", 1},
         {"RealizarRecebimentoEmContasReceber", "Realizar Recebimento em Contas À Receber", 1},
         {"RealizarPagamentoDasContasPagar", "Realizar Pagamento das Contas À Pagar", 1},
+        {"ConciliarExtratos", "Conciliar Extratos Bancários", 1},
         {"ExcluirClientes", "Excluir Clientes", 3},
         {"ExcluirFornecedores", "Excluir Fornecedores", 3},
         {"ExcluirFuncionarios", "Excluir Funcionarios", 3},

@@ -1,5 +1,6 @@
 #include "documents/uModuloRelatorios.h"
 
+#include "bank/uConciliacao.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
@@ -26,6 +27,7 @@ const QString TformModuloRelatorios::arqFuncionariosPagamentos = QStringLiteral(
 const QString TformModuloRelatorios::arqCarnes = QStringLiteral("relatorios/modulo/documentos/Carnes.xml");
 const QString TformModuloRelatorios::arqDuplicata = QStringLiteral("relatorios/modulo/documentos/Duplicata.xml");
 const QString TformModuloRelatorios::arqPromissoria = QStringLiteral("relatorios/modulo/documentos/Promissoria.xml");
+const QString TformModuloRelatorios::arqConciliacao = QStringLiteral("relatorios/modulo/Conciliacao.xml");
 const QString TformModuloRelatorios::arqFuncionariosRecibo = QStringLiteral("relatorios/modulo/documentos/FuncionariosRecibo.xml");
 
 namespace {
@@ -261,6 +263,53 @@ bool TformModuloRelatorios::relatorioFuncionarioRecibo(qlonglong codigoPagamento
     return imprimir(arqFuncionariosRecibo);
 }
 
+bool TformModuloRelatorios::relatorioConciliacao(const QVariantMap &filtro, const QString &pdf)
+{
+    const QDate de = filtro.value(QStringLiteral("de")).toDate(), ate = filtro.value(QStringLiteral("ate")).toDate();
+    const QString banco = filtro.value(QStringLiteral("banco")).toString(), conta = filtro.value(QStringLiteral("conta")).toString();
+    QVector<QVector<QVariant>> linhas;
+    uConciliacao::TSaldos saldos;
+    try {
+        for (const uConciliacao::TLinha &l : uConciliacao::linhas(de, ate, banco, conta))
+            linhas.append({l.data, l.descricao, l.documento, l.valor.paraBanco(), uConciliacao::textoSituacao(l.situacao),
+                           l.ligacao});
+        if (!banco.isEmpty())
+            saldos = uConciliacao::saldos(banco, conta);
+    } catch (const EBancoErro &e) {
+        erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
+        return false;
+    }
+    if (linhas.isEmpty()) {
+        mensagem::aviso(globais::tituloMensagemSimples(), textoSemResultado);
+        return false;
+    }
+    const auto campo = [](const char *nome, TTipoCampo tipo) {
+        TCampo c;
+        c.nome = QString::fromLatin1(nome);
+        c.tipo = tipo;
+        return c;
+    };
+    FastProjeto->registrarFonte(
+        QStringLiteral("Conciliacao"),
+        std::make_shared<relatorio::FonteMemoria>(
+            QVector<TCampo>{campo("DATA", TTipoCampo::Data), campo("HISTORICO", TTipoCampo::Texto),
+                            campo("DOCUMENTO", TTipoCampo::Texto), campo("VALOR", TTipoCampo::Valor),
+                            campo("SITUACAO", TTipoCampo::Texto), campo("LIGACAO", TTipoCampo::Texto)},
+            linhas));
+    const uConciliacao::TTextosSaldos t = uConciliacao::textos(saldos, !banco.isEmpty());
+    const QString periodo = QStringLiteral("Período: %1 a %2 - Conta bancária: %3")
+                                .arg(de.toString(QStringLiteral("dd/MM/yyyy")), ate.toString(QStringLiteral("dd/MM/yyyy")),
+                                     banco.isEmpty() ? QStringLiteral("todas") : banco + QStringLiteral(" / ") + conta);
+    FastProjeto->registrarFonte(
+        QStringLiteral("ConciliacaoSaldos"),
+        std::make_shared<relatorio::FonteMemoria>(
+            QVector<TCampo>{campo("PERIODO", TTipoCampo::Texto), campo("EXTRATO", TTipoCampo::Texto),
+                            campo("CAIXA", TTipoCampo::Texto), campo("DIFERENCA", TTipoCampo::Texto),
+                            campo("EXPLICACAO", TTipoCampo::Texto)},
+            QVector<QVector<QVariant>>{{periodo, t.extrato, t.caixa, t.diferenca, t.explicacao}}));
+    return pdf.isEmpty() ? imprimir(arqConciliacao) : exportarPDF(arqConciliacao, pdf);
+}
+
 namespace {
 
 // The form is created with the main window; a launcher run before that creates it.
@@ -298,6 +347,9 @@ const bool ligado = [] {
     uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
     uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const QVariant &chave) {
         return relatorios(p)->relatorioFuncionarioRecibo(chave.toLongLong());
+    });
+    uImpressao::registrar(Relatorio::Conciliacao, [](QWidget *p, const QVariant &chave) {
+        return relatorios(p)->relatorioConciliacao(chave.toMap());
     });
     return true;
 }();

@@ -19,7 +19,7 @@ public:
     // Report designs, relative to the program's folder.
     static const QString arqClientesLista, arqFornecedoresLista, arqFuncionariosLista, arqContasReceber,
         arqContasPagar, arqCaixaLista, arqCaixaConta, arqCaixaForma, arqFuncionariosPagamentos, arqCarnes,
-        arqDuplicata, arqPromissoria, arqFuncionariosRecibo;
+        arqDuplicata, arqPromissoria, arqFuncionariosRecibo, arqConciliacao;
 
     relatorio::Relatorio *FastProjeto;
 
@@ -50,6 +50,8 @@ public:
 
     // Employee payment voucher: the payment list narrowed to that payment, then printed.
     bool relatorioFuncionarioRecibo(qlonglong codigoPagamento);
+    // The reconciliation of a period: de, ate, banco, conta. `pdf` exports instead of previewing.
+    bool relatorioConciliacao(const QVariantMap &filtro, const QString &pdf = QString());
 
 private:
     bool carregarEPreparar(const QString &arquivoRelativo, relatorio::Documento &doc);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QTableWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -399,6 +400,38 @@ const QVector<Lugar> &lugares()
         // Backup and restore.
         v << botao("MenuBackup", backup, "bntBackup", "RealizarBackupDoBancoDeDados", {}, pediuArquivo())
           << botao("MenuBackup", backup, "bntRestore", "RestaurarBackupDoBancoDeDados", {}, pediuArquivo());
+
+        // Bank reconciliation: opening, importing, and settling an installment through a statement line,
+        // which asks what the receiving window asks.
+        const QString conciliacao = QStringLiteral("formModuloConciliacao");
+        const QStringList conciliar{QStringLiteral("ConciliarExtratos")};
+        v << itemDoMenu("MenuConciliacao", "ConciliarExtratos", conciliacao);
+        {
+            Lugar importar = botao("MenuConciliacao", conciliacao, "bntImportar", "ConciliarExtratos", {}, pediuArquivo());
+            importar.retirada = true;
+            v << importar;
+        }
+        {
+            Lugar l{QStringLiteral("RealizarRecebimentoEmContasReceber"), conciliacao + QStringLiteral(".bntConciliar"), conciliar,
+                    false, {}};
+            l.agir = [conciliacao](Cena &c) {
+                c.b.executar(QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_IMPORTADO) VALUES "
+                                            "(1, '001', '1234', CURRENT_TIMESTAMP)"));
+                c.b.executar(QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
+                                            "EL_DATA, EL_VALOR, EL_DESCRICAO) VALUES (1, 1, '001', '1234', 'F1', 'K1', CURRENT_DATE, "
+                                            "300, 'PIX ZULU NF1')"));
+                peloMenu(c, QStringLiteral("MenuConciliacao"), conciliacao, [&](QDialog *d) {
+                    auto *grade = d->findChild<QTableWidget *>(QStringLiteral("ExibeDados"));
+                    QVERIFY(grade);
+                    QCOMPARE(grade->rowCount(), 1);
+                    grade->selectRow(0);
+                    c.antes();
+                    clicar(d, "bntConciliar");
+                    c.feito = contar(c.b, QStringLiteral("SELECT COUNT(*) FROM RECEBER WHERE REC_VR_RECEBIDO = 300")) == 1;
+                });
+            };
+            v << l;
+        }
 
         // The ways around: the administrator taken over through the employee register.
         v << senhaPeloCadastro(QStringLiteral("FUNCIONARIO PADRAO"), 1, false)

@@ -412,7 +412,8 @@ private slots:
         QCOMPARE(textos(1), (QStringList{"Saldo em Caixa...", "-", "Livro do Caixa...", "-", "Contas a Receber...",
                                          "Contas a Receber por Cliente...", "Contas a Pagar...",
                                          "Contas a Pagar por Fornecedor...", "Balanço Receber/Pagar...", "-",
-                                         "Pagar Funcionários...", "Consultar Pagamentos", "Gerador Vedudidovi..."}));
+                                         "Pagar Funcionários...", "Consultar Pagamentos", "Gerador Vedudidovi...",
+                                         "Conciliação Bancária..."}));
         QCOMPARE(textos(2), (QStringList{"Caixa Anual...", "Caixa Mensal...", "Caixa Diário...", "Inadimplência..."}));
         QCOMPARE(textos(4), (QStringList{"Backup/Restauração...", "Conferir Saldos do Caixa...", "Otimizar Banco de Dados...",
                                          "-", "Calculadora...", "-",
@@ -1023,7 +1024,7 @@ private slots:
     void tokenMd5()
     {
         QCOMPARE(uPermissoes::token(7, QStringLiteral("CadastrarClientes")), QStringLiteral("C4D15EAA08BF269EC67ED8D295866A16"));
-        QCOMPARE(uPermissoes::chaves().size(), 30);
+        QCOMPARE(uPermissoes::chaves().size(), 31);
         QCOMPARE(uPermissoes::chaves().last(), QStringLiteral("AcessoTotalAoSistema"));
     }
 
@@ -1068,7 +1069,7 @@ private slots:
         QCOMPARE(f.marcadas(), QStringList());
         for (const QString &k : uPermissoes::chaves())
             QVERIFY2(f.caixa(k), qPrintable(k));
-        QCOMPARE(f.GroupBox1->findChildren<QCheckBox *>().size(), 10);
+        QCOMPARE(f.GroupBox1->findChildren<QCheckBox *>().size(), 11);
         QCOMPARE(f.GroupBox2->findChildren<QCheckBox *>().size(), 8);
         QCOMPARE(f.GroupBox3->findChildren<QCheckBox *>().size(), 11);
         QCOMPARE(f.AcessoTotalAoSistema->parentWidget(), &f);
@@ -1082,19 +1083,19 @@ private slots:
         QCOMPARE(f.marcadas(), TformModuloPermissoes::presetSupervisor());
         QVERIFY(f.marcadas().contains(QStringLiteral("RestaurarBackupDoBancoDeDados")));
         f.Button3->click();
-        QCOMPARE(f.marcadas().size(), 27);
+        QCOMPARE(f.marcadas().size(), 28);
         QVERIFY(!f.marcadas().contains(QStringLiteral("RestaurarBackupDoBancoDeDados")));
         QVERIFY(!f.marcadas().contains(QStringLiteral("AcessarAsConfiguracoesDoSistema")));
         QVERIFY(!f.marcadas().contains(QStringLiteral("AcessoTotalAoSistema")));
         // Ticking the total box ticks all; unticking leaves them.
         f.bntDesmarcarTodos->click();
         QTest::mouseClick(f.AcessoTotalAoSistema, Qt::LeftButton, {}, QPoint(6, f.AcessoTotalAoSistema->height() / 2));
-        QCOMPARE(f.marcadas().size(), 30);
+        QCOMPARE(f.marcadas().size(), 31);
         QTest::mouseClick(f.AcessoTotalAoSistema, Qt::LeftButton, {}, QPoint(6, f.AcessoTotalAoSistema->height() / 2));
-        QCOMPARE(f.marcadas().size(), 29);
+        QCOMPARE(f.marcadas().size(), 30);
     }
 
-    void aplicarGravaTrintaLinhas()
+    void aplicarGravaUmaLinhaPorChave()
     {
         BancoTeste b;
         funcionario(b, 7, QStringLiteral("Carlos"), QStringLiteral("1"));
@@ -1109,7 +1110,8 @@ private slots:
         QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Informacao);
         QCOMPARE(m.vistas()[0].titulo, QStringLiteral("TQ Zidevore Riradizazi - Mensagem"));
         QCOMPARE(m.vistas()[0].texto, QStringLiteral("Suas preferências foram salvas com sucesso!"));
-        QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7")).toInt(), 30);
+        QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7")).toInt(),
+                 int(uPermissoes::chaves().size()));
         QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7 AND PER_PERMISSAO <> ''")).toInt(), 0);
         globais::usuarioCodigo = 7;
         for (const QString &k : uPermissoes::chaves())
@@ -1122,7 +1124,8 @@ private slots:
             f.Button4->click();
             f.bntAplicar->click();
         }
-        QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7")).toInt(), 30);
+        QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7")).toInt(),
+                 int(uPermissoes::chaves().size()));
         for (const QString &k : uPermissoes::chaves())
             QCOMPARE(uPermissoes::temPermissao(k), TformModuloPermissoes::presetSupervisor().contains(k));
         // Shown again, the granted boxes are ticked.

@@ -1,0 +1,625 @@
+#include "bank/uConciliacao.h"
+
+#include "contas/uCaixa.h"
+#include "contas/uConta.h"
+#include "contas/uContexto.h"
+#include "helpers/funcaoMoeda.h"
+#include "helpers/funcaoRemoverAcentos.h"
+#include "platform/uDataSet.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace uConciliacao {
+namespace {
+
+const QString kTabelaLinhas = QStringLiteral("EXTRATO_LINHAS");
+const QString kForma = QStringLiteral("DEPÓSITO BANCÁRIO");
+const int kDiasCaixa = 3;
+
+[[noreturn]] void falhar(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    const QString t = e.databaseText().trimmed();
+    throw EBancoErro(t.isEmpty() ? e.text() : t, e.nativeErrorCode().toInt());
+}
+
+// A statement prepared once and run once per line.
+class TPreparada
+{
+public:
+    TPreparada(const QString &conexao, const QString &sql) : m_q(QSqlDatabase::database(conexao, false))
+    {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(sql))
+            falhar(m_q);
+    }
+    QSqlQuery &executar(const QVariantList &parametros)
+    {
+        for (int i = 0; i < parametros.size(); ++i)
+            m_q.bindValue(i, parametros.at(i));
+        if (!m_q.exec())
+            falhar(m_q);
+        return m_q;
+    }
+
+private:
+    QSqlQuery m_q;
+};
+
+QString sha1(const QString &texto)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString chaveLinha(const QString &banco, const QString &conta, const QString &id)
+{
+    return sha1(banco + QChar(0x1f) + conta + QChar(0x1f) + id);
+}
+
+TResultado recusa(const QString &texto)
+{
+    TResultado r;
+    r.recusa = texto;
+    return r;
+}
+
+TResultado erro(const EBancoErro &e)
+{
+    TResultado r;
+    r.motivo = TResultado::Motivo::ErroBanco;
+    r.erroBanco = e.mensagem();
+    return r;
+}
+
+// Upper case, no accents, letters and digits only, single spaces: what is compared.
+QString normalizar(const QString &texto)
+{
+    static const QRegularExpression outros(QStringLiteral("[^A-Z0-9]+"));
+    return funcaoRemoverAcentos::removerAcentos(texto).toUpper().replace(outros, QStringLiteral(" ")).trimmed();
+}
+
+// `trecho` appears in `texto` as whole words (both normalised).
+bool contemPalavras(const QString &texto, const QString &trecho)
+{
+    if (trecho.isEmpty())
+        return false;
+    return (QLatin1Char(' ') + texto + QLatin1Char(' ')).contains(QLatin1Char(' ') + trecho + QLatin1Char(' '));
+}
+
+QString data(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString textoCaixa(qlonglong codigo, const QString &conta, const QString &documento, const QDate &dia)
+{
+    QString t = QStringLiteral("Caixa nº %1: %2").arg(codigo).arg(conta.trimmed());
+    if (!documento.trimmed().isEmpty())
+        t += QStringLiteral(" (%1)").arg(documento.trimmed());
+    return t + QStringLiteral(" em ") + data(dia);
+}
+
+QString textoParcela(const TConta &c, qlonglong codigo, const QString &documento, const QString &nome, const QDate &vence)
+{
+    QString t = QStringLiteral("%1 nº %2").arg(c.sentido == TConta::Sentido::Entrada ? QStringLiteral("Receber")
+                                                                                        : QStringLiteral("Pagar"))
+                    .arg(codigo);
+    if (!documento.trimmed().isEmpty())
+        t += QStringLiteral(", doc. ") + documento.trimmed();
+    if (!nome.trimmed().isEmpty())
+        t += QStringLiteral(", ") + nome.trimmed();
+    if (vence.isValid())
+        t += QStringLiteral(", venc. ") + data(vence);
+    return t;
+}
+
+// What is still open of an open installment, NULL for the rest: the expression the schema indexes.
+QString abertoIndexado(const TConta &c)
+{
+    return QStringLiteral("IIF(%1 < %2, %2 - %1, NULL)").arg(c.cVrQuitado, c.cVrTotal);
+}
+
+qint64 centavos(const QVariant &v) { return TDinheiro::deVariant(v).centavos(); }
+
+} // namespace
+
+QString textoSituacao(Situacao s)
+{
+    switch (s) {
+    case Situacao::Conciliado:
+        return QStringLiteral("Conciliado");
+    case Situacao::Sugerido:
+        return QStringLiteral("Sugerido");
+    case Situacao::Pendente:
+        break;
+    }
+    return QStringLiteral("Pendente");
+}
+
+TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &conexaoPedida)
+{
+    TImportacao r;
+    const QString banco = e.banco.trimmed(), conta = e.conta.trimmed();
+    if (banco.isEmpty() || conta.isEmpty()) {
+        r.erro = QStringLiteral("Informe o banco e a conta do extrato.");
+        return r;
+    }
+    if (banco.size() > 40 || conta.size() > 40) {
+        r.erro = QStringLiteral("O banco e a conta do extrato devem ter até 40 caracteres.");
+        return r;
+    }
+    const QString conexao = uContas::conexao(conexaoPedida);
+    try {
+        TTransacao t(conexao);
+        r.extrato = TDataSet::valorUnico(conexao, QStringLiteral("SELECT GEN_ID(GEN_EXTRATOS_ID, 1) FROM RDB$DATABASE"))
+                        .toLongLong();
+        TDataSet::executar(conexao,
+                           QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_ARQUIVO, EXT_IMPORTADO, "
+                                          "EXT_FUNCIONARIO, EXT_LINHAS, EXT_SALDO, EXT_DATA_SALDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {r.extrato, banco, conta, arquivo.right(255), QDateTime::currentDateTime(), uContas::usuario(),
+                            int(e.linhas.size()), e.temSaldo ? e.saldo.paraBanco() : QVariant(),
+                            e.temSaldo && e.dataSaldo.isValid() ? QVariant(e.dataSaldo) : QVariant()});
+        // Known lines are left exactly as they are: a line is only ever added.
+        TPreparada inserir(conexao,
+                           QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
+                                          "EL_DATA, EL_VALOR, EL_DESCRICAO, EL_DOCUMENTO) SELECT NEXT VALUE FOR "
+                                          "GEN_EXTRATO_LINHAS_ID, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM RDB$DATABASE WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM EXTRATO_LINHAS WHERE EL_CHAVE = ?)"));
+        for (const TLinhaExtrato &l : e.linhas) {
+            const QString chave = chaveLinha(banco, conta, l.idBanco);
+            QSqlQuery &q = inserir.executar({r.extrato, banco, conta, l.idBanco.left(255), chave, l.data, l.valor.paraBanco(),
+                                             l.descricao.left(255), l.documento.left(40), chave});
+            if (q.numRowsAffected() > 0)
+                ++r.novas;
+        }
+        r.lidas = e.linhas.size();
+        TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATOS SET EXT_NOVAS = ? WHERE EXT_CODIGO = ?"), {r.novas, r.extrato});
+        t.commit();
+        r.ok = true;
+    } catch (const EBancoErro &x) {
+        r = TImportacao();
+        r.erro = QStringLiteral("Erro ao gravar o extrato. Nenhuma linha foi importada.\n\nDados técnicos do erro: \"%1\"")
+                     .arg(x.mensagem());
+    }
+    return r;
+}
+
+QVector<TLinha> linhas(const QDate &de, const QDate &ate, const QString &banco, const QString &conta,
+                       const QString &conexaoPedida)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    QString sql = QStringLiteral(
+        "SELECT L.EL_CODIGO, L.EL_BANCO, L.EL_CONTA, L.EL_DATA, L.EL_VALOR, L.EL_DESCRICAO, L.EL_DOCUMENTO, L.EL_CAIXA, "
+        "C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, C.CAIXA_DATA, (SELECT COUNT(*) FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = L.EL_CAIXA "
+        "AND O.CO_TIPO = ? AND O.CO_CODIGO = L.EL_CODIGO) AS CRIADO FROM EXTRATO_LINHAS L LEFT JOIN CAIXA C ON "
+        "C.CAIXA_CODIGO = L.EL_CAIXA WHERE L.EL_DATA BETWEEN ? AND ?");
+    QVariantList p{QString::fromLatin1(uCaixa::origem::kExtrato), de, ate};
+    if (!banco.isEmpty() || !conta.isEmpty()) {
+        sql += QStringLiteral(" AND L.EL_BANCO = ? AND L.EL_CONTA = ?");
+        p << banco << conta;
+    }
+    sql += QStringLiteral(" ORDER BY L.EL_DATA, L.EL_CODIGO");
+    TDataSet q(conexao, QStringLiteral("qExtratoLinhas"));
+    q.setSQL(sql, p);
+    q.open();
+    QVector<TLinha> r;
+    for (q.first(); !q.eof(); q.next()) {
+        TLinha l;
+        l.codigo = q.field(QStringLiteral("EL_CODIGO")).toLongLong();
+        l.banco = q.fieldTexto(QStringLiteral("EL_BANCO"));
+        l.conta = q.fieldTexto(QStringLiteral("EL_CONTA"));
+        l.data = q.field(QStringLiteral("EL_DATA")).toDate();
+        l.valor = TDinheiro::deVariant(q.field(QStringLiteral("EL_VALOR")));
+        l.descricao = q.fieldTexto(QStringLiteral("EL_DESCRICAO"));
+        l.documento = q.fieldTexto(QStringLiteral("EL_DOCUMENTO"));
+        l.caixa = q.field(QStringLiteral("EL_CAIXA")).toLongLong();
+        if (l.caixa) {
+            l.situacao = Situacao::Conciliado;
+            l.criadoAqui = q.field(QStringLiteral("CRIADO")).toInt() > 0;
+            l.ligacao = textoCaixa(l.caixa, q.fieldTexto(QStringLiteral("CAIXA_CONTA")),
+                                   q.fieldTexto(QStringLiteral("CAIXA_DOCUMENTO")), q.field(QStringLiteral("CAIXA_DATA")).toDate());
+            if (l.criadoAqui)
+                l.ligacao += QStringLiteral(" (lançado na conciliação)");
+        }
+        r.append(l);
+    }
+    q.close();
+    propor(r, conexao);
+    return r;
+}
+
+void propor(QVector<TLinha> &linhas, const QString &conexaoPedida)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    QVector<int> pendentes;
+    QDate menor, maior;
+    for (int i = 0; i < linhas.size(); ++i) {
+        TLinha &l = linhas[i];
+        if (l.caixa)
+            continue;
+        l.proposta = TProposta();
+        l.situacao = Situacao::Pendente;
+        l.ligacao.clear();
+        pendentes.append(i);
+        if (!menor.isValid() || l.data < menor)
+            menor = l.data;
+        if (!maior.isValid() || l.data > maior)
+            maior = l.data;
+    }
+    if (pendentes.isEmpty())
+        return;
+    // Oldest lines choose first, so a later import never takes a row from an earlier line.
+    std::stable_sort(pendentes.begin(), pendentes.end(), [&](int a, int b) { return linhas[a].data < linhas[b].data; });
+
+    // Every cash row not yet reconciled around the period, read once, by movement.
+    struct Caixa { qlonglong codigo; QDate data; QString conta, documento; };
+    QHash<qint64, QVector<Caixa>> caixa;
+    {
+        TDataSet q(conexao, QStringLiteral("qExtratoCaixa"));
+        q.setSQL(QStringLiteral("SELECT C.CAIXA_CODIGO, C.CAIXA_DATA, C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, COALESCE(C.CAIXA_ENTRADA, 0) "
+                                "+ COALESCE(C.CAIXA_RJUROS, 0) - COALESCE(C.CAIXA_SAIDA, 0) - COALESCE(C.CAIXA_PJUROS, 0) AS MOV "
+                                "FROM CAIXA C WHERE C.CAIXA_DATA BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM EXTRATO_LINHAS L "
+                                "WHERE L.EL_CAIXA = C.CAIXA_CODIGO)"),
+                 {menor.addDays(-kDiasCaixa), maior.addDays(kDiasCaixa)});
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            caixa[centavos(q.field(QStringLiteral("MOV")))].append(
+                {q.field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), q.field(QStringLiteral("CAIXA_DATA")).toDate(),
+                 q.fieldTexto(QStringLiteral("CAIXA_CONTA")), q.fieldTexto(QStringLiteral("CAIXA_DOCUMENTO"))});
+        q.close();
+    }
+    QSet<qlonglong> caixaUsado;
+
+    // Open installments of one amount, read once per kind and amount.
+    struct Parcela { qlonglong codigo; QString documento, nome; QDate vencimento; };
+    QHash<QString, QVector<Parcela>> parcelas;
+    QSet<QString> parcelaUsada;
+    const auto abertas = [&](const TConta &c, TDinheiro valor) -> QVector<Parcela> & {
+        const QString k = c.tabela + QString::number(valor.centavos());
+        auto it = parcelas.find(k);
+        if (it != parcelas.end())
+            return *it;
+        QVector<Parcela> &v = parcelas[k];
+        TDataSet q(conexao, QStringLiteral("qExtratoParcelas"));
+        q.setSQL(QStringLiteral("SELECT P.%1 AS CODIGO, P.%2 AS DOCUMENTO, P.%3 AS VENCE, X.%4 AS NOME FROM %5 P LEFT JOIN %6 X ON "
+                                "X.%7 = P.%8 WHERE %9 = ?")
+                     .arg(c.cCodigo, c.cDocumento, c.cDtVencimento, c.cContraparteNome, c.tabela, c.tabelaContraparte,
+                          c.cContraparteCodigo, c.cContraparte, abertoIndexado(c)),
+                 {valor.paraBanco()});
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            v.append({q.field(QStringLiteral("CODIGO")).toLongLong(), q.fieldTexto(QStringLiteral("DOCUMENTO")),
+                      q.fieldTexto(QStringLiteral("NOME")), q.field(QStringLiteral("VENCE")).toDate()});
+        q.close();
+        return v;
+    };
+
+    for (int i : pendentes) {
+        TLinha &l = linhas[i];
+        const QString descricao = normalizar(l.descricao + QLatin1Char(' ') + l.documento);
+        const Caixa *melhor = nullptr;
+        for (const Caixa &c : caixa.value(l.valor.centavos())) {
+            if (caixaUsado.contains(c.codigo) || !c.data.isValid())
+                continue;
+            const qint64 dias = qAbs(c.data.daysTo(l.data));
+            if (dias > kDiasCaixa)
+                continue;
+            if (!melhor) {
+                melhor = &c;
+                continue;
+            }
+            const qint64 melhorDias = qAbs(melhor->data.daysTo(l.data));
+            const bool doc = contemPalavras(descricao, normalizar(c.documento));
+            const bool melhorDoc = contemPalavras(descricao, normalizar(melhor->documento));
+            if (dias < melhorDias || (dias == melhorDias && doc && !melhorDoc))
+                melhor = &c;
+        }
+        if (melhor) {
+            caixaUsado.insert(melhor->codigo);
+            l.proposta = {TProposta::Tipo::Caixa, melhor->codigo,
+                          textoCaixa(melhor->codigo, melhor->conta, melhor->documento, melhor->data)};
+        } else if (!l.valor.isZero()) {
+            const TConta &c = l.valor.positivo() ? contaReceber() : contaPagar();
+            const Parcela *escolhida = nullptr;
+            int escolhidaPeso = 0;
+            for (const Parcela &p : abertas(c, l.valor.positivo() ? l.valor : -l.valor)) {
+                if (parcelaUsada.contains(c.tabela + QString::number(p.codigo)))
+                    continue;
+                const int peso = (contemPalavras(descricao, normalizar(p.documento)) ? 2 : 0)
+                                 + (contemPalavras(descricao, normalizar(p.nome)) ? 1 : 0);
+                const auto distancia = [&](const Parcela &x) {
+                    return x.vencimento.isValid() ? qAbs(x.vencimento.daysTo(l.data)) : std::numeric_limits<qint64>::max();
+                };
+                if (!escolhida || peso > escolhidaPeso || (peso == escolhidaPeso && distancia(p) < distancia(*escolhida))) {
+                    escolhida = &p;
+                    escolhidaPeso = peso;
+                }
+            }
+            if (escolhida) {
+                parcelaUsada.insert(c.tabela + QString::number(escolhida->codigo));
+                l.proposta = {c.sentido == TConta::Sentido::Entrada ? TProposta::Tipo::Receber : TProposta::Tipo::Pagar,
+                              escolhida->codigo,
+                              textoParcela(c, escolhida->codigo, escolhida->documento, escolhida->nome, escolhida->vencimento)};
+            }
+        }
+        if (l.proposta.tipo != TProposta::Tipo::Nenhuma) {
+            l.situacao = Situacao::Sugerido;
+            l.ligacao = l.proposta.texto;
+        }
+    }
+}
+
+namespace {
+
+// Links the line to the cash row inside the caller's transaction; refuses a line another
+// machine reconciled meanwhile.
+void ligar(qlonglong linha, qlonglong caixa, const QVariant &quitacaoAntes, const QString &conexao)
+{
+    if (TDataSet::executar(conexao,
+                           QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_CAIXA = ?, EL_QUIT_ANTES = ? WHERE EL_CODIGO = ? AND "
+                                          "EL_CAIXA IS NULL"),
+                           {caixa, quitacaoAntes, linha})
+        == 0)
+        throw EBancoErro(QStringLiteral("A linha do extrato já foi conciliada ou excluída por outro usuário."));
+}
+
+QDateTime quandoDaLinha(const TLinha &l) { return QDateTime(l.data, QTime::currentTime()); }
+
+} // namespace
+
+TResultado conciliar(const TLinha &l, const QString &conexaoPedida)
+{
+    if (l.caixa)
+        return recusa(QStringLiteral("Esta linha já está conciliada."));
+    const QString conexao = uContas::conexao(conexaoPedida);
+    try {
+        switch (l.proposta.tipo) {
+        case TProposta::Tipo::Nenhuma:
+            return recusa(QStringLiteral("Não há lançamento nem parcela para esta linha: crie um lançamento para ela."));
+        case TProposta::Tipo::Caixa: {
+            TTransacao t(conexao);
+            const QVariant mov = TDataSet::valorUnico(
+                conexao,
+                QStringLiteral("SELECT COALESCE(CAIXA_ENTRADA, 0) + COALESCE(CAIXA_RJUROS, 0) - COALESCE(CAIXA_SAIDA, 0) - "
+                               "COALESCE(CAIXA_PJUROS, 0) FROM CAIXA WHERE CAIXA_CODIGO = ?"),
+                {l.proposta.codigo});
+            if (mov.isNull() || centavos(mov) != l.valor.centavos())
+                return recusa(QStringLiteral("O lançamento proposto foi alterado ou excluído. Atualize a lista."));
+            ligar(l.codigo, l.proposta.codigo, QVariant(), conexao);
+            t.commit();
+            return TResultado{true};
+        }
+        case TProposta::Tipo::Receber:
+        case TProposta::Tipo::Pagar: {
+            const TConta &c = l.proposta.tipo == TProposta::Tipo::Receber ? contaReceber() : contaPagar();
+            uContaOperacoes::TQuitacao q;
+            q.codigoParcela = l.proposta.codigo;
+            q.valor = l.valor.positivo() ? l.valor : -l.valor;
+            q.formaPagamento = kForma;
+            q.quando = quandoDaLinha(l);
+            // The settlement date it had, for the undo to put back (a partly settled installment has one).
+            TDataSet a(conexao, QStringLiteral("qExtratoQuitacaoAntes"));
+            a.setSQL(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?").arg(c.cDtQuitacao, c.cHrQuitacao, c.tabela, c.cCodigo),
+                     {l.proposta.codigo});
+            a.open();
+            QVariant antes;
+            if (!a.isEmpty() && a.field(c.cDtQuitacao).toDate().isValid())
+                antes = QDateTime(a.field(c.cDtQuitacao).toDate(), a.field(c.cHrQuitacao).toTime());
+            a.close();
+            q.junto = [&](qlonglong caixa, const QString &cx) {
+                uCaixa::registrarOrigens(caixa, {{QString::fromLatin1(uCaixa::origem::kExtrato), kTabelaLinhas, l.codigo}}, cx);
+                ligar(l.codigo, caixa, antes, cx);
+            };
+            return uContaOperacoes::quitar(c, q, conexao);
+        }
+        }
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return TResultado();
+}
+
+TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QString &conexaoPedida)
+{
+    if (l.caixa)
+        return recusa(QStringLiteral("Esta linha já está conciliada."));
+    const QString conta = contaCaixa.trimmed();
+    if (conta.isEmpty())
+        return recusa(QStringLiteral("Informe a conta do lançamento."));
+    if (l.valor.isZero())
+        return recusa(QStringLiteral("Uma linha de valor zero não gera lançamento."));
+    const QString conexao = uContas::conexao(conexaoPedida);
+    uCaixa::TLancamentoCaixa n;
+    n.conta = conta.left(30);
+    n.documento = l.documento.left(25);
+    n.forma = kForma;
+    n.obs = l.descricao;
+    n.quando = quandoDaLinha(l);
+    (l.valor.positivo() ? n.entrada : n.saida) = l.valor.positivo() ? l.valor : -l.valor;
+    n.funcionario = uContas::usuario();
+    n.origens = {{QString::fromLatin1(uCaixa::origem::kExtrato), kTabelaLinhas, l.codigo}};
+    try {
+        uCaixa::comSaldo(
+            [&](double anterior) {
+                const qlonglong caixa = uCaixa::gravar(n, TDinheiro::deReais(anterior), conexao);
+                ligar(l.codigo, caixa, QVariant(), conexao);
+                const QString chave = chaveDescricao(l.descricao);
+                if (!chave.isEmpty())
+                    TDataSet::executar(conexao, QStringLiteral("UPDATE OR INSERT INTO EXTRATO_CONTAS (EC_CHAVE, EC_CONTA) "
+                                                               "VALUES (?, ?) MATCHING (EC_CHAVE)"),
+                                       {chave, n.conta});
+            },
+            conexao);
+    } catch (const uCaixa::EForaDaFaixa &) {
+        return recusa(QStringLiteral("O valor informado não é válido!"));
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return TResultado{true};
+}
+
+TResultado desfazer(const TLinha &l, const QString &conexaoPedida)
+{
+    if (!l.caixa)
+        return recusa(QStringLiteral("Esta linha não está conciliada."));
+    const QString conexao = uContas::conexao(conexaoPedida);
+    try {
+        bool criado = false;
+        for (const uCaixa::TOrigem &o : uCaixa::origens(l.caixa, conexao))
+            if (o.tipo == QLatin1String(uCaixa::origem::kExtrato) && o.codigo.toLongLong() == l.codigo)
+                criado = true;
+        if (!criado) {
+            if (TDataSet::executar(conexao,
+                                   QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_CAIXA = NULL, EL_QUIT_ANTES = NULL WHERE "
+                                                  "EL_CODIGO = ? AND EL_CAIXA = ?"),
+                                   {l.codigo, l.caixa})
+                == 0)
+                return recusa(QStringLiteral("A linha do extrato já foi desfeita por outro usuário."));
+            return TResultado{true};
+        }
+        // The row this reconciliation wrote goes, with the settlement it made (and the settlement
+        // date the installment had before); the trigger on the cash book unlinks the line in the
+        // same transaction.
+        return uContaOperacoes::excluirLancamento(l.caixa, true, conexao, {}, [&](const QString &cx) {
+            const QDateTime antes =
+                TDataSet::valorUnico(cx, QStringLiteral("SELECT EL_QUIT_ANTES FROM EXTRATO_LINHAS WHERE EL_CODIGO = ?"), {l.codigo})
+                    .toDateTime();
+            if (!antes.isValid())
+                return;
+            for (const uCaixa::TOrigem &o : uContaOperacoes::quitacoesDoLancamento(l.caixa, cx)) {
+                const TConta &c = o.tabela == contaReceber().tabela ? contaReceber() : contaPagar();
+                TDataSet::executar(cx, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 > 0")
+                                           .arg(c.tabela, c.cDtQuitacao, c.cHrQuitacao, c.cCodigo, c.cVrQuitado),
+                                   {antes.date(), antes.time(), o.codigo});
+            }
+            TDataSet::executar(cx, QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_QUIT_ANTES = NULL WHERE EL_CODIGO = ?"), {l.codigo});
+        });
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+}
+
+QString chaveDescricao(const QString &descricao)
+{
+    static const QRegularExpression comDigito(QStringLiteral("\\S*\\d\\S*"));
+    static const QRegularExpression outros(QStringLiteral("[^A-Z ]+"));
+    static const QRegularExpression espacos(QStringLiteral("\\s+"));
+    QString t = funcaoRemoverAcentos::removerAcentos(descricao).toUpper();
+    t.replace(comDigito, QStringLiteral(" "));
+    t.replace(outros, QStringLiteral(" "));
+    t.replace(espacos, QStringLiteral(" "));
+    return t.trimmed().left(120);
+}
+
+QString contaLembrada(const QString &descricao, const QString &conexaoPedida)
+{
+    const QString chave = chaveDescricao(descricao);
+    if (chave.isEmpty())
+        return QString();
+    return TDataSet::valorUnico(uContas::conexao(conexaoPedida), QStringLiteral("SELECT EC_CONTA FROM EXTRATO_CONTAS WHERE EC_CHAVE = ?"),
+                                {chave})
+        .toString()
+        .trimmed();
+}
+
+TSaldos saldos(const QString &banco, const QString &conta, const QString &conexaoPedida)
+{
+    const QString conexao = uContas::conexao(conexaoPedida);
+    TSaldos s;
+    TDataSet e(conexao, QStringLiteral("qExtratoSaldo"));
+    e.setSQL(QStringLiteral("SELECT FIRST 1 EXT_SALDO, EXT_DATA_SALDO FROM EXTRATOS WHERE EXT_BANCO = ? AND EXT_CONTA = ? AND "
+                            "EXT_SALDO IS NOT NULL AND EXT_DATA_SALDO IS NOT NULL ORDER BY EXT_DATA_SALDO DESC, EXT_CODIGO DESC"),
+             {banco, conta});
+    e.open();
+    if (e.isEmpty())
+        return s;
+    s.temSaldo = true;
+    s.extrato = TDinheiro::deVariant(e.field(QStringLiteral("EXT_SALDO")));
+    s.data = e.field(QStringLiteral("EXT_DATA_SALDO")).toDate();
+    e.close();
+    // The book's balance at its last entry dated on or before that day: the highest code
+    // among those rows, found through the months' kept code ranges and that day's month.
+    const int mes = s.data.year() * 100 + s.data.month();
+    const qlonglong antes =
+        TDataSet::valorUnico(conexao, QStringLiteral("SELECT MAX(CM_MAIOR) FROM CAIXA_MESES WHERE CM_MES < ?"), {mes}).toLongLong();
+    const qlonglong noMes = TDataSet::valorUnico(conexao,
+                                                 QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA WHERE CAIXA_DATA BETWEEN ? AND ?"),
+                                                 {QDate(s.data.year(), s.data.month(), 1), s.data})
+                                .toLongLong();
+    const qlonglong ultimo = std::max(antes, noMes);
+    if (ultimo > 0)
+        s.caixa = TDinheiro::deVariant(TDataSet::valorUnico(
+            conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO <= ? ORDER BY CAIXA_CODIGO DESC"),
+            {ultimo}));
+    s.diferenca = s.extrato - s.caixa;
+    TDataSet p(conexao, QStringLiteral("qExtratoPendentes"));
+    p.setSQL(QStringLiteral("SELECT COUNT(*) AS N, SUM(EL_VALOR) AS SOMA FROM EXTRATO_LINHAS WHERE EL_BANCO = ? AND EL_CONTA = ? "
+                            "AND EL_DATA <= ? AND EL_CAIXA IS NULL"),
+             {banco, conta, s.data});
+    p.open();
+    s.pendentes = p.field(QStringLiteral("N")).toInt();
+    s.somaPendentes = TDinheiro::deVariant(p.field(QStringLiteral("SOMA")));
+    p.close();
+    return s;
+}
+
+TTextosSaldos textos(const TSaldos &s, bool contaEscolhida)
+{
+    TTextosSaldos t;
+    if (!s.temSaldo) {
+        t.extrato = QStringLiteral("Saldo do extrato: (sem saldo)");
+        t.caixa = QStringLiteral("Saldo do caixa: -");
+        t.diferenca = QStringLiteral("Diferença: -");
+        t.explicacao = contaEscolhida ? QStringLiteral("Nenhum extrato desta conta trouxe o saldo final.")
+                                      : QStringLiteral("Escolha uma conta bancária para comparar os saldos.");
+        return t;
+    }
+    const QString dia = data(s.data);
+    t.extrato = QStringLiteral("Saldo do extrato em %1: %2").arg(dia, funcaoMoeda::valorParaMoedaExibicao(s.extrato));
+    t.caixa = QStringLiteral("Saldo do caixa em %1: %2").arg(dia, funcaoMoeda::valorParaMoedaExibicao(s.caixa));
+    t.diferenca = QStringLiteral("Diferença: %1").arg(funcaoMoeda::valorParaMoedaExibicao(s.diferenca));
+    t.explicacao = s.pendentes == 0
+                       ? QStringLiteral("Todas as linhas do extrato até %1 estão conciliadas; a diferença está em lançamentos "
+                                        "do caixa que não passaram pelo banco.")
+                             .arg(dia)
+                       : QStringLiteral("Linhas do extrato não conciliadas até %1: %2, somando %3. O restante da diferença está "
+                                        "em lançamentos do caixa que não passaram pelo banco.")
+                             .arg(dia)
+                             .arg(s.pendentes)
+                             .arg(funcaoMoeda::valorParaMoedaExibicao(s.somaPendentes));
+    return t;
+}
+
+QStringList contasBancarias(const QString &conexaoPedida)
+{
+    TDataSet q(uContas::conexao(conexaoPedida), QStringLiteral("qExtratoContas"));
+    q.setSQL(QStringLiteral("SELECT DISTINCT EXT_BANCO, EXT_CONTA FROM EXTRATOS ORDER BY 1, 2"));
+    q.open();
+    QStringList r;
+    for (q.first(); !q.eof(); q.next())
+        r << q.fieldTexto(QStringLiteral("EXT_BANCO")).trimmed() + QLatin1Char('|') + q.fieldTexto(QStringLiteral("EXT_CONTA")).trimmed();
+    q.close();
+    return r;
+}
+
+QString chaveLayout(const QString &cabecalho) { return sha1(normalizar(cabecalho)); }
+
+QString layoutLembrado(const QString &chave, const QString &conexaoPedida)
+{
+    return TDataSet::valorUnico(uContas::conexao(conexaoPedida), QStringLiteral("SELECT EY_MAPA FROM EXTRATO_LAYOUTS WHERE EY_CHAVE = ?"),
+                                {chave})
+        .toString();
+}
+
+void lembrarLayout(const QString &chave, const QString &mapa, const QString &conexaoPedida)
+{
+    TDataSet::executar(uContas::conexao(conexaoPedida),
+                       QStringLiteral("UPDATE OR INSERT INTO EXTRATO_LAYOUTS (EY_CHAVE, EY_MAPA) VALUES (?, ?) MATCHING (EY_CHAVE)"),
+                       {chave, mapa});
+}
+
+} // namespace uConciliacao

@@ -1,0 +1,99 @@
+#pragma once
+// Bank statement lines kept in the database and reconciled with the cash book:
+// importing adds only lines not yet known; matching proposes a cash row or an open
+// installment for each line; reconciling links, settles or posts, each in one
+// transaction; undoing takes back exactly what the reconciliation did.
+#include "bank/uExtrato.h"
+#include "contas/uContaOperacoes.h"
+#include "helpers/uDinheiro.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+namespace uConciliacao {
+
+struct TImportacao {
+    bool ok = false;
+    QString erro;
+    qlonglong extrato = 0;
+    int lidas = 0, novas = 0;   // lines in the file, lines not known before
+};
+// Stores the statement's lines not yet known (bank, account and the bank's id), all or
+// none, with a record of the import. `banco`/`conta` name the account when the file does not.
+TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &conexao = QString());
+
+enum class Situacao { Conciliado, Sugerido, Pendente };
+QString textoSituacao(Situacao s); // "Conciliado", "Sugerido", "Pendente"
+
+struct TProposta {
+    enum class Tipo { Nenhuma, Caixa, Receber, Pagar } tipo = Tipo::Nenhuma;
+    qlonglong codigo = 0; // CAIXA_CODIGO, REC_CODIGO or PAG_CODIGO
+    QString texto;        // what it is, for the grid and the print
+};
+
+struct TLinha {
+    qlonglong codigo = 0;
+    QString banco, conta;
+    QDate data;
+    TDinheiro valor;      // credits positive, debits negative
+    QString descricao, documento;
+    qlonglong caixa = 0;  // the cash row it is reconciled with, 0 when none
+    bool criadoAqui = false; // that cash row was written by the reconciliation
+    TProposta proposta;
+    Situacao situacao = Situacao::Pendente;
+    QString ligacao;      // what it is reconciled with or proposed for
+};
+
+// The lines of a period (and of one bank account when `conta` is not empty), oldest
+// first, each reconciled one with what it is linked to and the others with their best
+// proposal. Throws EBancoErro.
+QVector<TLinha> linhas(const QDate &de, const QDate &ate, const QString &banco = QString(),
+                       const QString &conta = QString(), const QString &conexao = QString());
+// Proposes, best first, for every line not reconciled: a cash row not reconciled with the
+// same movement within 3 days (nearest date first); otherwise an open installment whose
+// open amount is the line's (credits: receivables, debits: payables), preferring one whose
+// document or counterparty name is in the description, then the nearest due date. No cash
+// row or installment is proposed for two lines. Throws EBancoErro.
+void propor(QVector<TLinha> &linhas, const QString &conexao = QString());
+
+// Reconciles the line with its proposal: links a cash row, or settles the installment as
+// the receiving or paying window would (dated on the line's date) and links the cash row
+// written, in one transaction.
+TResultado conciliar(const TLinha &l, const QString &conexao = QString());
+// Posts a pending line as a new cash entry on `contaCaixa`, linked, in one transaction, and
+// remembers the account for descriptions like it.
+TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QString &conexao = QString());
+// Unlinks; a cash row the reconciliation wrote is removed (and the settlement it made
+// undone) with the later balances brought in line. Nothing else is deleted.
+TResultado desfazer(const TLinha &l, const QString &conexao = QString());
+
+// The words of a description that say what it is (no digits, dates, punctuation or accents).
+QString chaveDescricao(const QString &descricao);
+// The cash account last used for a description like it; empty when none.
+QString contaLembrada(const QString &descricao, const QString &conexao = QString());
+
+struct TSaldos {
+    bool temSaldo = false;
+    QDate data;
+    TDinheiro extrato, caixa, diferenca;
+    int pendentes = 0;          // lines up to that date not reconciled
+    TDinheiro somaPendentes;
+};
+// The last statement balance of the account (the newest import that carried one), the
+// cash book's balance on that date and what is not reconciled up to it.
+TSaldos saldos(const QString &banco, const QString &conta, const QString &conexao = QString());
+
+// The balances said in words, for the window's labels and the print.
+struct TTextosSaldos { QString extrato, caixa, diferenca, explicacao; };
+TTextosSaldos textos(const TSaldos &s, bool contaEscolhida);
+
+// The bank accounts statements were imported for: "banco|conta".
+QStringList contasBancarias(const QString &conexao = QString());
+
+// CSV layouts the user described: key of a header line -> the column map as text.
+QString chaveLayout(const QString &cabecalho);
+QString layoutLembrado(const QString &chave, const QString &conexao = QString());
+void lembrarLayout(const QString &chave, const QString &mapa, const QString &conexao = QString());
+
+} // namespace uConciliacao

@@ -1,0 +1,574 @@
+#include "bank/uModuloConciliacao.h"
+
+#include "contas/uConta.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "core/uImpressao.h"
+#include "core/uLancadores.h"
+#include "core/uListaContas.h"
+#include "core/uPermissoes.h"
+#include "helpers/funcaoMoeda.h"
+#include "platform/uAmbiente.h"
+#include "platform/uDataSet.h"
+#include "platform/uMensagem.h"
+#include "platform/uModal.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace uConciliacao;
+
+namespace {
+const QString kTitulo = QStringLiteral("Conciliação Bancária");
+const QString kChave = QStringLiteral("ConciliarExtratos");
+const QString kSeparador = QStringLiteral(" / ");
+const QString kTodas = QStringLiteral("Todas as contas");
+
+// The most fields a record of the sample has: one means it is no table at all.
+int colunas(const QVector<QStringList> &amostra)
+{
+    int n = 0;
+    for (const QStringList &l : amostra)
+        n = std::max(n, int(l.size()));
+    return n;
+}
+
+// The separator that splits the file into the most columns.
+QChar separador(const QByteArray &dados)
+{
+    QChar melhor(u';');
+    int mais = 0;
+    for (const QChar s : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
+        const int n = colunas(uLeitorCsv::amostra(dados, s));
+        if (n > mais) {
+            mais = n;
+            melhor = s;
+        }
+    }
+    return melhor;
+}
+
+QString moeda(TDinheiro v) { return funcaoMoeda::valorParaMoedaExibicao(v); }
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+QComboBox *combo(QWidget *pai, const char *nome)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+} // namespace
+
+TformModuloConciliacao::TformModuloConciliacao(QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("formModuloConciliacao"));
+    setWindowTitle(QStringLiteral(".:: Conciliação Bancária ::."));
+    auto *v = new QVBoxLayout(this);
+
+    auto *filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(QStringLiteral("Conta bancária:"), this));
+    cbContaBancaria = combo(this, "cbContaBancaria");
+    cbContaBancaria->setEditable(true);
+    cbContaBancaria->setMinimumWidth(220);
+    cbContaBancaria->setToolTip(QStringLiteral("Banco / conta. Um arquivo CSV não diz a conta: escolha ou digite-a antes de importar."));
+    filtro->addWidget(cbContaBancaria);
+    filtro->addWidget(new QLabel(QStringLiteral("De:"), this));
+    edInicio = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+    edInicio->setObjectName(QStringLiteral("edInicio"));
+    edInicio->setCalendarPopup(true);
+    edInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    filtro->addWidget(edInicio);
+    filtro->addWidget(new QLabel(QStringLiteral("Até:"), this));
+    edFim = new QDateEdit(QDate::currentDate(), this);
+    edFim->setObjectName(QStringLiteral("edFim"));
+    edFim->setCalendarPopup(true);
+    edFim->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    filtro->addWidget(edFim);
+    bntFiltrar = botao(this, "bntFiltrar", QStringLiteral("Filtrar"));
+    filtro->addWidget(bntFiltrar);
+    filtro->addStretch();
+    bntImportar = botao(this, "bntImportar", QStringLiteral("Importar Extrato..."));
+    filtro->addWidget(bntImportar);
+    v->addLayout(filtro);
+
+    ExibeDados = new QTableWidget(0, NumColunas, this);
+    ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
+    ExibeDados->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Histórico"), QStringLiteral("Documento"),
+                                           QStringLiteral("Valor"), QStringLiteral("Situação"),
+                                           QStringLiteral("Conciliado com / Sugestão")});
+    ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ExibeDados->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ExibeDados->horizontalHeader()->setStretchLastSection(true);
+    ExibeDados->verticalHeader()->hide();
+    ExibeDados->setMinimumSize(900, 320);
+    v->addWidget(ExibeDados);
+
+    auto *acoes = new QHBoxLayout;
+    acoes->addWidget(new QLabel(QStringLiteral("Conta do lançamento:"), this));
+    edConta = combo(this, "edConta");
+    edConta->setEditable(true);
+    edConta->setMinimumWidth(200);
+    acoes->addWidget(edConta);
+    bntCriarLancamento = botao(this, "bntCriarLancamento", QStringLiteral("Criar Lançamento"));
+    acoes->addWidget(bntCriarLancamento);
+    acoes->addStretch();
+    bntConciliar = botao(this, "bntConciliar", QStringLiteral("Conciliar"));
+    bntDesfazer = botao(this, "bntDesfazer", QStringLiteral("Desfazer"));
+    acoes->addWidget(bntConciliar);
+    acoes->addWidget(bntDesfazer);
+    v->addLayout(acoes);
+
+    auto *saldos = new QGridLayout;
+    const auto rotulo = [this](const char *nome) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nome));
+        return l;
+    };
+    lbSaldoExtrato = rotulo("lbSaldoExtrato");
+    lbSaldoCaixa = rotulo("lbSaldoCaixa");
+    lbDiferenca = rotulo("lbDiferenca");
+    lbExplicacao = rotulo("lbExplicacao");
+    lbExplicacao->setWordWrap(true);
+    saldos->addWidget(lbSaldoExtrato, 0, 0);
+    saldos->addWidget(lbSaldoCaixa, 0, 1);
+    saldos->addWidget(lbDiferenca, 0, 2);
+    saldos->addWidget(lbExplicacao, 1, 0, 1, 3);
+    v->addLayout(saldos);
+
+    auto *fim = new QHBoxLayout;
+    fim->addStretch();
+    bntImprimir = botao(this, "bntImprimir", QStringLiteral("Imprimir"));
+    bntFechar = botao(this, "bntFechar", QStringLiteral("Fechar"));
+    fim->addWidget(bntImprimir);
+    fim->addWidget(bntFechar);
+    v->addLayout(fim);
+
+    connect(bntFiltrar, &QPushButton::clicked, this, &TformModuloConciliacao::bntFiltrarClick);
+    connect(bntImportar, &QPushButton::clicked, this, &TformModuloConciliacao::bntImportarClick);
+    connect(bntConciliar, &QPushButton::clicked, this, &TformModuloConciliacao::bntConciliarClick);
+    connect(bntCriarLancamento, &QPushButton::clicked, this, &TformModuloConciliacao::bntCriarLancamentoClick);
+    connect(bntDesfazer, &QPushButton::clicked, this, &TformModuloConciliacao::bntDesfazerClick);
+    connect(bntImprimir, &QPushButton::clicked, this, &TformModuloConciliacao::bntImprimirClick);
+    connect(bntFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(ExibeDados, &QTableWidget::itemSelectionChanged, this, &TformModuloConciliacao::linhaEscolhida);
+
+    // The accounts statements came for, and the cash accounts a line can be posted to.
+    cbContaBancaria->addItem(kTodas);
+    try {
+        for (const QString &c : contasBancarias())
+            cbContaBancaria->addItem(QString(c).replace(QLatin1Char('|'), kSeparador));
+        TDataSet q(formBanco->Banco(), QStringLiteral("qConciliacaoContas"));
+        uListaContas::abrir(&q, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CONTA"));
+        for (q.first(); !q.eof(); q.next())
+            if (!q.fieldTexto(QStringLiteral("CAIXA_CONTA")).trimmed().isEmpty())
+                edConta->addItem(q.fieldTexto(QStringLiteral("CAIXA_CONTA")).trimmed());
+        q.close();
+    } catch (const EBancoErro &) {
+        // The lists stay as far as they were filled; any account can be typed.
+    }
+    if (cbContaBancaria->count() == 2)
+        cbContaBancaria->setCurrentIndex(1);
+    edConta->setEditText(QString());
+    atualizar();
+}
+
+QString TformModuloConciliacao::banco() const
+{
+    const QString t = cbContaBancaria->currentText().trimmed();
+    const int i = t.indexOf(kSeparador);
+    return t == kTodas || i < 0 ? QString() : t.left(i).trimmed();
+}
+
+QString TformModuloConciliacao::conta() const
+{
+    const QString t = cbContaBancaria->currentText().trimmed();
+    const int i = t.indexOf(kSeparador);
+    return t == kTodas || i < 0 ? QString() : t.mid(i + kSeparador.size()).trimmed();
+}
+
+void TformModuloConciliacao::atualizar()
+{
+    try {
+        m_linhas = linhas(edInicio->date(), edFim->date(), banco(), conta());
+    } catch (const EBancoErro &e) {
+        m_linhas.clear();
+        mensagem::erro(globais::tituloMensagem(),
+                       QStringLiteral("Erro ao ler as linhas do extrato.") + mensagem::dadosTecnicos(e.mensagem()));
+    }
+    ExibeDados->clearSelection();
+    ExibeDados->setRowCount(m_linhas.size());
+    for (int i = 0; i < m_linhas.size(); ++i) {
+        const TLinha &l = m_linhas.at(i);
+        const QStringList textos{l.data.toString(QStringLiteral("dd/MM/yyyy")), l.descricao, l.documento, moeda(l.valor),
+                                 textoSituacao(l.situacao), l.ligacao};
+        for (int c = 0; c < NumColunas; ++c) {
+            auto *item = new QTableWidgetItem(textos.at(c));
+            if (c == ColValor)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == ColSituacao)
+                item->setForeground(l.situacao == Situacao::Conciliado ? QColor(0, 110, 0)
+                                    : l.situacao == Situacao::Sugerido ? QColor(0, 60, 160)
+                                                                       : QColor(170, 0, 0));
+            ExibeDados->setItem(i, c, item);
+        }
+    }
+    ExibeDados->resizeColumnsToContents();
+    mostrarSaldos();
+}
+
+void TformModuloConciliacao::mostrarSaldos()
+{
+    TSaldos s;
+    if (!banco().isEmpty()) {
+        try {
+            s = saldos(banco(), conta());
+        } catch (const EBancoErro &) {
+            s = TSaldos();
+        }
+    }
+    const TTextosSaldos t = textos(s, !banco().isEmpty());
+    lbSaldoExtrato->setText(t.extrato);
+    lbSaldoCaixa->setText(t.caixa);
+    lbDiferenca->setText(t.diferenca);
+    lbExplicacao->setText(t.explicacao);
+}
+
+QVector<int> TformModuloConciliacao::selecionadas() const
+{
+    QVector<int> r;
+    for (const QModelIndex &i : ExibeDados->selectionModel()->selectedRows())
+        r.append(i.row());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void TformModuloConciliacao::linhaEscolhida()
+{
+    const QVector<int> s = selecionadas();
+    if (s.size() != 1)
+        return;
+    const TLinha &l = m_linhas.at(s.first());
+    if (l.situacao != Situacao::Pendente)
+        return;
+    try {
+        const QString lembrada = contaLembrada(l.descricao);
+        if (!lembrada.isEmpty())
+            edConta->setEditText(lembrada);
+    } catch (const EBancoErro &) {
+    }
+}
+
+void TformModuloConciliacao::bntFiltrarClick()
+{
+    if (edInicio->date() > edFim->date()) {
+        mensagem::aviso(kTitulo, QStringLiteral("A data inicial deve ser anterior ou igual à data final."));
+        return;
+    }
+    atualizar();
+}
+
+bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, TExtrato *e)
+{
+    TLeituraExtrato r;
+    if (uExtrato::pareceOfx(dados)) {
+        r = uExtrato::ler(dados);
+    } else {
+        if (banco().isEmpty() || conta().isEmpty()) {
+            mensagem::aviso(kTitulo, QStringLiteral("Um arquivo CSV não diz de que conta é o extrato: escolha ou digite a conta "
+                                                    "bancária (banco / conta) antes de importar."));
+            return false;
+        }
+        uLeitorCsv::TMapaCsv mapa;
+        bool desconhecido = false;
+        if (uLeitorCsv::reconhecer(dados, &mapa, &r, &desconhecido)) {
+            r = uLeitorCsv::ler(dados, mapa, banco(), conta());
+        } else if (desconhecido && colunas(uLeitorCsv::amostra(dados, separador(dados))) >= 2) {
+            const QString chave = uConciliacao::chaveLayout(uLeitorCsv::cabecalho(dados));
+            QString lembrado;
+            try {
+                lembrado = layoutLembrado(chave);
+            } catch (const EBancoErro &) {
+            }
+            if (!uLeitorCsv::deTexto(lembrado, &mapa)) {
+                TformExtratoColunas f(uLeitorCsv::amostra(dados, separador(dados)), this);
+                if (executarModal(&f) != QDialog::Accepted)
+                    return false;
+                mapa = f.mapa();
+                mapa.separador = separador(dados);
+            }
+            r = uLeitorCsv::ler(dados, mapa, banco(), conta());
+            if (r.ok) {
+                try {
+                    lembrarLayout(chave, uLeitorCsv::paraTexto(mapa));
+                } catch (const EBancoErro &) {
+                    // Only the layout is not remembered; the statement reads.
+                }
+            }
+        }
+    }
+    if (!r.ok) {
+        mensagem::erro(kTitulo, QStringLiteral("O arquivo não pôde ser lido e nada foi importado.\n\n") + r.erro);
+        return false;
+    }
+    *e = r.extrato;
+    return true;
+}
+
+void TformModuloConciliacao::bntImportarClick()
+{
+    if (!uPermissoes::verificar(kChave, kTitulo))
+        return;
+    const QString arquivo = ambiente::arquivoAbrir(this, QStringLiteral("Importar Extrato Bancário"), QString(),
+                                                   QStringLiteral("Extratos bancários (*.ofx *.OFX *.csv *.CSV *.txt *.TXT);;"
+                                                                  "Todos os arquivos (*)"));
+    if (arquivo.isEmpty())
+        return;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        mensagem::erro(kTitulo, QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(arquivo, f.errorString()));
+        return;
+    }
+    TExtrato e;
+    if (!lerExtrato(f.readAll(), &e))
+        return;
+    const TImportacao r = importar(e, arquivo);
+    if (!r.ok) {
+        mensagem::erro(kTitulo, r.erro);
+        return;
+    }
+    // Show the statement just read: its account and its period.
+    const QString texto = e.banco.trimmed() + kSeparador + e.conta.trimmed();
+    if (cbContaBancaria->findText(texto) < 0)
+        cbContaBancaria->addItem(texto);
+    cbContaBancaria->setCurrentText(texto);
+    QDate de, ate;
+    for (const TLinhaExtrato &l : e.linhas) {
+        if (!de.isValid() || l.data < de)
+            de = l.data;
+        if (!ate.isValid() || l.data > ate)
+            ate = l.data;
+    }
+    if (de.isValid()) {
+        edInicio->setDate(std::min(de, edInicio->date()));
+        edFim->setDate(std::max(ate, edFim->date()));
+    }
+    atualizar();
+    QString texto2 = QStringLiteral("Extrato importado: %1 linhas no arquivo, %2 novas").arg(r.lidas).arg(r.novas);
+    if (r.lidas > r.novas)
+        texto2 += QStringLiteral(", %1 já importadas antes (mantidas como estavam)").arg(r.lidas - r.novas);
+    mensagem::informacao(kTitulo, texto2 + QLatin1Char('.'));
+}
+
+void TformModuloConciliacao::erroResultado(const QString &acao, const TResultado &r)
+{
+    if (!r.erroBanco.isEmpty())
+        mensagem::erro(globais::tituloMensagem(), acao + mensagem::dadosTecnicos(r.erroBanco));
+    else
+        mensagem::aviso(kTitulo, r.recusa);
+}
+
+void TformModuloConciliacao::bntConciliarClick()
+{
+    if (!uPermissoes::verificar(kChave, kTitulo))
+        return;
+    QVector<int> alvo = selecionadas();
+    if (alvo.isEmpty()) {
+        for (int i = 0; i < m_linhas.size(); ++i)
+            if (m_linhas.at(i).situacao == Situacao::Sugerido)
+                alvo.append(i);
+        if (alvo.isEmpty()) {
+            mensagem::aviso(kTitulo, QStringLiteral("Não há linhas com sugestão para conciliar."));
+            return;
+        }
+        if (!mensagem::pergunta(kTitulo, QStringLiteral("Conciliar as %1 linhas sugeridas?").arg(alvo.size())))
+            return;
+    }
+    // Settling an installment here asks what the receiving or paying window asks.
+    for (int i : alvo) {
+        const TProposta::Tipo t = m_linhas.at(i).proposta.tipo;
+        if (m_linhas.at(i).situacao == Situacao::Sugerido && (t == TProposta::Tipo::Receber || t == TProposta::Tipo::Pagar)
+            && !uPermissoes::verificar((t == TProposta::Tipo::Receber ? contaReceber() : contaPagar()).chaveQuitar, kTitulo))
+            return;
+    }
+    int feitas = 0;
+    for (int i : alvo) {
+        const TLinha &l = m_linhas.at(i);
+        if (l.situacao != Situacao::Sugerido)
+            continue;
+        const TResultado r = conciliar(l);
+        if (!r.ok) {
+            erroResultado(QStringLiteral("Erro ao conciliar a linha de %1.").arg(l.data.toString(QStringLiteral("dd/MM/yyyy"))), r);
+            break;
+        }
+        ++feitas;
+    }
+    atualizar();
+    if (feitas == 0 && !alvo.isEmpty())
+        mensagem::aviso(kTitulo, QStringLiteral("Nenhuma linha foi conciliada: escolha linhas com sugestão."));
+}
+
+void TformModuloConciliacao::bntCriarLancamentoClick()
+{
+    if (!uPermissoes::verificar(kChave, kTitulo) || !uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
+        return;
+    const QVector<int> s = selecionadas();
+    if (s.size() != 1 || m_linhas.at(s.first()).situacao == Situacao::Conciliado) {
+        mensagem::aviso(kTitulo, QStringLiteral("Escolha uma linha não conciliada para criar o lançamento."));
+        return;
+    }
+    const TLinha l = m_linhas.at(s.first());
+    const QString contaCaixa = edConta->currentText().trimmed();
+    if (contaCaixa.isEmpty()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Informe a conta do lançamento."));
+        edConta->setFocus();
+        return;
+    }
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Lançar no caixa %1 de %2 na conta \"%3\"?")
+                                         .arg(l.valor.positivo() ? QStringLiteral("a entrada") : QStringLiteral("a saída"),
+                                              moeda(l.valor.positivo() ? l.valor : -l.valor), contaCaixa)))
+        return;
+    const TResultado r = criarLancamento(l, contaCaixa);
+    if (!r.ok)
+        erroResultado(QStringLiteral("Erro ao criar o lançamento."), r);
+    atualizar();
+}
+
+void TformModuloConciliacao::bntDesfazerClick()
+{
+    if (!uPermissoes::verificar(kChave, kTitulo))
+        return;
+    QVector<int> alvo;
+    for (int i : selecionadas())
+        if (m_linhas.at(i).situacao == Situacao::Conciliado)
+            alvo.append(i);
+    if (alvo.isEmpty()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Escolha as linhas conciliadas a desfazer."));
+        return;
+    }
+    bool criadas = false;
+    for (int i : alvo)
+        criadas = criadas || m_linhas.at(i).criadoAqui;
+    if (criadas && !uPermissoes::verificar(QStringLiteral("ApagarMovimentacoesDoCaixa"), kTitulo))
+        return;
+    if (!mensagem::pergunta(kTitulo, criadas ? QStringLiteral("Desfazer a conciliação de %1 linha(s)? Os lançamentos e as baixas "
+                                                              "feitos pela conciliação serão excluídos do caixa.")
+                                                   .arg(alvo.size())
+                                             : QStringLiteral("Desfazer a conciliação de %1 linha(s)?").arg(alvo.size())))
+        return;
+    for (int i : alvo) {
+        const TResultado r = desfazer(m_linhas.at(i));
+        if (!r.ok) {
+            erroResultado(QStringLiteral("Erro ao desfazer a conciliação."), r);
+            break;
+        }
+    }
+    atualizar();
+}
+
+void TformModuloConciliacao::bntImprimirClick()
+{
+    QVariantMap chave;
+    chave.insert(QStringLiteral("de"), edInicio->date());
+    chave.insert(QStringLiteral("ate"), edFim->date());
+    chave.insert(QStringLiteral("banco"), banco());
+    chave.insert(QStringLiteral("conta"), conta());
+    uImpressao::imprimir(uImpressao::Relatorio::Conciliacao, this, chave);
+}
+
+TformExtratoColunas::TformExtratoColunas(const QVector<QStringList> &amostra, QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("formExtratoColunas"));
+    setWindowTitle(QStringLiteral("Colunas do Extrato"));
+    auto *v = new QVBoxLayout(this);
+    auto *explica = new QLabel(QStringLiteral("O programa não reconheceu o cabeçalho deste arquivo. Indique qual coluna tem "
+                                              "cada informação; o programa lembrará para os próximos arquivos iguais."),
+                               this);
+    explica->setWordWrap(true);
+    v->addWidget(explica);
+    const int colunas = ::colunas(amostra);
+    auto *grade = new QTableWidget(amostra.size(), colunas, this);
+    grade->setObjectName(QStringLiteral("gradeAmostra"));
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList titulos;
+    for (int c = 0; c < colunas; ++c)
+        titulos << QStringLiteral("Coluna %1").arg(c + 1);
+    grade->setHorizontalHeaderLabels(titulos);
+    for (int i = 0; i < amostra.size(); ++i)
+        for (int c = 0; c < amostra.at(i).size(); ++c)
+            grade->setItem(i, c, new QTableWidgetItem(amostra.at(i).at(c)));
+    grade->setMinimumHeight(160);
+    v->addWidget(grade);
+    auto *form = new QFormLayout;
+    edIgnorar = new QSpinBox(this);
+    edIgnorar->setObjectName(QStringLiteral("edIgnorar"));
+    edIgnorar->setRange(0, std::max(0, int(amostra.size())));
+    form->addRow(QStringLiteral("Linhas antes dos lançamentos:"), edIgnorar);
+    const auto escolha = [&](const char *nome, const QString &rotulo) {
+        QComboBox *c = combo(this, nome);
+        c->addItem(QStringLiteral("(nenhuma)"), -1);
+        for (int i = 0; i < colunas; ++i)
+            c->addItem(titulos.at(i), i);
+        form->addRow(rotulo, c);
+        return c;
+    };
+    cbData = escolha("cbData", QStringLiteral("Data:"));
+    cbHistorico = escolha("cbHistorico", QStringLiteral("Histórico:"));
+    cbDocumento = escolha("cbDocumento", QStringLiteral("Documento:"));
+    cbValor = escolha("cbValor", QStringLiteral("Valor:"));
+    cbDebito = escolha("cbDebito", QStringLiteral("Débito:"));
+    cbCredito = escolha("cbCredito", QStringLiteral("Crédito:"));
+    cbDC = escolha("cbDC", QStringLiteral("D/C:"));
+    v->addLayout(form);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    bntOK = botao(this, "bntOK", QStringLiteral("OK"));
+    bntCancelar = botao(this, "bntCancelar", QStringLiteral("Cancelar"));
+    h->addWidget(bntOK);
+    h->addWidget(bntCancelar);
+    v->addLayout(h);
+    connect(bntOK, &QPushButton::clicked, this, [this] {
+        const uLeitorCsv::TMapaCsv m = mapa();
+        if (m.data < 0 || (m.valor < 0 && m.debito < 0 && m.credito < 0)) {
+            mensagem::aviso(windowTitle(), QStringLiteral("Indique ao menos a coluna da data e a do valor (ou as de débito e crédito)."));
+            return;
+        }
+        accept();
+    });
+    connect(bntCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+uLeitorCsv::TMapaCsv TformExtratoColunas::mapa() const
+{
+    uLeitorCsv::TMapaCsv m;
+    m.linhasIgnoradas = edIgnorar->value();
+    m.data = cbData->currentData().toInt();
+    m.descricao = cbHistorico->currentData().toInt();
+    m.documento = cbDocumento->currentData().toInt();
+    m.valor = cbValor->currentData().toInt();
+    m.debito = cbDebito->currentData().toInt();
+    m.credito = cbCredito->currentData().toInt();
+    m.dc = cbDC->currentData().toInt();
+    return m;
+}
+
+TQ_REGISTRAR_LANCADOR("MenuConciliacao", [](QWidget *pai) {
+    TformModuloConciliacao f(pai);
+    executarModal(&f);
+})

@@ -1,0 +1,68 @@
+#pragma once
+// "Conciliação Bancária": imports a bank statement (OFX or CSV), shows every line
+// with what it matches in the cash book or the open installments, reconciles,
+// posts what has no match, undoes, and compares the balances.
+#include "bank/uConciliacao.h"
+#include "bank/uLeitorCsv.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+class TformModuloConciliacao : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TformModuloConciliacao(QWidget *pai = nullptr);
+
+    QComboBox *cbContaBancaria;
+    QDateEdit *edInicio, *edFim;
+    QPushButton *bntFiltrar, *bntImportar;
+    QTableWidget *ExibeDados;
+    QComboBox *edConta;
+    QPushButton *bntConciliar, *bntCriarLancamento, *bntDesfazer, *bntImprimir, *bntFechar;
+    QLabel *lbSaldoExtrato, *lbSaldoCaixa, *lbDiferenca, *lbExplicacao;
+
+    const QVector<uConciliacao::TLinha> &linhasExibidas() const { return m_linhas; }
+
+    void bntFiltrarClick();
+    void bntImportarClick();
+    void bntConciliarClick();
+    void bntCriarLancamentoClick();
+    void bntDesfazerClick();
+    void bntImprimirClick();
+
+    // Grid columns.
+    enum { ColData, ColHistorico, ColDocumento, ColValor, ColSituacao, ColLigacao, NumColunas };
+
+private:
+    void atualizar();
+    void mostrarSaldos();
+    void linhaEscolhida();
+    QVector<int> selecionadas() const;
+    QString banco() const;
+    QString conta() const;
+    // The statement read from the bytes; for a CSV whose header is not known, the layout
+    // remembered for it or the one the user points out. False when nothing was read (said why).
+    bool lerExtrato(const QByteArray &dados, TExtrato *e);
+    void erroResultado(const QString &acao, const TResultado &r);
+
+    QVector<uConciliacao::TLinha> m_linhas;
+};
+
+// Which column holds what, for a CSV whose header the program does not recognise.
+class TformExtratoColunas : public QDialog
+{
+    Q_OBJECT
+public:
+    TformExtratoColunas(const QVector<QStringList> &amostra, QWidget *pai = nullptr);
+    QSpinBox *edIgnorar;
+    QComboBox *cbData, *cbHistorico, *cbDocumento, *cbValor, *cbDebito, *cbCredito, *cbDC;
+    QPushButton *bntOK, *bntCancelar;
+    uLeitorCsv::TMapaCsv mapa() const;
+};

@@ -1,0 +1,548 @@
+// Bank statements in the database: imports that only add, proposals, reconciling
+// through the window's buttons, undoing, the balances and the print.
+#include "bank/uConciliacao.h"
+#include "bank/uModuloConciliacao.h"
+#include "contas/uCaixa.h"
+#include "contas/uConta.h"
+#include "contas/uContaOperacoes.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "documents/uModuloRelatorios.h"
+#include "platform/uAmbiente.h"
+#include "platform/uModal.h"
+#include "support/uBancoTeste.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tqteste;
+using namespace uConciliacao;
+
+namespace {
+
+QByteArray amostra(const QString &nome)
+{
+    QFile f(QStringLiteral(TQ_AMOSTRAS_EXTRATO "/") + nome);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("amostra %s ausente", qPrintable(nome));
+    return f.readAll();
+}
+
+// The window's file-open seam answers with a file holding these bytes.
+class Arquivo
+{
+public:
+    explicit Arquivo(const QByteArray &dados, const QString &nome = QStringLiteral("extrato"))
+    {
+        m_caminho = m_dir.path() + QLatin1Char('/') + nome;
+        QFile f(m_caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(dados);
+        ambiente::ganchos().arquivoAbrir = [this](QWidget *, const QString &, const QString &, const QString &) {
+            ++pedidos;
+            return m_caminho;
+        };
+    }
+    ~Arquivo() { ambiente::ganchos().arquivoAbrir = {}; }
+    int pedidos = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_caminho;
+};
+
+// Modal windows get the step registered for their name; others are closed.
+class Modais
+{
+public:
+    Modais()
+    {
+        instalarManipuladorModal([this](QDialog *d) -> int {
+            vistas << d->objectName();
+            const auto passo = passos.value(d->objectName());
+            return passo ? passo(d) : 0;
+        });
+    }
+    ~Modais() { instalarManipuladorModal({}); }
+    QMap<QString, std::function<int(QDialog *)>> passos;
+    QStringList vistas;
+};
+
+int contar(BancoTeste &b, const QString &sql, const QVariantList &p = {}) { return b.escalar(sql, p).toInt(); }
+
+void caixa(BancoTeste &b, const QString &conta, const QString &doc, const QDate &dia, double entrada, double saida)
+{
+    uCaixa::TLancamentoCaixa l;
+    l.conta = conta;
+    l.documento = doc;
+    l.forma = QStringLiteral("DINHEIRO");
+    l.quando = QDateTime(dia, QTime(10, 0));
+    l.entrada = TDinheiro::deReais(entrada);
+    l.saida = TDinheiro::deReais(saida);
+    uCaixa::lancar(l);
+    Q_UNUSED(b);
+}
+
+void receber(BancoTeste &b, int codigo, const QString &doc, int cliente, const QDate &vence, double total, double recebido = 0)
+{
+    b.executar(QStringLiteral("INSERT INTO RECEBER (REC_CODIGO, REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                              "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, "
+                              "REC_COMISSAO, REC_DT_RECEBIMENTO, REC_HR_RECEBIMENTO) VALUES (?, 'VENDAS', '1/1', ?, ?, ?, '09:00', ?, "
+                              "40, ?, ?, 1, 10, ?, ?)"),
+               {codigo, doc, cliente, vence.addMonths(-1), vence, total, recebido,
+                recebido > 0 ? QVariant(vence.addDays(-20)) : QVariant(), recebido > 0 ? QVariant(QTime(8, 30)) : QVariant()});
+}
+
+void pagar(BancoTeste &b, int codigo, const QString &doc, int fornecedor, const QDate &vence, double total)
+{
+    b.executar(QStringLiteral("INSERT INTO PAGAR (PAG_CODIGO, PAG_CONTA, PAG_PARCELA, PAG_DOCUMENTO, PAG_FORNECEDOR, PAG_DT_EMISSAO, "
+                              "PAG_HR_EMISSAO, PAG_DT_VENCIMENTO, PAG_VR_CUSTO, PAG_VR_TOTAL, PAG_VR_PAGO) VALUES (?, 'FORNECEDOR', "
+                              "'1/1', ?, ?, ?, '09:00', ?, 0, ?, 0)"),
+               {codigo, doc, fornecedor, vence.addMonths(-1), vence, total});
+}
+
+TLinhaExtrato linha(const QDate &dia, qint64 centavos, const QString &descricao, const QString &id, const QString &doc = QString())
+{
+    TLinhaExtrato l;
+    l.data = dia;
+    l.valor = TDinheiro::deCentavos(centavos);
+    l.descricao = descricao;
+    l.documento = doc;
+    l.idBanco = id;
+    return l;
+}
+
+TExtrato extrato(const QVector<TLinhaExtrato> &linhas)
+{
+    TExtrato e;
+    e.banco = QStringLiteral("0341");
+    e.conta = QStringLiteral("56789-0");
+    e.linhas = linhas;
+    return e;
+}
+
+// What a reconciliation may touch, as text: installments, cash rows, origins, links.
+QStringList foto(BancoTeste &b)
+{
+    QStringList r;
+    for (const char *sql : {"SELECT REC_CODIGO, REC_VR_RECEBIDO, REC_DT_RECEBIMENTO, REC_HR_RECEBIMENTO FROM RECEBER ORDER BY 1",
+                            "SELECT PAG_CODIGO, PAG_VR_PAGO, PAG_DT_PAGAMENTO, PAG_HR_PAGAMENTO FROM PAGAR ORDER BY 1",
+                            "SELECT CAIXA_CODIGO, CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL FROM CAIXA ORDER BY 1",
+                            "SELECT CO_CAIXA, CO_TIPO, CO_CODIGO FROM CAIXA_ORIGEM ORDER BY 1, 2",
+                            "SELECT EL_CODIGO, EL_CAIXA, EL_QUIT_ANTES FROM EXTRATO_LINHAS ORDER BY 1"})
+        for (const QVariantList &l : b.linhas(QString::fromLatin1(sql))) {
+            QStringList c;
+            for (const QVariant &v : l)
+                c << v.toString();
+            r << c.join(QLatin1Char('|'));
+        }
+    return r;
+}
+
+int linhaDaTabela(TformModuloConciliacao &f, const QString &descricao)
+{
+    for (int i = 0; i < f.ExibeDados->rowCount(); ++i)
+        if (f.ExibeDados->item(i, TformModuloConciliacao::ColHistorico)->text() == descricao)
+            return i;
+    return -1;
+}
+
+QString situacao(TformModuloConciliacao &f, const QString &descricao)
+{
+    const int i = linhaDaTabela(f, descricao);
+    return i < 0 ? QStringLiteral("(ausente)") : f.ExibeDados->item(i, TformModuloConciliacao::ColSituacao)->text();
+}
+
+void escolher(TformModuloConciliacao &f, const QString &descricao)
+{
+    const int i = linhaDaTabela(f, descricao);
+    QVERIFY2(i >= 0, qPrintable(descricao));
+    f.ExibeDados->clearSelection();
+    f.ExibeDados->selectRow(i);
+}
+
+void periodo(TformModuloConciliacao &f, const QDate &de, const QDate &ate)
+{
+    f.edInicio->setDate(de);
+    f.edFim->setDate(ate);
+    QTest::mouseClick(f.bntFiltrar, Qt::LeftButton);
+}
+
+} // namespace
+
+class TesteConciliacao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { globais::usuarioCodigo = 1; }
+    void importarDuasVezes_data();
+    void importarDuasVezes();
+    void arquivosRecusados_data();
+    void arquivosRecusados();
+    void periodosSobrepostos();
+    void csvComColunasIndicadas();
+    void propostas();
+    void conciliarParcelaComoARecepcaoEDesfazer();
+    void conciliarTodasAsSugeridasECriarLancamento();
+    void saldosEImpressao();
+};
+
+void TesteConciliacao::importarDuasVezes_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("contaBancaria"); // typed for a CSV, which does not say it
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QString>("banco");
+    QTest::newRow("OFX 1 SGML em cp1252") << "banco_sgml.ofx" << "" << 3 << "0341";
+    QTest::newRow("OFX 2 XML") << "banco_xml.ofx" << "" << 2 << "001";
+    QTest::newRow("CSV ; e vírgula decimal") << "banco_valor.csv" << "0341 / 56789-0" << 0 << "0341";
+    QTest::newRow("CSV débito e crédito") << "banco_debcred.csv" << "237 / 1111-2" << 0 << "237";
+}
+
+void TesteConciliacao::importarDuasVezes()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QString, contaBancaria);
+    QFETCH(int, linhas);
+    QFETCH(QString, banco);
+    BancoTeste b;
+    Mensagens m;
+    const QByteArray dados = amostra(arquivo);
+    const TLeituraExtrato lido = uExtrato::ler(dados, QStringLiteral("x"), QStringLiteral("y"));
+    QVERIFY2(lido.ok, qPrintable(lido.erro));
+    if (linhas == 0)
+        linhas = lido.extrato.linhas.size();
+    Arquivo a(dados, arquivo);
+    TformModuloConciliacao f;
+    if (!contaBancaria.isEmpty())
+        f.cbContaBancaria->setEditText(contaBancaria);
+    for (int vez = 1; vez <= 2; ++vez) {
+        m.limpar();
+        QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+        QCOMPARE(a.pedidos, vez);
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Informacao);
+        QVERIFY2(m.vistas().first().texto.contains(vez == 1 ? QStringLiteral("%1 novas").arg(linhas) : QStringLiteral(", 0 novas")),
+                 qPrintable(m.vistas().first().texto));
+        QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), linhas);
+        QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATOS")), vez);
+        // Every line kept came from the first import, under the statement's own account.
+        QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_EXTRATO = (SELECT MIN(EXT_CODIGO) FROM "
+                                          "EXTRATOS) AND EL_BANCO = ?"),
+                        {banco}),
+                 linhas);
+        // The window shows the file's period and every line.
+        QCOMPARE(f.ExibeDados->rowCount(), linhas);
+    }
+    // Amounts to the cent, as read.
+    qint64 soma = 0;
+    for (const TLinhaExtrato &l : lido.extrato.linhas)
+        soma += l.valor.centavos();
+    QCOMPARE(TDinheiro::deVariant(b.escalar(QStringLiteral("SELECT SUM(EL_VALOR) FROM EXTRATO_LINHAS"))).centavos(), soma);
+}
+
+void TesteConciliacao::arquivosRecusados_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<QString>("erro");
+    const QByteArray ofx = amostra(QStringLiteral("banco_sgml.ofx"));
+    QTest::newRow("OFX cortado") << ofx.left(ofx.indexOf("<FITID>20150710003")) << "linha";
+    QTest::newRow("OFX com valor ilegível") << QByteArray(ofx).replace("<TRNAMT>    1500.00", "<TRNAMT>ABC") << "linha 51";
+    QTest::newRow("não é extrato") << QByteArray("%PDF-1.4\n%âãÏÓ\n1 0 obj\n<< /Type /Catalog >>\n") << "linha 1";
+    QTest::newRow("CSV sem coluna de valor") << QByteArray("Data;Histórico;Documento\n01/02/2024;PIX;1\n") << "coluna de valor";
+    QTest::newRow("CSV com data ruim na linha 3")
+        << QByteArray("Data;Histórico;Valor\n01/02/2024;PIX;10,00\n31/02/2024;TED;5,00\n") << "linha 3";
+}
+
+void TesteConciliacao::arquivosRecusados()
+{
+    QFETCH(QByteArray, dados);
+    QFETCH(QString, erro);
+    BancoTeste b;
+    Mensagens m;
+    Arquivo a(dados);
+    TformModuloConciliacao f;
+    f.cbContaBancaria->setEditText(QStringLiteral("0341 / 56789-0"));
+    QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    QCOMPARE(m.vistas().size(), 1);
+    QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
+    QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("nada foi importado")), qPrintable(m.vistas().first().texto));
+    QVERIFY2(m.vistas().first().texto.contains(erro), qPrintable(m.vistas().first().texto));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 0);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATOS")), 0);
+}
+
+void TesteConciliacao::periodosSobrepostos()
+{
+    BancoTeste b;
+    const QDate d(2024, 3, 1);
+    // July's first half, then a statement from the 10th to the end: the days in both are kept once.
+    const TImportacao a = importar(extrato({linha(d, 1000, "PIX A", "1"), linha(d.addDays(9), -500, "TARIFA", "2"),
+                                            linha(d.addDays(12), 700, "PIX B", "3")}),
+                                   QStringLiteral("a.ofx"));
+    QVERIFY2(a.ok, qPrintable(a.erro));
+    QCOMPARE(a.novas, 3);
+    b.executar(QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_CAIXA = NULL, EL_DESCRICAO = 'PIX B (lida)' WHERE EL_ID = '3'"));
+    const TImportacao c = importar(extrato({linha(d.addDays(9), -500, "TARIFA", "2"), linha(d.addDays(12), 700, "PIX B", "3"),
+                                            linha(d.addDays(20), -90, "BOLETO", "4"), linha(d.addDays(29), 50, "PIX C", "5")}),
+                                   QStringLiteral("b.ofx"));
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    QCOMPARE(c.lidas, 4);
+    QCOMPARE(c.novas, 2);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 5);
+    // A later import neither removes nor changes a line already kept.
+    QCOMPARE(b.escalar(QStringLiteral("SELECT EL_DESCRICAO FROM EXTRATO_LINHAS WHERE EL_ID = '3'")).toString(),
+             QStringLiteral("PIX B (lida)"));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_EXTRATO = ?"), {a.extrato}), 3);
+    // The same bank id in another account is another line.
+    TExtrato outra = extrato({linha(d, 1000, "PIX A", "1")});
+    outra.conta = QStringLiteral("99999-9");
+    QCOMPARE(importar(outra, QString()).novas, 1);
+}
+
+void TesteConciliacao::csvComColunasIndicadas()
+{
+    BancoTeste b;
+    Mensagens m;
+    Modais mo;
+    int perguntas = 0;
+    mo.passos[QStringLiteral("formExtratoColunas")] = [&](QDialog *d) {
+        ++perguntas;
+        auto *c = static_cast<TformExtratoColunas *>(d);
+        c->edIgnorar->setValue(1);
+        c->cbData->setCurrentIndex(2);      // Coluna 2
+        c->cbHistorico->setCurrentIndex(1); // Coluna 1
+        c->cbValor->setCurrentIndex(3);     // Coluna 3
+        QTest::mouseClick(c->bntOK, Qt::LeftButton);
+        return d->result();
+    };
+    const QByteArray dados("Lanc;Quando;Quanto\nPIX JOAO;05/03/2024;150,00\nTARIFA;06/03/2024;-12,90\n");
+    Arquivo a(dados);
+    TformModuloConciliacao f;
+    f.cbContaBancaria->setEditText(QStringLiteral("104 / 777-1"));
+    QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    QVERIFY2(perguntas == 1, qPrintable(m.textos().join('|')));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_BANCO = '104'")), 2);
+    QCOMPARE(TDinheiro::deVariant(b.escalar(QStringLiteral("SELECT EL_VALOR FROM EXTRATO_LINHAS WHERE EL_DESCRICAO = 'TARIFA'")))
+                 .centavos(),
+             qint64(-1290));
+    // The same layout again: the columns are remembered, nothing is asked.
+    QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    QCOMPARE(perguntas, 1);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 2);
+}
+
+void TesteConciliacao::propostas()
+{
+    BancoTeste b;
+    const QDate d(2024, 5, 10);
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (10, 'MARIA SOUZA', 'M', 1)");
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (11, 'JOÃO LIMA', 'J', 1)");
+    b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME) VALUES (20, 'ATACADO SUL')");
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V1"), d.addDays(-2), 250, 0);     // same movement, 2 days before
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V2"), d.addDays(-5), 99, 0);      // 5 days: too far
+    caixa(b, QStringLiteral("ALUGUEL"), QStringLiteral("A1"), d, 0, 1200);
+    receber(b, 1, QStringLiteral("NF10"), 11, d.addDays(1), 99);                        // nearest due date
+    receber(b, 2, QStringLiteral("NF20"), 10, d.addDays(40), 99);                       // her name in the description
+    receber(b, 3, QStringLiteral("NF30"), 11, d.addDays(2), 80, 20);                    // 60,00 open of 80,00
+    receber(b, 4, QStringLiteral("NF40"), 11, d, 60, 60);                               // settled: never proposed
+    pagar(b, 7, QStringLiteral("B77"), 20, d.addDays(30), 310);                         // document in the description
+    pagar(b, 8, QStringLiteral("B88"), 20, d, 310);
+    QVERIFY(importar(extrato({linha(d, 25000, "PIX RECEBIDO", "1"), linha(d, 25000, "PIX RECEBIDO DE NOVO", "2"),
+                              linha(d, 9900, "PIX MARIA SOUZA", "3"), linha(d, 9900, "DEPOSITO", "4"),
+                              linha(d, 6000, "TED", "5"), linha(d, -31000, "PAGTO BOLETO B77", "6"),
+                              linha(d, -120000, "ALUGUEL MAIO", "7"), linha(d, -120000, "ALUGUEL DUPLICADO", "8"),
+                              linha(d, 9900, "PIX SEM PAR", "9")}),
+                     QString())
+                .ok);
+    const QVector<TLinha> ls = linhas(d.addDays(-30), d.addDays(30));
+    QCOMPARE(ls.size(), 9);
+    QHash<QString, QString> proposto;
+    for (const TLinha &l : ls)
+        proposto[l.descricao] = textoSituacao(l.situacao) + QStringLiteral(": ") + l.ligacao;
+    const auto confere = [&](const char *descricao, const QString &inicio) {
+        QVERIFY2(proposto.value(QString::fromUtf8(descricao)).startsWith(inicio),
+                 qPrintable(QString::fromUtf8(descricao) + QStringLiteral(" -> ") + proposto.value(QString::fromUtf8(descricao))));
+    };
+    confere("PIX RECEBIDO", QStringLiteral("Sugerido: Caixa nº 1: VENDAS (V1)"));
+    // One cash row is proposed for one line only: the second finds nothing of 250,00.
+    confere("PIX RECEBIDO DE NOVO", QStringLiteral("Pendente: "));
+    confere("PIX MARIA SOUZA", QStringLiteral("Sugerido: Receber nº 2, doc. NF20, MARIA SOUZA"));
+    confere("DEPOSITO", QStringLiteral("Sugerido: Receber nº 1, doc. NF10"));
+    confere("TED", QStringLiteral("Sugerido: Receber nº 3"));
+    confere("PAGTO BOLETO B77", QStringLiteral("Sugerido: Pagar nº 7, doc. B77"));
+    confere("ALUGUEL MAIO", QStringLiteral("Sugerido: Caixa nº 3: ALUGUEL"));
+    confere("ALUGUEL DUPLICADO", QStringLiteral("Pendente: "));
+    // Two installments of 99,00 were open and both are taken: the third line has none.
+    confere("PIX SEM PAR", QStringLiteral("Pendente: "));
+}
+
+void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
+{
+    BancoTeste b;
+    Mensagens m;
+    const QDate d = QDate::currentDate().addDays(-3);
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (10, 'MARIA', 'M', 1)");
+    caixa(b, QStringLiteral("ABERTURA"), QString(), d.addDays(-10), 1000, 0);
+    // Twin installments, partly settled: one is settled by the statement, the other as the receiving window does.
+    receber(b, 1, QStringLiteral("NF1"), 10, d, 123.45, 23.40);
+    receber(b, 2, QStringLiteral("NF2"), 10, d.addDays(60), 123.45, 23.40);
+    b.executar("UPDATE RECEBER SET REC_DT_VENCIMENTO = ? WHERE REC_CODIGO = 2", {d.addDays(90)});
+    QVERIFY(importar(extrato({linha(d, 10005, "DEP NF2", "X1")}), QString()).ok);
+    const QStringList antes = foto(b);
+
+    TformModuloConciliacao f;
+    periodo(f, d.addDays(-1), d.addDays(1));
+    QCOMPARE(situacao(f, QStringLiteral("DEP NF2")), QStringLiteral("Sugerido"));
+    escolher(f, QStringLiteral("DEP NF2"));
+    QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
+    QVERIFY2(m.contar(mensagem::Tipo::Erro) + m.contar(mensagem::Tipo::Aviso) == 0, qPrintable(m.textos().join('|')));
+    QCOMPARE(situacao(f, QStringLiteral("DEP NF2")), QStringLiteral("Conciliado"));
+
+    const auto parcela = [&](int codigo) {
+        return b.linhas(QStringLiteral("SELECT REC_VR_RECEBIDO, REC_DT_RECEBIMENTO FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}).value(0);
+    };
+    const auto lancamento = [&](int codigo) {
+        return b.linhas(QStringLiteral("SELECT C.CAIXA_CONTA, C.CAIXA_DATA, C.CAIXA_ENTRADA, C.CAIXA_RJUROS, C.CAIXA_VCUSTO, "
+                                       "C.CAIXA_VCOMISSAO, C.CAIXA_FPAGAMENTO, C.CAIXA_FUNCIONARIO, O.CO_VALOR FROM CAIXA C JOIN "
+                                       "CAIXA_ORIGEM O ON O.CO_CAIXA = C.CAIXA_CODIGO AND O.CO_TABELA = 'RECEBER' WHERE O.CO_CODIGO = ?"),
+                        {codigo});
+    };
+    const QVariantList parcelaConciliada = parcela(2);
+    const QVector<QVariantList> lancamentoConciliado = lancamento(2);
+    QCOMPARE(TDinheiro::deVariant(parcelaConciliada.value(0)).centavos(), qint64(12345));
+    QCOMPARE(parcelaConciliada.value(1).toDate(), d);
+    QCOMPARE(lancamentoConciliado.size(), 1);
+    const qlonglong novo = b.escalar(QStringLiteral("SELECT EL_CAIXA FROM EXTRATO_LINHAS")).toLongLong();
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA_ORIGEM WHERE CO_CAIXA = ? AND CO_TIPO = 'EXTRATO'"), {novo}), 1);
+    QCOMPARE(uCaixa::primeiraQuebra(), qlonglong(0));
+
+    // Undone: the database is as before, the earlier partial settlement's date included.
+    escolher(f, QStringLiteral("DEP NF2"));
+    QTest::mouseClick(f.bntDesfazer, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("DEP NF2")), QStringLiteral("Sugerido"));
+    QCOMPARE(foto(b), antes);
+    QCOMPARE(uCaixa::primeiraQuebra(), qlonglong(0));
+
+    // Its twin settled by the receiving window's operation, on the same day: the same rows, to the cent.
+    uContaOperacoes::TQuitacao q;
+    q.codigoParcela = 1;
+    q.valor = TDinheiro::deCentavos(10005);
+    q.formaPagamento = QStringLiteral("DEPÓSITO BANCÁRIO");
+    q.quando = QDateTime(d, QTime::currentTime());
+    QVERIFY(uContaOperacoes::quitar(contaReceber(), q).ok);
+    QCOMPARE(parcela(1), parcelaConciliada);
+    QCOMPARE(lancamento(1), lancamentoConciliado);
+}
+
+void TesteConciliacao::conciliarTodasAsSugeridasECriarLancamento()
+{
+    BancoTeste b;
+    Mensagens m;
+    const QDate d = QDate::currentDate().addDays(-2);
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V1"), d, 500, 0);
+    caixa(b, QStringLiteral("TARIFAS"), QString(), d.addDays(-20), 0, 3);
+    QVERIFY(importar(extrato({linha(d, 50000, "DEPOSITO", "1"), linha(d, -1290, "TARIFA PACOTE 03/2024", "2"),
+                              linha(d.addDays(1), -1290, "TARIFA PACOTE 04/2024", "3")}),
+                     QString())
+                .ok);
+    TformModuloConciliacao f;
+    periodo(f, d.addDays(-1), d.addDays(2));
+    QCOMPARE(situacao(f, QStringLiteral("DEPOSITO")), QStringLiteral("Sugerido"));
+    QCOMPARE(situacao(f, QStringLiteral("TARIFA PACOTE 03/2024")), QStringLiteral("Pendente"));
+
+    // Nothing chosen: every suggested line, after one question.
+    f.ExibeDados->clearSelection();
+    m.limpar();
+    QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
+    QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
+    QCOMPARE(situacao(f, QStringLiteral("DEPOSITO")), QStringLiteral("Conciliado"));
+    QCOMPARE(contar(b, QStringLiteral("SELECT EL_CAIXA FROM EXTRATO_LINHAS WHERE EL_ID = '1'")), 1);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 2); // linked, nothing written
+
+    // A pending line becomes a cash entry on the account chosen.
+    escolher(f, QStringLiteral("TARIFA PACOTE 03/2024"));
+    QVERIFY(f.edConta->currentText().isEmpty());
+    f.edConta->setEditText(QStringLiteral("TARIFAS"));
+    QTest::mouseClick(f.bntCriarLancamento, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("TARIFA PACOTE 03/2024")), QStringLiteral("Conciliado"));
+    const QVariantList novo = b.linhas(QStringLiteral("SELECT C.CAIXA_CONTA, C.CAIXA_SAIDA, C.CAIXA_DATA, C.CAIXA_VATUAL FROM CAIXA C "
+                                                      "JOIN EXTRATO_LINHAS L ON L.EL_CAIXA = C.CAIXA_CODIGO WHERE L.EL_ID = '2'"))
+                                  .value(0);
+    QCOMPARE(novo.value(0).toString(), QStringLiteral("TARIFAS"));
+    QCOMPARE(TDinheiro::deVariant(novo.value(1)).centavos(), qint64(1290));
+    QCOMPARE(novo.value(2).toDate(), d);
+    QCOMPARE(TDinheiro::deVariant(novo.value(3)).centavos(), qint64(50000 - 300 - 1290));
+    // The next line described alike offers the same account.
+    f.edConta->setEditText(QString());
+    escolher(f, QStringLiteral("TARIFA PACOTE 04/2024"));
+    QCOMPARE(f.edConta->currentText(), QStringLiteral("TARIFAS"));
+
+    // Undoing the whole set: the entry written here goes, the linked row stays.
+    m.limpar();
+    f.ExibeDados->selectAll();
+    QTest::mouseClick(f.bntDesfazer, Qt::LeftButton);
+    QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_CAIXA IS NOT NULL")), 0);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 2);
+    QCOMPARE(uCaixa::primeiraQuebra(), qlonglong(0));
+    // A refused question leaves everything as it was.
+    m.responder({false});
+    f.ExibeDados->clearSelection();
+    QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_CAIXA IS NOT NULL")), 0);
+}
+
+void TesteConciliacao::saldosEImpressao()
+{
+    BancoTeste b;
+    Mensagens m;
+    const QDate d(2024, 1, 31);
+    caixa(b, QStringLiteral("ABERTURA"), QString(), d.addDays(-40), 1000, 0);
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V9"), d.addDays(-1), 250.50, 0);
+    caixa(b, QStringLiteral("VENDAS"), QString(), d.addDays(3), 70, 0); // after the statement's date
+    TExtrato e = extrato({linha(d.addDays(-1), 25050, "PIX VENDA V9", "1"), linha(d, -1500, "TARIFA", "2")});
+    e.temSaldo = true;
+    e.saldo = TDinheiro::deCentavos(123456);
+    e.dataSaldo = d;
+    QVERIFY(importar(e, QString()).ok);
+    TformModuloConciliacao f;
+    f.cbContaBancaria->setCurrentText(QStringLiteral("0341 / 56789-0"));
+    periodo(f, d.addDays(-10), d);
+    QCOMPARE(f.lbSaldoExtrato->text(), QStringLiteral("Saldo do extrato em 31/01/2024: R$ 1.234,56"));
+    QCOMPARE(f.lbSaldoCaixa->text(), QStringLiteral("Saldo do caixa em 31/01/2024: R$ 1.250,50"));
+    QCOMPARE(f.lbDiferenca->text(), QStringLiteral("Diferença: R$ -15,94"));
+    QVERIFY2(f.lbExplicacao->text().contains(QStringLiteral("não conciliadas até 31/01/2024: 2, somando R$ 235,50")),
+             qPrintable(f.lbExplicacao->text()));
+
+    // The print: lines, what each matches, the balances.
+    b.pasta().copiarDesenhos();
+    TformModuloRelatorios relatorios;
+    const QString pdf = b.pasta().caminho() + QStringLiteral("conciliacao.pdf");
+    QVariantMap filtro{{QStringLiteral("de"), d.addDays(-10)}, {QStringLiteral("ate"), d},
+                       {QStringLiteral("banco"), QStringLiteral("0341")}, {QStringLiteral("conta"), QStringLiteral("56789-0")}};
+    QVERIFY2(relatorios.relatorioConciliacao(filtro, pdf), qPrintable(m.textos().join('|')));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &t : {QStringLiteral("Conciliação Bancária"), QStringLiteral("PIX VENDA V9"), QStringLiteral("250,50"),
+                             QStringLiteral("Sugerido"), QStringLiteral("Caixa nº 2: VENDAS (V9)"), QStringLiteral("Pendente"),
+                             QStringLiteral("Saldo do extrato em 31/01/2024: R$ 1.234,56"), QStringLiteral("Diferença: R$ -15,94")})
+        QVERIFY2(texto.contains(t), qPrintable(t + QStringLiteral(" ausente em:\n") + texto.right(600)));
+    // The window's button reaches the same print.
+    Modais mo;
+    QTest::mouseClick(f.bntImprimir, Qt::LeftButton);
+    QVERIFY2(!mo.vistas.isEmpty(), qPrintable(m.textos().join('|')));
+}
+
+QTEST_MAIN(TesteConciliacao)
+#include "tst_conciliacao.moc"
