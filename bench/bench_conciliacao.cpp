@@ -1,0 +1,156 @@
+// A 5,000-line bank statement (OFX, three months) against a shop's ten years (1,000,000
+// cash entries, 1,000,000 receivables, 100,000 payables):
+//   - the program: reading the file, importing its lines (each checked against the lines
+//     already kept) and showing them with a proposal for each (uConciliacao::linhas);
+//   - the plainest way of the same size: reading the file and one indexed look-up per line
+//     (a cash row by its key, every column taken).
+// A third of the lines carry a movement the cash book has, a third the open amount of the
+// receivables, a third nothing to match.
+// Run: build/bench/bench_conciliacao  (first run generates the data, kept in /tmp/tq-bench)
+#include "bank/uConciliacao.h"
+#include "bank/uExtrato.h"
+#include "core/uBanco.h"
+#include "core/uGlobais.h"
+#include "gerador.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const int kLinhas = 5000;
+const QDate kInicio(2026, 9, 1);
+
+QSqlDatabase banco() { return formBanco->banco(); }
+
+void executar(const QString &sql)
+{
+    QSqlDatabase db = banco();
+    db.transaction();
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    db.commit();
+}
+
+QString centavos(qint64 c)
+{
+    return QStringLiteral("%1%2.%3").arg(c < 0 ? "-" : "").arg(qAbs(c) / 100).arg(qAbs(c) % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The statement as a Brazilian bank exports it: OFX 1.x, open leaf tags.
+QByteArray extrato()
+{
+    QByteArray o = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:1252\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+                   "<CURDEF>BRC\n<BANKACCTFROM><BANKID>0341\n<ACCTID>56789-0\n</BANKACCTFROM><BANKTRANLIST>\n";
+    for (int i = 0; i < kLinhas; ++i) {
+        const QDate d = kInicio.addDays(i * 90 / kLinhas);
+        qint64 c;
+        switch (i % 3) {
+        case 0:
+            c = (i % 7) * 1000 - (i % 5) * 300; // a movement of the generated book
+            break;
+        case 1:
+            c = 10050; // an open receivable's amount
+            break;
+        default:
+            c = -(123457 + i); // nothing like it
+        }
+        if (c == 0)
+            c = 4000;
+        o += QStringLiteral("<STMTTRN>\n<TRNTYPE>%1\n<DTPOSTED>%2\n<TRNAMT>%3\n<FITID>B%4\n<MEMO>LANCAMENTO %4 DOC%5\n</STMTTRN>\n")
+                 .arg(c < 0 ? "DEBIT" : "CREDIT", d.toString(QStringLiteral("yyyyMMdd")), centavos(c))
+                 .arg(i)
+                 .arg(i * 7)
+                 .toLatin1();
+    }
+    o += "</BANKTRANLIST><LEDGERBAL><BALAMT>1000.00\n<DTASOF>20261130\n</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+    return o;
+}
+
+struct Ambiente {
+    QTemporaryDir pasta;
+    QByteArray dados = extrato();
+    qlonglong primeiro = 0, ultimo = 0;
+    Ambiente()
+    {
+        gerador::abrirCopia(pasta.path(), gerador::bancoDaLoja(1000000), QStringLiteral("loja.fdb"));
+        globais::usuarioCodigo = 1;
+        QSqlQuery q(banco());
+        q.exec(QStringLiteral("SELECT MIN(CAIXA_CODIGO), MAX(CAIXA_CODIGO) FROM CAIXA"));
+        q.next();
+        primeiro = q.value(0).toLongLong();
+        ultimo = q.value(1).toLongLong();
+    }
+};
+Ambiente &amb()
+{
+    static Ambiente a;
+    return a;
+}
+
+void BM_SqlPuro_LerEUmaBuscaPorLinha(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    qint64 lidas = 0;
+    for (auto _ : st) {
+        const TLeituraExtrato r = uExtrato::ler(a.dados);
+        if (!r.ok)
+            st.SkipWithError(qPrintable(r.erro));
+        QSqlQuery q(banco());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"));
+        const qlonglong faixa = a.ultimo - a.primeiro;
+        for (int i = 0; i < r.extrato.linhas.size(); ++i) {
+            q.bindValue(0, a.primeiro + (qlonglong(i) * 7919) % faixa);
+            if (!q.exec())
+                qFatal("%s", qPrintable(q.lastError().text()));
+            while (q.next())
+                for (int c = 0; c < q.record().count(); ++c)
+                    benchmark::DoNotOptimize(q.value(c));
+            ++lidas;
+        }
+    }
+    st.counters["linhas"] = double(lidas) / double(st.iterations());
+}
+
+void BM_Conciliacao_ImportarEPropor(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    int novas = 0, sugeridas = 0, mostradas = 0;
+    for (auto _ : st) {
+        const TLeituraExtrato r = uExtrato::ler(a.dados);
+        if (!r.ok)
+            st.SkipWithError(qPrintable(r.erro));
+        const uConciliacao::TImportacao i = uConciliacao::importar(r.extrato, QStringLiteral("extrato.ofx"));
+        if (!i.ok)
+            st.SkipWithError(qPrintable(i.erro));
+        const QVector<uConciliacao::TLinha> ls =
+            uConciliacao::linhas(kInicio, kInicio.addDays(90), QStringLiteral("0341"), QStringLiteral("56789-0"));
+        st.PauseTiming();
+        novas = i.novas;
+        mostradas = ls.size();
+        sugeridas = 0;
+        for (const uConciliacao::TLinha &l : ls)
+            sugeridas += l.situacao == uConciliacao::Situacao::Sugerido;
+        // The next round imports the same file into a book without it.
+        executar(QStringLiteral("DELETE FROM EXTRATO_LINHAS"));
+        executar(QStringLiteral("DELETE FROM EXTRATOS"));
+        st.ResumeTiming();
+    }
+    if (novas != kLinhas || mostradas != kLinhas)
+        st.SkipWithError("o extrato não foi importado inteiro");
+    st.counters["linhas"] = mostradas;
+    st.counters["sugeridas"] = sugeridas;
+}
+
+} // namespace
+
+BENCHMARK(BM_SqlPuro_LerEUmaBuscaPorLinha)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Conciliacao_ImportarEPropor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int main(int argc, char **argv) { return gerador::executar(argc, argv); }
