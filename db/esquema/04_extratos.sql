@@ -2,9 +2,10 @@
 
    EXTRATOS has one row per import of a file; EXTRATO_LINHAS one row per line a bank
    ever sent, kept once: EL_CHAVE is the SHA-1 of bank, account and the bank's own id
-   of the line (FITID; for a CSV date, cents, description and occurrence), so a file
-   imported again, or a later statement overlapping an earlier one, adds only what
-   is new, and no import changes a line already kept.
+   of the line (FITID, numbered when the bank repeats it within one file; for a CSV
+   date, cents, description and occurrence), so a file imported again, or a later
+   statement overlapping an earlier one, adds only what is new, and no import
+   changes a line already kept.
 
    EL_CAIXA is the cash row a line was reconciled with (at most one line per cash
    row). A cash row written by the reconciliation itself (an installment settled, a

@@ -169,9 +169,14 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &c
                                           "EL_DATA, EL_VALOR, EL_DESCRICAO, EL_DOCUMENTO) SELECT NEXT VALUE FOR "
                                           "GEN_EXTRATO_LINHAS_ID, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM RDB$DATABASE WHERE NOT EXISTS "
                                           "(SELECT 1 FROM EXTRATO_LINHAS WHERE EL_CHAVE = ?)"));
+        // Some banks repeat an id within one file for different movements: the second and later
+        // ones are told apart by their order in the file, so none is dropped as already known.
+        QHash<QString, int> vezes;
         for (const TLinhaExtrato &l : e.linhas) {
-            const QString chave = chaveLinha(banco, conta, l.idBanco);
-            QSqlQuery &q = inserir.executar({r.extrato, banco, conta, l.idBanco.left(255), chave, l.data, l.valor.paraBanco(),
+            const int vez = ++vezes[l.idBanco];
+            const QString id = vez == 1 ? l.idBanco : l.idBanco + QStringLiteral("#%1").arg(vez);
+            const QString chave = chaveLinha(banco, conta, id);
+            QSqlQuery &q = inserir.executar({r.extrato, banco, conta, id.left(255), chave, l.data, l.valor.paraBanco(),
                                              l.descricao.left(255), l.documento.left(40), chave});
             if (q.numRowsAffected() > 0)
                 ++r.novas;

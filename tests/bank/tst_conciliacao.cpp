@@ -302,6 +302,11 @@ void TesteConciliacao::periodosSobrepostos()
     QCOMPARE(b.escalar(QStringLiteral("SELECT EL_DESCRICAO FROM EXTRATO_LINHAS WHERE EL_ID = '3'")).toString(),
              QStringLiteral("PIX B (lida)"));
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_EXTRATO = ?"), {a.extrato}), 3);
+    // A bank that repeats an id within one file: every movement is kept, once.
+    const TExtrato repetido = extrato({linha(d, 1290, "TARIFA", "77"), linha(d, 1290, "TARIFA", "77"), linha(d, 450, "DOC", "77")});
+    QCOMPARE(importar(repetido, QString()).novas, 3);
+    QCOMPARE(importar(repetido, QString()).novas, 0);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 8);
     // The same bank id in another account is another line.
     TExtrato outra = extrato({linha(d, 1000, "PIX A", "1")});
     outra.conta = QStringLiteral("99999-9");
