@@ -356,8 +356,9 @@ private slots:
     void falhaDoBancoEhInformada()
     {
         BancoTeste b;
-        for (const char *sql : {"DROP TRIGGER CAIXA_ORIGEM_AD", "DROP PROCEDURE CAIXA_REFAZER_SALDOS",
-                                "DROP PROCEDURE CAIXA_PRIMEIRA_QUEBRA", "DROP TABLE CAIXA"})
+        // The charts read the cash book's kept day totals.
+        for (const char *sql : {"DROP TRIGGER CAIXA_TOTAIS", "DROP PROCEDURE TOTAIS_REFAZER", "DROP PROCEDURE TOTAIS_CAIXA_DIA",
+                                "DROP TABLE CAIXA_DIAS"})
             b.executar(QString::fromLatin1(sql));
         Mensagens m;
         TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Anual);
