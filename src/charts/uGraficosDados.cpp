@@ -5,7 +5,9 @@
 #include "platform/uDataSet.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace uGraficosDados {
 namespace {
@@ -144,56 +146,68 @@ TInadimplencia inadimplencia(int limite)
     }
     if (limite <= 0)
         return r;
-    // The clients who owe the most past-due money, from the open amounts kept per client and
-    // due date: read largest first until the `limite`-th amount is passed, so clients tied
-    // with it are all there for the order by name.
+    // The clients who owe the most past-due money: clients from the largest whole open amount
+    // down (RECEBER_CLIENTE_TOTAL), each one's past-due part summed from its own due dates
+    // (RECEBER_ABERTO_CLIENTE). A client whose whole open amount is below the `limite`-th
+    // past-due amount found cannot owe more, nor can any after it: reading stops there, with
+    // the clients tied with it read for the order by name.
+    const QString atrasadas = QStringLiteral("FROM RECEBER_ABERTO_CLIENTE A WHERE A.RAC_CLIENTE IS NOT DISTINCT FROM "
+                                             "T.RCT_CLIENTE AND A.RAC_VENCIMENTO + 0 < CURRENT_DATE");
     TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
-    q.setSQL(QStringLiteral("SELECT RAC_CLIENTE AS CLIENTE, SUM(RAC_PARCELAS) AS PARCELAS, "
-                            "CAST(SUM(RAC_ABERTO) * 100 AS BIGINT) AS ABERTO FROM RECEBER_ABERTO_CLIENTE "
-                            "WHERE RAC_VENCIMENTO < CURRENT_DATE GROUP BY 1 HAVING SUM(RAC_PARCELAS) > 0 ORDER BY 3 DESC"));
+    q.setSQL(QStringLiteral("SELECT T.RCT_CLIENTE AS CLIENTE, CAST(T.RCT_ABERTO * 100 AS BIGINT) AS TOTAL, "
+                            "(SELECT CAST(SUM(A.RAC_ABERTO) * 100 AS BIGINT) %1) AS ATRASADO, CL.CLI_NOME "
+                            "FROM RECEBER_CLIENTE_TOTAL T LEFT JOIN CLIENTES CL ON CL.CLI_CODIGO = T.RCT_CLIENTE "
+                            "ORDER BY T.RCT_ABERTO DESC")
+                 .arg(atrasadas));
     q.open();
     QVector<TDevedor> devedores;
+    QVector<qint64> maiores; // the `limite` largest past-due amounts found, largest first
+    QSet<QString> vistos;
     for (q.first(); !q.eof(); q.next()) {
-        const qint64 aberto = q.field(QStringLiteral("ABERTO")).toLongLong();
-        if (devedores.size() >= limite && aberto < devedores[limite - 1].atrasado)
+        if (maiores.size() >= limite && q.field(QStringLiteral("TOTAL")).toLongLong() < maiores.last())
             break;
+        const QVariant cliente = q.field(QStringLiteral("CLIENTE"));
+        const QString chave = cliente.isNull() ? QString() : cliente.toString();
+        const QVariant valor = q.field(QStringLiteral("ATRASADO"));
+        const qint64 atrasado = valor.toLongLong();
+        // Nothing past due (an open amount is never zero or less).
+        if (valor.isNull() || vistos.contains(chave))
+            continue;
+        vistos.insert(chave);
         TDevedor d;
-        d.cliente = q.field(QStringLiteral("CLIENTE"));
-        d.atrasado = aberto;
-        d.parcelas = q.field(QStringLiteral("PARCELAS")).toInt();
+        d.cliente = cliente;
+        d.atrasado = atrasado;
+        d.nome = cliente.isNull() ? QStringLiteral("(SEM CLIENTE)")
+                 : q.fieldNulo(QStringLiteral("CLI_NOME"))
+                     ? QStringLiteral("(CLIENTE %1 NÃO CADASTRADO)").arg(chave)
+                     : q.fieldTexto(QStringLiteral("CLI_NOME")).trimmed();
         devedores << d;
+        maiores.insert(std::upper_bound(maiores.begin(), maiores.end(), atrasado, std::greater<qint64>()), atrasado);
+        if (maiores.size() > limite)
+            maiores.removeLast();
     }
     q.close();
-    // Names for those few clients only.
-    QStringList marcas;
-    QVariantList codigos;
-    for (const TDevedor &d : std::as_const(devedores))
-        if (!d.cliente.isNull()) {
-            marcas << QStringLiteral("?");
-            codigos << d.cliente;
-        }
-    QHash<QString, QString> nomes;
-    if (!codigos.isEmpty()) {
-        TDataSet n(formBanco->Banco(), QStringLiteral("qGrafico"));
-        n.setSQL(QStringLiteral("SELECT CLI_CODIGO, CLI_NOME FROM CLIENTES WHERE CLI_CODIGO IN (%1)")
-                     .arg(marcas.join(QStringLiteral(", "))),
-                 codigos);
-        n.open();
-        for (n.first(); !n.eof(); n.next())
-            if (!n.fieldNulo(QStringLiteral("CLI_NOME")))
-                nomes.insert(n.field(QStringLiteral("CLI_CODIGO")).toString(), n.fieldTexto(QStringLiteral("CLI_NOME")).trimmed());
-    }
-    for (TDevedor &d : devedores) {
-        const QString codigo = d.cliente.toString();
-        d.nome = d.cliente.isNull()         ? QStringLiteral("(SEM CLIENTE)")
-                 : nomes.contains(codigo) ? nomes.value(codigo)
-                                          : QStringLiteral("(CLIENTE %1 NÃO CADASTRADO)").arg(codigo);
-    }
     std::sort(devedores.begin(), devedores.end(), [](const TDevedor &a, const TDevedor &b) {
         return a.atrasado != b.atrasado ? a.atrasado > b.atrasado : a.nome < b.nome;
     });
     if (devedores.size() > limite)
         devedores.resize(limite);
+    // How many installments are late, for the clients shown only.
+    TDataSet p(formBanco->Banco(), QStringLiteral("qGraficoParcelas"));
+    for (TDevedor &d : devedores) {
+        p.close();
+        // By the client's index: "+ 0" keeps the engine off the due-date index, which would read
+        // every client's past-due dates.
+        const QString sql = QStringLiteral("SELECT SUM(RAC_PARCELAS) AS N FROM RECEBER_ABERTO_CLIENTE WHERE %1 "
+                                           "AND RAC_VENCIMENTO + 0 < CURRENT_DATE");
+        if (d.cliente.isNull())
+            p.setSQL(sql.arg(QStringLiteral("RAC_CLIENTE IS NULL")));
+        else
+            p.setSQL(sql.arg(QStringLiteral("RAC_CLIENTE = ?")), {d.cliente});
+        p.open();
+        d.parcelas = p.field(QStringLiteral("N")).toInt();
+    }
+    p.close();
     r.maiores = devedores;
     return r;
 }

@@ -66,19 +66,26 @@ QVector<TPar> pares()
              + QStringLiteral(" FROM RECEBER_ABERTO_CLIENTE GROUP BY RAC_VENCIMENTO, RAC_CLIENTE"),
          abertas("REC", "VR_RECEBIDO", "REC_DT_VENCIMENTO AS K1, REC_CLIENTE AS K2",
                  "REC_DT_VENCIMENTO, REC_CLIENTE")},
+        {"receber por cliente", 2,
+         QStringLiteral("SELECT NULL AS K1, RCT_CLIENTE AS K2, SUM(RCT_PARCELAS) AS V0, ") + c(QStringLiteral("SUM(RCT_ABERTO)"), 1)
+             + QStringLiteral(" FROM RECEBER_CLIENTE_TOTAL GROUP BY RCT_CLIENTE"),
+         abertas("REC", "VR_RECEBIDO", "NULL AS K1, REC_CLIENTE AS K2", "REC_CLIENTE")},
     };
 }
 
-QString chave(const QVariant &data, const QVariant &cliente)
+// "05/03/2021", "sem vencimento", "05/03/2021, cliente 7", "cliente 7"
+QString chave(const QVariant &data, const QVariant &cliente, bool comData, bool comCliente)
 {
-    QString t = data.isNull() ? QStringLiteral("sem vencimento") : data.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (!cliente.isNull())
-        t += QStringLiteral(", cliente ") + cliente.toString();
-    return t;
+    QStringList t;
+    if (comData)
+        t << (data.isNull() ? QStringLiteral("sem vencimento") : data.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    if (comCliente)
+        t << QStringLiteral("cliente ") + (cliente.isNull() ? QStringLiteral("nenhum") : cliente.toString());
+    return t.join(QStringLiteral(", "));
 }
 
 // Keys whose figures are all zero stand for nothing (a key whose rows cancelled out).
-QMap<QString, QVector<qint64>> ler(const QString &conexao, const QString &sql, int valores, bool comCliente)
+QMap<QString, QVector<qint64>> ler(const QString &conexao, const QString &sql, int valores, bool comData, bool comCliente)
 {
     TDataSet q(conexao, QStringLiteral("qTotais"));
     q.setSQL(sql);
@@ -91,9 +98,7 @@ QMap<QString, QVector<qint64>> ler(const QString &conexao, const QString &sql, i
             v[i] = q.field(QStringLiteral("V%1").arg(i)).toLongLong();
             algum = algum || v[i] != 0;
         }
-        const QString k = chave(q.field(QStringLiteral("K1")),
-                                comCliente && q.field(QStringLiteral("K2")).isNull() ? QVariant(QStringLiteral("nenhum"))
-                                                                                      : q.field(QStringLiteral("K2")));
+        const QString k = chave(q.field(QStringLiteral("K1")), q.field(QStringLiteral("K2")), comData, comCliente);
         if (algum)
             r.insert(k, v);
     }
@@ -110,9 +115,10 @@ QVector<TDiferenca> conferir(const QString &conexaoPedida, const std::function<v
     QVector<TDiferenca> r;
     for (int i = 0; i < lista.size(); ++i) {
         const TPar &p = lista[i];
-        const bool comCliente = p.guardado.contains(QLatin1String("RAC_CLIENTE"));
-        const auto guardado = ler(conexao, p.guardado, p.valores, comCliente);
-        const auto contado = ler(conexao, p.contado, p.valores, comCliente);
+        const bool comData = !p.guardado.startsWith(QLatin1String("SELECT NULL AS K1"));
+        const bool comCliente = p.guardado.contains(QLatin1String("_CLIENTE"));
+        const auto guardado = ler(conexao, p.guardado, p.valores, comData, comCliente);
+        const auto contado = ler(conexao, p.contado, p.valores, comData, comCliente);
         QStringList chaves = guardado.keys() + contado.keys();
         chaves.removeDuplicates();
         for (const QString &k : std::as_const(chaves)) {
