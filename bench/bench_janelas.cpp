@@ -238,6 +238,42 @@ void BM_Antes_Avisos(benchmark::State &st)
     }
 }
 
+// The four sums of the notices as the previous build read them (the open installments of the
+// month through the index of open rows, today's through the due-date index) and as they are
+// read now, from the totals kept per due date.
+void BM_Antigo_AvisosContas(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    const int mm = QDate::currentDate().month();
+    for (auto _ : st) {
+        lerTudo(QStringLiteral("SELECT SUM(REC_VR_TOTAL) FROM RECEBER WHERE REC_VR_RECEBIDO < REC_VR_TOTAL AND "
+                               "REC_DT_VENCIMENTO = CURRENT_DATE"));
+        lerTudo(QStringLiteral("SELECT SUM(REC_VR_TOTAL) FROM RECEBER WHERE IIF(REC_VR_RECEBIDO < REC_VR_TOTAL, "
+                               "EXTRACT(MONTH FROM REC_DT_VENCIMENTO), NULL) = ?"),
+                {mm});
+        lerTudo(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) FROM PAGAR WHERE PAG_VR_PAGO < PAG_VR_TOTAL AND "
+                               "PAG_DT_VENCIMENTO = CURRENT_DATE"));
+        lerTudo(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) FROM PAGAR WHERE IIF(PAG_VR_PAGO < PAG_VR_TOTAL, "
+                               "EXTRACT(MONTH FROM PAG_DT_VENCIMENTO), NULL) = ?"),
+                {mm});
+    }
+}
+
+void BM_Guardado_AvisosContas(benchmark::State &st)
+{
+    g.usar(int(st.range(0)));
+    const int mm = QDate::currentDate().month();
+    for (auto _ : st)
+        for (const char *t : {"RECEBER", "PAGAR"}) {
+            lerTudo(QStringLiteral("SELECT SUM(CV_TOTAL) FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = ? AND "
+                                   "CV_VENCIMENTO = CURRENT_DATE"),
+                    {QString::fromLatin1(t)});
+            lerTudo(QStringLiteral("SELECT SUM(CV_TOTAL) FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = ? AND "
+                                   "EXTRACT(MONTH FROM CV_VENCIMENTO) = ?"),
+                    {QString::fromLatin1(t), mm});
+        }
+}
+
 // What a grid of receivables did on its first paint to show client names: every client read.
 void BM_Antes_NomesDosClientes(benchmark::State &st)
 {
@@ -351,7 +387,8 @@ public:
                 ordem << base;
             const int b = qBound(0, partes.value(1).toInt(), 2);
             if (b == Grande && !base.startsWith(QLatin1String("BM_Antes_")) && !base.startsWith(QLatin1String("BM_Agora_"))
-                && !base.startsWith(QLatin1String("BM_SqlPuro_")))
+                && !base.startsWith(QLatin1String("BM_SqlPuro_")) && !base.startsWith(QLatin1String("BM_Antigo_"))
+                && !base.startsWith(QLatin1String("BM_Guardado_")))
                 g.memoriaGrandeJanelas = gerador::picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
             tempos[base].parede[b] = r.GetAdjustedRealTime() * escala;
             tempos[base].cpu[b] = r.GetAdjustedCPUTime() * escala;
@@ -403,6 +440,8 @@ int main(int argc, char **argv)
         {"BM_Antes_ListaContas", BM_Antes_ListaContas},
         {"BM_Agora_ListaContas", BM_Agora_ListaContas},
         {"BM_Antes_Avisos", BM_Antes_Avisos},
+        {"BM_Antigo_AvisosContas", BM_Antigo_AvisosContas},
+        {"BM_Guardado_AvisosContas", BM_Guardado_AvisosContas},
         {"BM_Antes_NomesDosClientes", BM_Antes_NomesDosClientes},
         {"BM_Agora_NomesDosClientes", BM_Agora_NomesDosClientes},
         {"BM_Antes_DevidoDoCliente", BM_Antes_DevidoDoCliente},

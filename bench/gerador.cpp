@@ -1,6 +1,9 @@
 #include "gerador.h"
 
 #include "core/uBanco.h"
+#include "core/uConfiguracoes.h"
+#include "core/uGlobais.h"
+#include "platform/uMensagem.h"
 #include "core/uVersaoBanco.h"
 #include "platform/uDataSet.h"
 #include "platform/uAmbiente.h"
@@ -10,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -17,7 +22,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
+#include <array>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace gerador {
@@ -268,6 +275,128 @@ int executar(int argc, char **argv, const std::function<void()> &antesDeSair)
         antesDeSair();
     delete formBanco;
     formBanco = nullptr;
+    return 0;
+}
+
+int linhasGrandes()
+{
+    const int n = qEnvironmentVariableIntValue("TQ_BENCH_LINHAS");
+    return n > 0 ? n : 1000000;
+}
+
+namespace {
+// One program folder per database; formBanco is connected to one at a time.
+struct Ambiente {
+    std::unique_ptr<QTemporaryDir> pasta;
+    int atual = -1;
+    double memoriaAntes = 0, memoriaVazio = 0, memoriaGrande = 0;
+} g;
+} // namespace
+
+void usarBase(int base)
+{
+    if (g.atual == base)
+        return;
+    if (g.atual == Vazio)
+        g.memoriaVazio = picoMemoriaMiB() - g.memoriaAntes;
+    if (g.atual == Grande)
+        g.memoriaGrande = picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
+    delete formBanco;
+    formBanco = nullptr;
+    const QString banco = base == Grande    ? bancoDaLoja(linhasGrandes())
+                          : base == Pequeno ? bancoDaLoja(1000)
+                                            : gerar(QStringLiteral("vazio.fdb"), {blocosDaLoja(0).first()});
+    g.pasta = std::make_unique<QTemporaryDir>();
+    abrirPrograma(g.pasta->path(), banco);
+    globais::usuarioCodigo = 1;
+    formBanco->qConfiguracoes->open();
+    uConfiguracoes::gravar(QStringLiteral("true"), QStringLiteral("formPrincipal_AVISOS"));
+    if (g.atual < 0)
+        g.memoriaAntes = picoMemoriaMiB();
+    g.atual = base;
+}
+
+int baseAtual() { return g.atual; }
+
+double memoriaVazio() { return g.memoriaVazio; }
+
+double memoriaGrande()
+{
+    if (g.atual == Grande)
+        g.memoriaGrande = picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
+    return g.memoriaGrande;
+}
+
+namespace {
+// Collects each benchmark's time on the three databases and prints the ratios at the end.
+// Wall time is what a user waits; on a machine shared with other work it swings with the
+// load, so the ratio of this thread's CPU time is printed beside it.
+class Razoes : public benchmark::ConsoleReporter
+{
+public:
+    struct Tempos {
+        std::array<double, 3> parede{}, cpu{};
+    };
+    QMap<QString, Tempos> tempos;
+    QStringList ordem;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            // With --benchmark_repetitions the median stands for the benchmark.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            // "BM_X/<base>/min_time:..."
+            const QStringList partes = QString::fromStdString(r.benchmark_name()).split(QLatin1Char('/'));
+            const QString nome = partes.value(0);
+            const double escala = r.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6;
+            if (!ordem.contains(nome))
+                ordem << nome;
+            const int b = qBound(0, partes.value(1).toInt(), 2);
+            tempos[nome].parede[b] = r.GetAdjustedRealTime() * escala;
+            tempos[nome].cpu[b] = r.GetAdjustedCPUTime() * escala;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto razao = [](double a, double d) { return d > 0 ? a / d : 0.0; };
+        std::printf("\n%-28s %10s %12s %11s %13s %17s %15s\n", "medida", "vazio (ms)", "pequeno (ms)", "grande (ms)",
+                    "grande/vazio", "grande/vazio cpu", "grande/pequeno");
+        for (const QString &b : ordem) {
+            const Tempos &t = tempos[b];
+            std::printf("%-28s %10.2f %12.2f %11.2f %13.2f %17.2f %15.2f%s\n", qPrintable(b), t.parede[Vazio],
+                        t.parede[Pequeno], t.parede[Grande], razao(t.parede[Grande], t.parede[Vazio]),
+                        razao(t.cpu[Grande], t.cpu[Vazio]), razao(t.parede[Grande], t.parede[Pequeno]),
+                        t.parede[Grande] < 25.0 ? "  (< 25 ms)" : "");
+        }
+    }
+};
+} // namespace
+
+int executarPorBase(int argc, char **argv, const std::function<void()> &registrar, const std::function<void()> &depois)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A box would stop the run: its text goes to the log instead.
+    mensagem::instalarRespondedor([](mensagem::Tipo, const QString &, const QString &texto) {
+        std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
+        return true;
+    });
+    // Nothing here may end or restart the process, nor run a script.
+    ambiente::ganchos().executarScript = [](const QString &) { return false; };
+    ambiente::ganchos().encerrarPrograma = [] {};
+    benchmark::Initialize(&argc, argv);
+    registrar();
+    Razoes r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    if (depois)
+        depois();
+    benchmark::Shutdown();
+    delete formBanco;
+    formBanco = nullptr;
+    g.pasta.reset();
     return 0;
 }
 

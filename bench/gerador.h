@@ -43,4 +43,22 @@ int lerLinhas(QSqlQuery &q, int limite);
 // offscreen platform (unless another is set); `antesDeSair` frees what must go before the
 // application does, then the data module goes.
 int executar(int argc, char **argv, const std::function<void()> &antesDeSair = {});
+
+// The three databases a window is measured on, side by side: empty, a shop's ten years
+// (bancoDaLoja(linhasGrandes())) and a small shop (the same 10,000 clients with a thousand
+// receivables and cash entries).
+enum Base { Vazio = 0, Grande = 1, Pequeno = 2 };
+int linhasGrandes(); // TQ_BENCH_LINHAS, 1,000,000 by default
+// Connects the program to `base` (employee 1 logged in, the notices on); nothing when it already is.
+void usarBase(int base);
+int baseAtual();
+// Peak memory (MiB) the empty database added, and the big one beyond it, so far.
+double memoriaVazio();
+double memoriaGrande();
+// A main for benchmarks registered by `registrar` with the base as their argument: runs them
+// and prints each one's time on the three databases with the ratios; `depois` runs before
+// the data module goes. Message boxes are printed instead of shown; nothing may end the
+// process or run a script.
+int executarPorBase(int argc, char **argv, const std::function<void()> &registrar,
+                    const std::function<void()> &depois = {});
 }

@@ -1,6 +1,7 @@
 #include "cashbook/uModuloCaixaConferir.h"
 
 #include "contas/uCaixa.h"
+#include "contas/uTotais.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
@@ -32,7 +33,8 @@ TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget *pai) : QDialog(pai)
     auto *explica = new QLabel(
         QStringLiteral("O saldo de cada lançamento do caixa é o saldo do lançamento anterior mais a sua entrada e os juros "
                        "recebidos, menos a sua saída e os juros pagos (um saldo digitado na edição é a base dos seguintes).\n"
-                       "Esta conferência procura o primeiro lançamento fora dessa regra."),
+                       "Esta conferência procura o primeiro lançamento fora dessa regra, e confere os totais guardados "
+                       "para os gráficos e os avisos com uma recontagem dos lançamentos e das contas."),
         this);
     explica->setWordWrap(true);
     v->addWidget(explica);
@@ -68,27 +70,39 @@ void TformModuloCaixaConferir::bntConferirClick()
 void TformModuloCaixaConferir::conferir()
 {
     quebra = 0;
+    totaisDiferentes = 0;
     bntCorrigir->setEnabled(false);
     TDinheiro esperado;
     try {
         quebra = uCaixa::primeiraQuebra(&esperado, QString(), progresso::barra(this, kSaldos));
+        QString texto;
         if (quebra == 0) {
-            resultado->setText(QStringLiteral("Todos os saldos do caixa estão corretos."));
-            return;
+            texto = QStringLiteral("Todos os saldos do caixa estão corretos.");
+        } else {
+            TDataSet q(formBanco->Banco(), QStringLiteral("qCaixaQuebra"));
+            q.setSQL(QStringLiteral("SELECT CAIXA_CONTA, CAIXA_DATA, CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?"), {quebra});
+            q.open();
+            texto = QStringLiteral("O primeiro saldo fora da regra é o do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, "
+                                   "mas deveria ser %5. Os saldos dos lançamentos seguintes dependem dele.")
+                        .arg(quebra)
+                        .arg(q.field(QStringLiteral("CAIXA_DATA")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                             q.fieldTexto(QStringLiteral("CAIXA_CONTA")).trimmed(),
+                             funcaoMoeda::valorParaMoedaExibicao(TDinheiro::deVariant(q.field(QStringLiteral("CAIXA_VATUAL")))),
+                             funcaoMoeda::valorParaMoedaExibicao(esperado));
+            q.close();
         }
-        TDataSet q(formBanco->Banco(), QStringLiteral("qCaixaQuebra"));
-        q.setSQL(QStringLiteral("SELECT CAIXA_CONTA, CAIXA_DATA, CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?"), {quebra});
-        q.open();
-        resultado->setText(
-            QStringLiteral("O primeiro saldo fora da regra é o do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, "
-                           "mas deveria ser %5. Os saldos dos lançamentos seguintes dependem dele.")
-                .arg(quebra)
-                .arg(q.field(QStringLiteral("CAIXA_DATA")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-                     q.fieldTexto(QStringLiteral("CAIXA_CONTA")).trimmed(),
-                     funcaoMoeda::valorParaMoedaExibicao(TDinheiro::deVariant(q.field(QStringLiteral("CAIXA_VATUAL")))),
-                     funcaoMoeda::valorParaMoedaExibicao(esperado)));
-        q.close();
-        bntCorrigir->setEnabled(true);
+        // The kept totals against a recount of every row.
+        const QVector<uTotais::TDiferenca> d =
+            uTotais::conferir(QString(), progresso::barra(this, QStringLiteral("Conferindo os totais guardados...")));
+        totaisDiferentes = d.size();
+        texto += d.isEmpty() ? QStringLiteral("\n\nOs totais guardados para os gráficos e os avisos conferem com os lançamentos e "
+                                              "as contas.")
+                             : QStringLiteral("\n\nOs totais guardados para os gráficos e os avisos diferem da recontagem em %1 "
+                                              "ponto(s); o primeiro: %2.")
+                                   .arg(d.size())
+                                   .arg(uTotais::descrever(d.first()));
+        resultado->setText(texto);
+        bntCorrigir->setEnabled(quebra != 0 || totaisDiferentes != 0);
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(),
                        QStringLiteral("Erro ao conferir os saldos do caixa.\n\nDados técnicos do erro: \"") + e.mensagem()
@@ -98,12 +112,17 @@ void TformModuloCaixaConferir::conferir()
 
 void TformModuloCaixaConferir::bntCorrigirClick()
 {
-    if (quebra == 0 || !uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
+    if ((quebra == 0 && totaisDiferentes == 0)
+        || !uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
         return;
-    if (!mensagem::pergunta(kTitulo, QStringLiteral("Corrigir o saldo do lançamento nº %1 e de todos os lançamentos "
-                                                    "seguintes?\n\nUma cópia de segurança do banco de dados será feita "
-                                                    "antes.")
-                                         .arg(quebra)))
+    const QString totais = QStringLiteral("Refazer os totais guardados para os gráficos e os avisos a partir dos lançamentos e "
+                                          "das contas?");
+    const QString pergunta =
+        (quebra != 0 ? QStringLiteral("Corrigir o saldo do lançamento nº %1 e de todos os lançamentos seguintes?").arg(quebra)
+                           + (totaisDiferentes != 0 ? QStringLiteral("\n") + totais : QString())
+                     : totais)
+        + QStringLiteral("\n\nUma cópia de segurança do banco de dados será feita antes.");
+    if (!mensagem::pergunta(kTitulo, pergunta))
         return;
     QString copia, falha;
     if (!uVersaoBanco::copiaDeSeguranca(QStringLiteral("antes_de_corrigir_saldos"), &copia, &falha)) {
@@ -114,8 +133,12 @@ void TformModuloCaixaConferir::bntCorrigirClick()
     }
     qint64 linhas = 0;
     try {
-        auto barra = progresso::barra(this, QStringLiteral("Corrigindo os saldos do caixa..."));
-        uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, QString(), barra); });
+        if (quebra != 0) {
+            auto barra = progresso::barra(this, QStringLiteral("Corrigindo os saldos do caixa..."));
+            uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, QString(), barra); });
+        }
+        if (totaisDiferentes != 0)
+            uTotais::refazer();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(),
                        QStringLiteral("Erro ao corrigir os saldos do caixa. Nenhum saldo foi alterado.\n\nDados técnicos do "
@@ -123,11 +146,13 @@ void TformModuloCaixaConferir::bntCorrigirClick()
                            + e.mensagem() + QLatin1Char('"'));
         return;
     }
-    mensagem::informacao(kTitulo, QStringLiteral("Saldos corrigidos a partir do lançamento nº %1 (%2 lançamentos "
-                                                 "conferidos). Cópia de segurança feita antes em \"%3\".")
-                                      .arg(quebra)
-                                      .arg(linhas)
-                                      .arg(copia));
+    QStringList feito;
+    if (quebra != 0)
+        feito << QStringLiteral("Saldos corrigidos a partir do lançamento nº %1 (%2 lançamentos conferidos).").arg(quebra).arg(linhas);
+    if (totaisDiferentes != 0)
+        feito << QStringLiteral("Totais dos gráficos e dos avisos refeitos.");
+    mensagem::informacao(kTitulo, feito.join(QLatin1Char(' '))
+                                      + QStringLiteral(" Cópia de segurança feita antes em \"%1\".").arg(copia));
     bntConferirClick();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "Conferir Saldos do Caixa": finds the first entry whose stored balance breaks the
 // chain (a database of an earlier build, a row changed outside the program), shows it,
-// and on request brings it and every later balance in line, after a backup copy.
+// and on request brings it and every later balance in line, after a backup copy. It also
+// checks the totals kept for the charts and notices against a recount, and rebuilds them.
 #include <QDialog>
 
 class QLabel;
@@ -16,6 +17,7 @@ public:
     QLabel *resultado;
     QPushButton *bntConferir, *bntCorrigir, *bntFechar;
     qlonglong quebra = 0; // the first entry out of line, 0 when none was found
+    int totaisDiferentes = 0; // keys whose kept totals differ from the recount
 
     void bntConferirClick();
     void bntCorrigirClick();

@@ -5,7 +5,9 @@
 #include "platform/uDataSet.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace uGraficosDados {
 namespace {
@@ -16,19 +18,20 @@ QString centavos(const QString &expressao, const QString &nome)
     return QStringLiteral("CAST(COALESCE(SUM(%1), 0) * 100 AS BIGINT) AS %2").arg(expressao, nome);
 }
 
-// The money columns of the cash book summed per `grupo`, in the order TMovimento holds them.
-// The profit is the cash balance window's expression, so both windows agree on any period.
+// The cash book's kept day totals (CAIXA_DIAS) summed per `grupo`, in the order TMovimento
+// holds them: a year is 365 small rows, not a year of entries. The profit was summed per
+// entry as the cash balance window computes it, so both windows agree on any period.
 QString sqlMovimento(const QString &grupo, const QString &onde)
 {
     return QStringLiteral("SELECT %1 AS PERIODO, ").arg(grupo)
-           + QStringList{centavos(QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("ENTRADA")),
-                         centavos(QStringLiteral("CAIXA_SAIDA"), QStringLiteral("SAIDA")),
-                         centavos(QStringLiteral("CAIXA_RJUROS"), QStringLiteral("RJUROS")),
-                         centavos(QStringLiteral("CAIXA_PJUROS"), QStringLiteral("PJUROS")),
-                         centavos(QStringLiteral("(CAIXA_ENTRADA+CAIXA_RJUROS)-(CAIXA_VCUSTO+CAIXA_PJUROS)"),
-                                  QStringLiteral("LUCRO"))}
+           + QStringList{centavos(QStringLiteral("CD_ENTRADA"), QStringLiteral("ENTRADA")),
+                         centavos(QStringLiteral("CD_SAIDA"), QStringLiteral("SAIDA")),
+                         centavos(QStringLiteral("CD_RJUROS"), QStringLiteral("RJUROS")),
+                         centavos(QStringLiteral("CD_PJUROS"), QStringLiteral("PJUROS")),
+                         centavos(QStringLiteral("CD_LUCRO"), QStringLiteral("LUCRO"))}
                      .join(QStringLiteral(", "))
-           + QStringLiteral(" FROM CAIXA WHERE %1 GROUP BY %2").arg(onde, grupo);
+           + QStringLiteral(", MAX(CD_ULTIMO) AS ULTIMO FROM CAIXA_DIAS WHERE %1 GROUP BY %2 HAVING SUM(CD_LANCAMENTOS) > 0")
+                 .arg(onde, grupo);
 }
 
 TMovimento lerMovimento(const TDataSet &q)
@@ -61,14 +64,14 @@ QVector<TMovimento> movimentos(const QString &sql, const QVariantList &parametro
     return r;
 }
 
-// Dates bound as [inicio, fim): the date index serves the period.
-const QString kNoPeriodo = QStringLiteral("CAIXA_DATA >= ? AND CAIXA_DATA < ?");
+// Dates bound as [inicio, fim).
+const QString kNoPeriodo = QStringLiteral("CD_DIA >= ? AND CD_DIA < ?");
 
 } // namespace
 
 QVector<TMovimento> caixaPorAno()
 {
-    return movimentos(sqlMovimento(QStringLiteral("EXTRACT(YEAR FROM CAIXA_DATA)"), QStringLiteral("CAIXA_DATA IS NOT NULL"))
+    return movimentos(sqlMovimento(QStringLiteral("EXTRACT(YEAR FROM CD_DIA)"), QStringLiteral("1 = 1"))
                           + QStringLiteral(" ORDER BY 1"),
                       {});
 }
@@ -76,26 +79,24 @@ QVector<TMovimento> caixaPorAno()
 QVector<TMovimento> caixaPorMes(int ano)
 {
     const QDate inicio(ano, 1, 1);
-    return movimentos(sqlMovimento(QStringLiteral("EXTRACT(MONTH FROM CAIXA_DATA)"), kNoPeriodo) + QStringLiteral(" ORDER BY 1"),
+    return movimentos(sqlMovimento(QStringLiteral("EXTRACT(MONTH FROM CD_DIA)"), kNoPeriodo) + QStringLiteral(" ORDER BY 1"),
                       {inicio, inicio.addYears(1)});
 }
 
 QVector<TMovimento> caixaPorDia(int ano, int mes)
 {
     const QDate inicio(ano, mes, 1);
-    // The day's balance is the one its last entry left; the join reads one row per day.
-    const QString dias = sqlMovimento(QStringLiteral("EXTRACT(DAY FROM CAIXA_DATA)"), kNoPeriodo)
-                             .replace(QStringLiteral(" FROM CAIXA "), QStringLiteral(", MAX(CAIXA_CODIGO) AS ULTIMO FROM CAIXA "));
+    // The day's balance is the one its last entry (the highest code) left.
     return movimentos(QStringLiteral("SELECT D.*, CAST(C.CAIXA_VATUAL * 100 AS BIGINT) AS SALDO FROM (%1) D "
-                                     "JOIN CAIXA C ON C.CAIXA_CODIGO = D.ULTIMO ORDER BY D.PERIODO")
-                          .arg(dias),
+                                     "LEFT JOIN CAIXA C ON C.CAIXA_CODIGO = D.ULTIMO ORDER BY D.PERIODO")
+                          .arg(sqlMovimento(QStringLiteral("EXTRACT(DAY FROM CD_DIA)"), kNoPeriodo)),
                       {inicio, inicio.addMonths(1)}, true);
 }
 
 int primeiroAnoCaixa()
 {
     TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
-    q.setSQL(QStringLiteral("SELECT MIN(CAIXA_DATA) AS PRIMEIRA FROM CAIXA"));
+    q.setSQL(QStringLiteral("SELECT MIN(CD_DIA) AS PRIMEIRA FROM CAIXA_DIAS WHERE CD_LANCAMENTOS > 0"));
     q.open();
     const QDate d = q.field(QStringLiteral("PRIMEIRA")).toDate();
     return d.isValid() ? d.year() : 0;
@@ -117,52 +118,97 @@ double TInadimplencia::percentual() const
 
 TInadimplencia inadimplencia(int limite)
 {
-    // Open balance per client and age band (0: not yet due), names joined after grouping.
-    // An installment is open while received < total, so each balance is above zero;
-    // nothing received yet counts as 0 received.
-    static const QString sql = QStringLiteral(
-        "SELECT G.CLIENTE, CL.CLI_NOME, G.FAIXA, G.PARCELAS, G.ABERTO FROM ("
-        "SELECT REC_CLIENTE AS CLIENTE, "
-        "CASE WHEN REC_DT_VENCIMENTO IS NULL OR REC_DT_VENCIMENTO >= CURRENT_DATE THEN 0 "
-        "WHEN CURRENT_DATE - REC_DT_VENCIMENTO <= 30 THEN 1 "
-        "WHEN CURRENT_DATE - REC_DT_VENCIMENTO <= 60 THEN 2 "
-        "WHEN CURRENT_DATE - REC_DT_VENCIMENTO <= 90 THEN 3 ELSE 4 END AS FAIXA, "
-        "COUNT(*) AS PARCELAS, "
-        "CAST(SUM(REC_VR_TOTAL - COALESCE(REC_VR_RECEBIDO, 0)) * 100 AS BIGINT) AS ABERTO "
-        "FROM RECEBER WHERE COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL GROUP BY 1, 2"
-        ") G LEFT JOIN CLIENTES CL ON CL.CLI_CODIGO = G.CLIENTE");
-    TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
-    q.setSQL(sql);
-    q.open();
+    // What is open per due date (CONTAS_VENCIMENTOS) summed per age band (0: not yet due,
+    // or no due date): a few thousand kept rows whatever today is. Open means received
+    // below the total, nothing received counting as 0.
     TInadimplencia r;
-    QHash<QString, TDevedor> devedores;
-    for (q.first(); !q.eof(); q.next()) {
-        const int faixa = q.field(QStringLiteral("FAIXA")).toInt();
-        const qint64 aberto = q.field(QStringLiteral("ABERTO")).toLongLong();
-        const int parcelas = q.field(QStringLiteral("PARCELAS")).toInt();
-        if (faixa <= 0 || faixa > TInadimplencia::kFaixas) {
-            r.emDia += aberto;
-            r.parcelasEmDia += parcelas;
-            continue;
+    {
+        TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
+        q.setSQL(QStringLiteral(
+            "SELECT CASE WHEN CV_VENCIMENTO IS NULL OR CV_VENCIMENTO >= CURRENT_DATE THEN 0 "
+            "WHEN CURRENT_DATE - CV_VENCIMENTO <= 30 THEN 1 WHEN CURRENT_DATE - CV_VENCIMENTO <= 60 THEN 2 "
+            "WHEN CURRENT_DATE - CV_VENCIMENTO <= 90 THEN 3 ELSE 4 END AS FAIXA, "
+            "SUM(CV_PARCELAS) AS PARCELAS, CAST(SUM(CV_ABERTO) * 100 AS BIGINT) AS ABERTO "
+            "FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = 'RECEBER' GROUP BY 1"));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const int faixa = q.field(QStringLiteral("FAIXA")).toInt();
+            const qint64 aberto = q.field(QStringLiteral("ABERTO")).toLongLong();
+            const int parcelas = q.field(QStringLiteral("PARCELAS")).toInt();
+            if (faixa <= 0 || faixa > TInadimplencia::kFaixas) {
+                r.emDia += aberto;
+                r.parcelasEmDia += parcelas;
+            } else {
+                r.faixas[faixa - 1] += aberto;
+                r.parcelasFaixa[faixa - 1] += parcelas;
+            }
         }
-        r.faixas[faixa - 1] += aberto;
-        r.parcelasFaixa[faixa - 1] += parcelas;
+    }
+    if (limite <= 0)
+        return r;
+    // The clients who owe the most past-due money: clients from the largest whole open amount
+    // down (RECEBER_CLIENTE_TOTAL), each one's past-due part summed from its own due dates
+    // (RECEBER_ABERTO_CLIENTE). A client whose whole open amount is below the `limite`-th
+    // past-due amount found cannot owe more, nor can any after it: reading stops there, with
+    // the clients tied with it read for the order by name.
+    const QString atrasadas = QStringLiteral("FROM RECEBER_ABERTO_CLIENTE A WHERE A.RAC_CLIENTE IS NOT DISTINCT FROM "
+                                             "T.RCT_CLIENTE AND A.RAC_VENCIMENTO + 0 < CURRENT_DATE");
+    TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
+    q.setSQL(QStringLiteral("SELECT T.RCT_CLIENTE AS CLIENTE, CAST(T.RCT_ABERTO * 100 AS BIGINT) AS TOTAL, "
+                            "(SELECT CAST(SUM(A.RAC_ABERTO) * 100 AS BIGINT) %1) AS ATRASADO, CL.CLI_NOME "
+                            "FROM RECEBER_CLIENTE_TOTAL T LEFT JOIN CLIENTES CL ON CL.CLI_CODIGO = T.RCT_CLIENTE "
+                            "ORDER BY T.RCT_ABERTO DESC")
+                 .arg(atrasadas));
+    q.open();
+    QVector<TDevedor> devedores;
+    QVector<qint64> maiores; // the `limite` largest past-due amounts found, largest first
+    QSet<QString> vistos;
+    for (q.first(); !q.eof(); q.next()) {
+        if (maiores.size() >= limite && q.field(QStringLiteral("TOTAL")).toLongLong() < maiores.last())
+            break;
         const QVariant cliente = q.field(QStringLiteral("CLIENTE"));
-        TDevedor &d = devedores[cliente.isNull() ? QString() : cliente.toString()];
+        const QString chave = cliente.isNull() ? QString() : cliente.toString();
+        const QVariant valor = q.field(QStringLiteral("ATRASADO"));
+        const qint64 atrasado = valor.toLongLong();
+        // Nothing past due (an open amount is never zero or less).
+        if (valor.isNull() || vistos.contains(chave))
+            continue;
+        vistos.insert(chave);
+        TDevedor d;
         d.cliente = cliente;
+        d.atrasado = atrasado;
         d.nome = cliente.isNull() ? QStringLiteral("(SEM CLIENTE)")
                  : q.fieldNulo(QStringLiteral("CLI_NOME"))
-                     ? QStringLiteral("(CLIENTE %1 NÃO CADASTRADO)").arg(cliente.toString())
+                     ? QStringLiteral("(CLIENTE %1 NÃO CADASTRADO)").arg(chave)
                      : q.fieldTexto(QStringLiteral("CLI_NOME")).trimmed();
-        d.atrasado += aberto;
-        d.parcelas += parcelas;
+        devedores << d;
+        maiores.insert(std::upper_bound(maiores.begin(), maiores.end(), atrasado, std::greater<qint64>()), atrasado);
+        if (maiores.size() > limite)
+            maiores.removeLast();
     }
-    r.maiores = devedores.values();
-    std::sort(r.maiores.begin(), r.maiores.end(), [](const TDevedor &a, const TDevedor &b) {
+    q.close();
+    std::sort(devedores.begin(), devedores.end(), [](const TDevedor &a, const TDevedor &b) {
         return a.atrasado != b.atrasado ? a.atrasado > b.atrasado : a.nome < b.nome;
     });
-    if (r.maiores.size() > limite)
-        r.maiores.resize(limite);
+    if (devedores.size() > limite)
+        devedores.resize(limite);
+    // How many installments are late, for the clients shown only.
+    TDataSet p(formBanco->Banco(), QStringLiteral("qGraficoParcelas"));
+    for (TDevedor &d : devedores) {
+        p.close();
+        // By the client's index: "+ 0" keeps the engine off the due-date index, which would read
+        // every client's past-due dates.
+        const QString sql = QStringLiteral("SELECT SUM(RAC_PARCELAS) AS N FROM RECEBER_ABERTO_CLIENTE WHERE %1 "
+                                           "AND RAC_VENCIMENTO + 0 < CURRENT_DATE");
+        if (d.cliente.isNull())
+            p.setSQL(sql.arg(QStringLiteral("RAC_CLIENTE IS NULL")));
+        else
+            p.setSQL(sql.arg(QStringLiteral("RAC_CLIENTE = ?")), {d.cliente});
+        p.open();
+        d.parcelas = p.field(QStringLiteral("N")).toInt();
+    }
+    p.close();
+    r.maiores = devedores;
     return r;
 }
 

@@ -1,6 +1,5 @@
 #include "core/uInicial.h"
 
-#include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uConexao.h"
 #include "core/uConfiguracoes.h"
@@ -578,35 +577,21 @@ void TformInicial::atualizarAvisos()
             q->close();
             return funcaoMoeda::valorParaTextoAgrupado(v);
         };
-        // Open installments due in this month of any year. The expression is the one the
-        // schema indexes (only open rows carry a key), so the engine reads just those rows.
-        auto abertasNoMes = [](const QString &aberta, const QString &vencimento) {
-            return QStringLiteral("IIF(") + aberta + QStringLiteral(", EXTRACT(MONTH FROM ") + vencimento
-                   + QStringLiteral("), NULL) = ?");
-        };
         lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]").arg(contar(mm * 100 + dd, mm * 100 + dd)));
         lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]").arg(contar(mm * 100 + 1, mm * 100 + 31)));
-        // Open installments: the conditions are the descriptors'.
-        const TConta &receber = contaReceber();
-        lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE ")
-                                               + uConta::condicao(receber, uConta::Situacao::VenceHoje),
-                                           {})));
-        lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(REC_VR_TOTAL) AS VR_TOTAL FROM RECEBER WHERE ")
-                                               + abertasNoMes(uConta::condicao(receber, uConta::Situacao::Aberta),
-                                                              receber.cDtVencimento),
-                                           {mm})));
-        const TConta &pagar = contaPagar();
-        lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE ")
-                                               + uConta::condicao(pagar, uConta::Situacao::VenceHoje),
-                                           {})));
-        lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [R$ %1]")
-                                .arg(somar(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) AS VR_TOTAL FROM PAGAR WHERE ")
-                                               + abertasNoMes(uConta::condicao(pagar, uConta::Situacao::Aberta),
-                                                              pagar.cDtVencimento),
-                                           {mm})));
+        // The totals of the installments open (settled below the total) are kept per due date
+        // (CONTAS_VENCIMENTOS): today's is one row, this month of any year a few hundred.
+        const auto aVencer = [&somar](const char *tabela, const char *quando, const QVariantList &p) {
+            return somar(QStringLiteral("SELECT SUM(CV_TOTAL) AS VR_TOTAL FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = '%1' AND %2")
+                             .arg(QString::fromLatin1(tabela), QString::fromLatin1(quando)),
+                         p);
+        };
+        const char *hojeVence = "CV_VENCIMENTO = CURRENT_DATE";
+        const char *venceNoMes = "EXTRACT(MONTH FROM CV_VENCIMENTO) = ?";
+        lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]").arg(aVencer("RECEBER", hojeVence, {})));
+        lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [R$ %1]").arg(aVencer("RECEBER", venceNoMes, {mm})));
+        lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]").arg(aVencer("PAGAR", hojeVence, {})));
+        lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [R$ %1]").arg(aVencer("PAGAR", venceNoMes, {mm})));
         posicionar();
     } catch (const EBancoErro &) {
         // Labels keep what they showed.

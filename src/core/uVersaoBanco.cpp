@@ -242,6 +242,8 @@ const QVector<Passo> &passos()
          QStringLiteral("índices, trava do caixa, contas usadas, meses do caixa e versão do banco")},
         {3, QStringLiteral(":/db/esquema/03_origens.sql"), QStringLiteral("origem dos lançamentos do caixa e saldos exatos")},
         {4, QStringLiteral(":/db/esquema/04_extratos.sql"), QStringLiteral("extratos bancários e conciliação")},
+        {5, QStringLiteral(":/db/esquema/05_totais.sql"),
+         QStringLiteral("totais do caixa por dia e das contas em aberto por vencimento")},
     };
     return p;
 }

@@ -344,6 +344,8 @@ private slots:
         caixa(b, d, 0, 30, 0, 70);
         caixa(b, d, 50, 0, 0, 999); // changed outside the program
         caixa(b, d, 10, 0, 0, 1009);
+        // A kept total changed outside the program too.
+        b.executar("UPDATE CAIXA_DIAS SET CD_ENTRADA = CD_ENTRADA + 1");
         globais::usuarioCodigo = usuario;
         Mensagens m;
         QString antes, depois;
@@ -365,19 +367,26 @@ private slots:
         QVERIFY2(antes.contains(QStringLiteral("lançamento nº 3 (10/03/2016, conta \"VENDAS\"): está gravado R$ 999,00, mas "
                                                "deveria ser R$ 120,00")),
                  qPrintable(antes));
+        QVERIFY2(antes.contains(QStringLiteral("diferem da recontagem em 1 ponto(s); o primeiro: caixa por dia, 10/03/2016: "
+                                               "guardado 4 / 0 / 16100 / ")),
+                 qPrintable(antes));
         const int copias =
             QDir(b.pasta().caminho() + QStringLiteral("backups")).entryList({QStringLiteral("*antes_de_corrigir_saldos*")}, QDir::Files).size();
         if (corrige) {
-            QCOMPARE(depois, QStringLiteral("Todos os saldos do caixa estão corretos."));
+            QCOMPARE(depois, QStringLiteral("Todos os saldos do caixa estão corretos.\n\nOs totais guardados para os gráficos e os "
+                                            "avisos conferem com os lançamentos e as contas."));
             QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"),
                      (QVector<QVariantList>{{100.0}, {70.0}, {120.0}, {130.0}}));
             QCOMPARE(copias, 1);
-            QVERIFY2(m.textos().last().startsWith(QStringLiteral("Saldos corrigidos a partir do lançamento nº 3 (2 lançamentos")),
+            QVERIFY2(m.textos().last().startsWith(QStringLiteral("Saldos corrigidos a partir do lançamento nº 3 (2 lançamentos "
+                                                                 "conferidos). Totais dos gráficos e dos avisos refeitos.")),
                      qPrintable(m.textos().join('|')));
+            QCOMPARE(b.escalar("SELECT CD_ENTRADA FROM CAIXA_DIAS").toDouble(), 160.0);
         } else {
             QCOMPARE(m.textos(), QStringList{QStringLiteral("Você não tem permissão para executar esta ação.")});
             QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"),
                      (QVector<QVariantList>{{100.0}, {70.0}, {999.0}, {1009.0}}));
+            QCOMPARE(b.escalar("SELECT CD_ENTRADA FROM CAIXA_DIAS").toDouble(), 161.0);
             QCOMPARE(copias, 0);
         }
     }

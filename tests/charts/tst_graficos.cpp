@@ -280,15 +280,19 @@ private slots:
         parcela(2, semData, 20.00, 0);                   // no due date: open, not late
         parcela(3, hoje.addDays(-50), 100.00, 100.00);   // received
         parcela(4, hoje.addDays(-50), 10.00, 15.00);     // received beyond the total: never a negative balance
+        // The most open in all, nearly all of it in time: its 1,50 late leaves it out of the ten.
+        b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (11, 'AAA', 1)");
+        parcela(11, hoje.addDays(-5), 1.50, 0);
+        parcela(11, hoje.addDays(40), 500.00, 0);
         Mensagens m;
         TformModuloGraficoInadimplencia f;
         f.show();
         QCOMPARE(f.chart()->title(), kEmpresa + QStringLiteral(" - Inadimplência - posição em ") + hoje.toString("dd/MM/yyyy"));
-        QCOMPARE(barras(f), (QVector<Serie>{{13100, 20000, 8000, 3501}}));
-        QCOMPARE(f.dados.parcelasFaixa, (std::array<int, 4>{8, 1, 1, 3}));
-        QCOMPARE(f.dados.emDia, qint64(12000));
-        QCOMPARE(f.resumo->text(), QStringLiteral("Em atraso: R$ 446,01 de R$ 566,01 em aberto (78,8%)"));
-        QCOMPARE(f.dica(conjunto(f, 0), 0), QStringLiteral("Em atraso - 1 a 30 dias: R$ 131,00 (8 parcelas)"));
+        QCOMPARE(barras(f), (QVector<Serie>{{13250, 20000, 8000, 3501}}));
+        QCOMPARE(f.dados.parcelasFaixa, (std::array<int, 4>{9, 1, 1, 3}));
+        QCOMPARE(f.dados.emDia, qint64(62000));
+        QCOMPARE(f.resumo->text(), QStringLiteral("Em atraso: R$ 447,51 de R$ 1.067,51 em aberto (41,9%)"));
+        QCOMPARE(f.dica(conjunto(f, 0), 0), QStringLiteral("Em atraso - 1 a 30 dias: R$ 132,50 (9 parcelas)"));
         QCOMPARE(f.tabela->rowCount(), 10);
         QStringList nomesTabela;
         for (int r = 0; r < f.tabela->rowCount(); ++r)
@@ -356,8 +360,9 @@ private slots:
     void falhaDoBancoEhInformada()
     {
         BancoTeste b;
-        for (const char *sql : {"DROP TRIGGER CAIXA_ORIGEM_AD", "DROP PROCEDURE CAIXA_REFAZER_SALDOS",
-                                "DROP PROCEDURE CAIXA_PRIMEIRA_QUEBRA", "DROP TABLE CAIXA"})
+        // The charts read the cash book's kept day totals.
+        for (const char *sql : {"DROP TRIGGER CAIXA_TOTAIS", "DROP PROCEDURE TOTAIS_REFAZER", "DROP PROCEDURE TOTAIS_CAIXA_DIA",
+                                "DROP TABLE CAIXA_DIAS"})
             b.executar(QString::fromLatin1(sql));
         Mensagens m;
         TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Anual);

@@ -2,10 +2,12 @@
 // the one before it plus its own movement after any sequence of receipts, payments,
 // spreads, payroll payments, manual entries, edits, deletes and reversals, and every
 // installment's settled amount is what its linked rows settled. A recompute killed
-// halfway leaves the book as it was.
+// halfway leaves the book as it was. The totals kept for the charts and notices equal a
+// recount of the rows after every step, whoever wrote them.
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "contas/uContaOperacoes.h"
+#include "contas/uTotais.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "payroll/uFolha.h"
@@ -36,12 +38,12 @@ struct Parcela {
     TDinheiro solto; // settled by rows whose deletion the user chose not to undo
 };
 
-QVariant novaParcela(BancoTeste &b, const TConta &c, int contraparte, qint64 total)
+QVariant novaParcela(BancoTeste &b, const TConta &c, int contraparte, qint64 total, const QDate &vencimento = QDate(2024, 2, 10))
 {
     QStringList colunas{c.cConta, c.cParcela, c.cDocumento, c.cContraparte, c.cDtEmissao, c.cHrEmissao,
                         c.cDtVencimento, c.cVrCusto, c.cVrTotal, c.cVrQuitado};
     QVariantList valores{QStringLiteral("VENDAS"), QStringLiteral("1/1"), QStringLiteral("NF"), contraparte,
-                         QDate(2024, 1, 10), QTime(9, 0), QDate(2024, 2, 10), 0.0, total / 100.0, 0.0};
+                         QDate(2024, 1, 10), QTime(9, 0), vencimento, 0.0, total / 100.0, 0.0};
     if (c.temComissao) {
         colunas << c.cFuncionario << c.cComissao;
         valores << 1 << 0.0;
@@ -70,6 +72,15 @@ QString conferirParcelas(BancoTeste &b, const QVector<Parcela> &parcelas)
                 .arg(p.solto.centavos());
     }
     return QString();
+}
+
+// The kept totals that differ from a recount, one per line.
+QString totaisErrados()
+{
+    QStringList r;
+    for (const uTotais::TDiferenca &d : uTotais::conferir())
+        r << uTotais::descrever(d);
+    return r.join(QLatin1Char('\n'));
 }
 
 qlonglong linhaAoAcaso(BancoTeste &b, QRandomGenerator &r)
@@ -130,13 +141,15 @@ private slots:
         QVector<Parcela> parcelas;
         for (int i = 0; i < 12; ++i) {
             const TConta &c = i % 2 ? contaPagar() : contaReceber();
-            parcelas.append({&c, novaParcela(b, c, 1 + i % 3, 5000 + r.bounded(200000)), TDinheiro()});
+            parcelas.append({&c, novaParcela(b, c, 1 + i % 3, 5000 + r.bounded(200000), QDate(2024, 2, 10).addDays(r.bounded(4))),
+                             TDinheiro()});
         }
         QVector<QVariant> pagamentos;
-        const QDateTime quando(QDate(2024, 5, 13), QTime(10, 0));
         QStringList feitos;
         for (int passo = 0; passo < 60; ++passo) {
-            const int tipo = int(r.bounded(8));
+            // A few days, so the kept day totals have several keys to keep apart.
+            const QDateTime quando(QDate(2024, 5, 13).addDays(r.bounded(3)), QTime(10, 0));
+            const int tipo = int(r.bounded(9));
             QString feito;
             if (tipo == 0 || tipo == 1) { // receipt or payment of one installment, maybe with interest
                 Parcela &p = parcelas[int(r.bounded(parcelas.size()))];
@@ -189,6 +202,8 @@ private slots:
                     continue;
                 uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo);
                 l.rjuros = cent(r.bounded(1000));
+                if (r.bounded(2))
+                    l.quando = quando;
                 const bool digitado = r.bounded(3) == 0;
                 const TDinheiro saldo = cent(r.bounded(1000000));
                 uCaixa::alterar(codigo, l, digitado ? &saldo : nullptr);
@@ -206,6 +221,26 @@ private slots:
                 const TResultado res = uContaOperacoes::excluirLancamento(codigo, desfazer);
                 QVERIFY2(res.ok, qPrintable(res.erroBanco + res.recusa));
                 feito = QStringLiteral("excluir %1 %2").arg(codigo).arg(desfazer);
+            } else if (tipo == 8) { // an installment added, moved to another due date or client, or its total changed
+                const int qual = int(r.bounded(4));
+                Parcela &p = parcelas[int(r.bounded(parcelas.size()))];
+                const TConta &c = *p.conta;
+                if (qual == 0) {
+                    const TConta &n = r.bounded(2) ? contaPagar() : contaReceber();
+                    parcelas.append({&n, novaParcela(b, n, int(1 + r.bounded(3)), 5000 + r.bounded(50000),
+                                                     QDate(2024, 2, 10).addDays(r.bounded(6))),
+                                     TDinheiro()});
+                } else if (qual == 1) {
+                    b.executar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(c.tabela, c.cDtVencimento, c.cCodigo),
+                               {QDate(2024, 2, 10).addDays(r.bounded(6)), p.codigo});
+                } else if (qual == 2) {
+                    b.executar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(c.tabela, c.cContraparte, c.cCodigo),
+                               {int(1 + r.bounded(3)), p.codigo});
+                } else {
+                    b.executar(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(c.tabela, c.cVrTotal, c.cCodigo),
+                               {(5000 + r.bounded(200000)) / 100.0, p.codigo});
+                }
+                feito = QStringLiteral("parcela %1").arg(qual);
             } else if (!pagamentos.isEmpty()) { // payroll reversal
                 const QVariant codigo = pagamentos.takeAt(int(r.bounded(pagamentos.size())));
                 QVERIFY(uFolha::estornar(codigo).ok);
@@ -220,12 +255,97 @@ private slots:
                                                   .arg(feitos.join(QStringLiteral(", ")))));
             const QString parcelasErradas = conferirParcelas(b, parcelas);
             QVERIFY2(parcelasErradas.isEmpty(), qPrintable(parcelasErradas + QStringLiteral(" depois de: ") + feitos.join(", ")));
+            const QString totais = totaisErrados();
+            QVERIFY2(totais.isEmpty(), qPrintable(totais + QStringLiteral("\ndepois de: ") + feitos.join(", ")));
         }
         // Every row written here knows where it came from.
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA C WHERE NOT EXISTS (SELECT 1 FROM CAIXA_ORIGEM O "
                            "WHERE O.CO_CAIXA = C.CAIXA_CODIGO)")
                      .toInt(),
                  0);
+    }
+
+    // Rows written by anything (another program, a tool) with whatever the columns allow:
+    // nothing settled (NULL), no due date, no client, no date, an amount NULL, a day's last
+    // entry removed or moved. After every statement the kept totals equal a recount, and a
+    // rebuild gives the same.
+    void totaisComLinhasDeQualquerOrigem_data()
+    {
+        QTest::addColumn<quint32>("semente");
+        for (quint32 s : {3u, 11u, 500u})
+            QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s;
+    }
+    void totaisComLinhasDeQualquerOrigem()
+    {
+        QFETCH(quint32, semente);
+        QRandomGenerator r(semente);
+        BancoTeste b;
+        const auto talvez = [&r](const QVariant &v) { return r.bounded(5) == 0 ? QVariant() : v; };
+        const auto dia = [&](int base) { return talvez(QDate(2024, 3, base).addDays(r.bounded(4))); };
+        const auto valor = [&r](int ate) { return QVariant(r.bounded(ate) / 100.0); };
+        const auto qualquer = [&](const char *tabela, const char *codigo) {
+            const auto l = b.linhas(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(codigo), QLatin1String(tabela)));
+            return l.isEmpty() ? QVariant() : l[int(r.bounded(l.size()))][0];
+        };
+        QStringList feitos;
+        for (int passo = 0; passo < 150; ++passo) {
+            const int tipo = int(r.bounded(9));
+            if (tipo == 0) {
+                const QVariant total = valor(10000);
+                // Settled: nothing, part, all or more than the total.
+                const QVariant recebido = talvez(QVariant(total.toDouble() * double(r.bounded(4)) / 2.0));
+                b.executar("INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, "
+                           "REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('V', ?, '2024-01-01', '10:00', ?, ?, ?)",
+                           {talvez(int(1 + r.bounded(3))), dia(1), total, recebido});
+            } else if (tipo == 1) {
+                const QVariant c = qualquer("RECEBER", "REC_CODIGO");
+                const char *colunas[] = {"REC_CLIENTE", "REC_DT_VENCIMENTO", "REC_VR_TOTAL", "REC_VR_RECEBIDO"};
+                const int k = int(r.bounded(4));
+                const QVariant v = k == 0 ? talvez(int(1 + r.bounded(3))) : k == 1 ? dia(1) : k == 2 ? valor(10000) : talvez(valor(10000));
+                b.executar(QStringLiteral("UPDATE RECEBER SET %1 = ? WHERE REC_CODIGO = ?").arg(QLatin1String(colunas[k])), {v, c});
+            } else if (tipo == 2) {
+                b.executar("DELETE FROM RECEBER WHERE REC_CODIGO = ?", {qualquer("RECEBER", "REC_CODIGO")});
+            } else if (tipo == 3) {
+                b.executar("INSERT INTO PAGAR (PAG_CONTA, PAG_DT_EMISSAO, PAG_HR_EMISSAO, PAG_DT_VENCIMENTO, PAG_VR_TOTAL, "
+                           "PAG_VR_PAGO) VALUES ('P', '2024-01-01', '10:00', ?, ?, ?)",
+                           {dia(1), talvez(valor(10000)), talvez(valor(10000))});
+            } else if (tipo == 4) {
+                const QVariant c = qualquer("PAGAR", "PAG_CODIGO");
+                const char *colunas[] = {"PAG_DT_VENCIMENTO", "PAG_VR_TOTAL", "PAG_VR_PAGO"};
+                const int k = int(r.bounded(3));
+                b.executar(QStringLiteral("UPDATE PAGAR SET %1 = ? WHERE PAG_CODIGO = ?").arg(QLatin1String(colunas[k])),
+                           {k == 0 ? dia(1) : talvez(valor(10000)), c});
+                if (r.bounded(4) == 0)
+                    b.executar("DELETE FROM PAGAR WHERE PAG_CODIGO = ?", {qualquer("PAGAR", "PAG_CODIGO")});
+            } else if (tipo == 5 || tipo == 6) {
+                b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_VCUSTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, "
+                           "CAIXA_PJUROS, CAIXA_VATUAL) VALUES ('C', ?, ?, ?, ?, ?, ?, 0)",
+                           {dia(10), talvez(valor(500)), talvez(valor(5000)), talvez(valor(5000)), talvez(valor(100)),
+                            talvez(valor(100))});
+            } else if (tipo == 7) {
+                const QVariant c = qualquer("CAIXA", "CAIXA_CODIGO");
+                const char *colunas[] = {"CAIXA_DATA", "CAIXA_VCUSTO", "CAIXA_ENTRADA", "CAIXA_SAIDA", "CAIXA_RJUROS",
+                                         "CAIXA_PJUROS", "CAIXA_VATUAL"};
+                const int k = int(r.bounded(7));
+                b.executar(QStringLiteral("UPDATE CAIXA SET %1 = ? WHERE CAIXA_CODIGO = ?").arg(QLatin1String(colunas[k])),
+                           {k == 0 ? dia(10) : talvez(valor(5000)), c});
+            } else {
+                // Often the day's last entry.
+                if (r.bounded(2))
+                    b.executar("DELETE FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MAX(CAIXA_CODIGO) FROM CAIXA)");
+                else
+                    b.executar("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?", {qualquer("CAIXA", "CAIXA_CODIGO")});
+            }
+            feitos << QString::number(tipo);
+            const QString totais = totaisErrados();
+            QVERIFY2(totais.isEmpty(), qPrintable(totais + QStringLiteral("\ndepois de: ") + feitos.join(", ")));
+        }
+        QVERIFY(b.escalar("SELECT COUNT(*) FROM CAIXA_DIAS").toInt() > 2);
+        QVERIFY(b.escalar("SELECT COUNT(*) FROM CONTAS_VENCIMENTOS").toInt() > 2);
+        const auto guardados = b.linhas("SELECT CD_DIA, CD_LANCAMENTOS, CD_LUCRO, CD_ULTIMO FROM CAIXA_DIAS ORDER BY 1");
+        uTotais::refazer();
+        QCOMPARE(totaisErrados(), QString());
+        QCOMPARE(b.linhas("SELECT CD_DIA, CD_LANCAMENTOS, CD_LUCRO, CD_ULTIMO FROM CAIXA_DIAS ORDER BY 1"), guardados);
     }
 
     // A recompute killed halfway: the delete and every balance it had rewritten are gone

@@ -3,6 +3,7 @@
 // window opens on it; opening it again changes nothing; a database of an earlier build
 // takes what it lacks; a newer or foreign one is refused untouched; a step that fails
 // puts the copy back.
+#include "contas/uTotais.h"
 #include "core/uBanco.h"
 #include "core/uConexao.h"
 #include "core/uGlobais.h"
@@ -149,6 +150,14 @@ private slots:
         QCOMPARE(meses[0][1].toInt(), 1);
         QCOMPARE(meses[1][0].toInt(), 201503);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 3);
+        // The totals the charts and notices read are built from the rows it held.
+        QCOMPARE(b.linhas("SELECT CD_DIA, CD_ENTRADA, CD_SAIDA FROM CAIXA_DIAS ORDER BY CD_DIA"),
+                 (QVector<QVariantList>{{QDate(2015, 1, 5), 500.0, 0.0}, {QDate(2015, 1, 20), 0.0, 50.0},
+                                        {QDate(2015, 3, 2), 10.0, 0.0}}));
+        QCOMPARE(b.linhas("SELECT CV_TABELA, CV_VENCIMENTO, CV_PARCELAS, CV_ABERTO FROM CONTAS_VENCIMENTOS ORDER BY 1"),
+                 (QVector<QVariantList>{{"PAGAR", QDate(2015, 2, 10), 1, 900.0}, {"RECEBER", QDate(2015, 2, 10), 1, 100.0}}));
+        QCOMPARE(b.escalar("SELECT SUM(RAC_ABERTO) FROM RECEBER_ABERTO_CLIENTE WHERE RAC_CLIENTE = 1").toDouble(), 100.0);
+        QVERIFY(uTotais::conferir().isEmpty());
 
         // Every window opens on it, with no error.
         b.pasta().copiarDesenhos();
@@ -204,7 +213,8 @@ private slots:
         QTest::newRow("banco de outro programa")
             << QStringList{"DROP TRIGGER CAIXA_MESES_AIU", "DROP TRIGGER CAIXA_CONTAS", "DROP TRIGGER CAIXA_BI",
                            "DROP TRIGGER CAIXA_ORIGEM_AD", "DROP PROCEDURE CAIXA_REFAZER_SALDOS",
-                           "DROP PROCEDURE CAIXA_PRIMEIRA_QUEBRA",
+                           "DROP PROCEDURE CAIXA_PRIMEIRA_QUEBRA", "DROP TRIGGER CAIXA_TOTAIS",
+                           "DROP PROCEDURE TOTAIS_REFAZER", "DROP PROCEDURE TOTAIS_CAIXA_DIA",
                            "DROP TABLE CAIXA", "DROP TABLE ESQUEMA_VERSAO"}
             << "não é um banco de dados deste programa";
     }
