@@ -260,35 +260,67 @@ void propor(QVector<TLinha> &linhas, const QString &conexaoPedida)
     // Oldest lines choose first, so a later import never takes a row from an earlier line.
     std::stable_sort(pendentes.begin(), pendentes.end(), [&](int a, int b) { return linhas[a].data < linhas[b].data; });
 
-    // Every cash row not yet reconciled around the period, read once, by movement.
+    // Every cash row not yet reconciled around the period, read once, by movement and day.
     struct Caixa { qlonglong codigo; QDate data; QString conta, documento; };
-    QHash<qint64, QVector<Caixa>> caixa;
+    QHash<QPair<qint64, qint64>, QVector<Caixa>> caixa;
     {
         TDataSet q(conexao, QStringLiteral("qExtratoCaixa"));
         q.setSQL(QStringLiteral("SELECT C.CAIXA_CODIGO, C.CAIXA_DATA, C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, COALESCE(C.CAIXA_ENTRADA, 0) "
                                 "+ COALESCE(C.CAIXA_RJUROS, 0) - COALESCE(C.CAIXA_SAIDA, 0) - COALESCE(C.CAIXA_PJUROS, 0) AS MOV "
                                 "FROM CAIXA C WHERE C.CAIXA_DATA BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM EXTRATO_LINHAS L "
-                                "WHERE L.EL_CAIXA = C.CAIXA_CODIGO)"),
+                                "WHERE L.EL_CAIXA = C.CAIXA_CODIGO) ORDER BY C.CAIXA_CODIGO"),
                  {menor.addDays(-kDiasCaixa), maior.addDays(kDiasCaixa)});
         q.open();
-        for (q.first(); !q.eof(); q.next())
-            caixa[centavos(q.field(QStringLiteral("MOV")))].append(
-                {q.field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), q.field(QStringLiteral("CAIXA_DATA")).toDate(),
-                 q.fieldTexto(QStringLiteral("CAIXA_CONTA")), q.fieldTexto(QStringLiteral("CAIXA_DOCUMENTO"))});
+        for (q.first(); !q.eof(); q.next()) {
+            const QDate dia = q.field(QStringLiteral("CAIXA_DATA")).toDate();
+            caixa[{centavos(q.field(QStringLiteral("MOV"))), dia.toJulianDay()}].append(
+                {q.field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), dia, q.fieldTexto(QStringLiteral("CAIXA_CONTA")),
+                 q.fieldTexto(QStringLiteral("CAIXA_DOCUMENTO"))});
+        }
         q.close();
     }
     QSet<qlonglong> caixaUsado;
+    // The nearest day first; on the same distance, a row whose document the line names.
+    const auto caixaDaLinha = [&](const TLinha &l, const QString &descricao) -> const Caixa * {
+        for (int k = 0; k <= kDiasCaixa; ++k) {
+            const Caixa *livre = nullptr;
+            for (const int lado : {-1, 1}) {
+                if (k == 0 && lado == 1)
+                    break;
+                const auto it = caixa.constFind({l.valor.centavos(), l.data.toJulianDay() + lado * k});
+                if (it == caixa.constEnd())
+                    continue;
+                for (const Caixa &c : *it) {
+                    if (caixaUsado.contains(c.codigo))
+                        continue;
+                    if (contemPalavras(descricao, normalizar(c.documento)))
+                        return &c;
+                    if (!livre)
+                        livre = &c;
+                }
+            }
+            if (livre)
+                return livre;
+        }
+        return nullptr;
+    };
 
-    // Open installments of one amount, read once per kind and amount.
-    struct Parcela { qlonglong codigo; QString documento, nome; QDate vencimento; };
-    QHash<QString, QVector<Parcela>> parcelas;
-    QSet<QString> parcelaUsada;
-    const auto abertas = [&](const TConta &c, TDinheiro valor) -> QVector<Parcela> & {
+    // Open installments of one amount, read once per kind and amount, by due date, with the
+    // words their document and counterparty name start with.
+    struct Parcela { qlonglong codigo; QString documento, nome, documentoN, nomeN; QDate vencimento; };
+    struct Grupo {
+        QVector<Parcela> v;   // dated ones first, by due date
+        int datadas = 0;
+        QHash<QString, QVector<int>> porPalavra;
+        QVector<bool> usada;
+    };
+    QHash<QString, Grupo> grupos;
+    const auto abertas = [&](const TConta &c, TDinheiro valor) -> Grupo & {
         const QString k = c.tabela + QString::number(valor.centavos());
-        auto it = parcelas.find(k);
-        if (it != parcelas.end())
+        auto it = grupos.find(k);
+        if (it != grupos.end())
             return *it;
-        QVector<Parcela> &v = parcelas[k];
+        Grupo &g = grupos[k];
         TDataSet q(conexao, QStringLiteral("qExtratoParcelas"));
         q.setSQL(QStringLiteral("SELECT P.%1 AS CODIGO, P.%2 AS DOCUMENTO, P.%3 AS VENCE, X.%4 AS NOME FROM %5 P LEFT JOIN %6 X ON "
                                 "X.%7 = P.%8 WHERE %9 = ?")
@@ -296,59 +328,82 @@ void propor(QVector<TLinha> &linhas, const QString &conexaoPedida)
                           c.cContraparteCodigo, c.cContraparte, abertoIndexado(c)),
                  {valor.paraBanco()});
         q.open();
-        for (q.first(); !q.eof(); q.next())
-            v.append({q.field(QStringLiteral("CODIGO")).toLongLong(), q.fieldTexto(QStringLiteral("DOCUMENTO")),
-                      q.fieldTexto(QStringLiteral("NOME")), q.field(QStringLiteral("VENCE")).toDate()});
+        for (q.first(); !q.eof(); q.next()) {
+            Parcela p{q.field(QStringLiteral("CODIGO")).toLongLong(), q.fieldTexto(QStringLiteral("DOCUMENTO")),
+                      q.fieldTexto(QStringLiteral("NOME")), {}, {}, q.field(QStringLiteral("VENCE")).toDate()};
+            p.documentoN = normalizar(p.documento);
+            p.nomeN = normalizar(p.nome);
+            g.v.append(p);
+        }
         q.close();
-        return v;
+        std::stable_sort(g.v.begin(), g.v.end(), [](const Parcela &a, const Parcela &b) {
+            if (a.vencimento.isValid() != b.vencimento.isValid())
+                return a.vencimento.isValid();
+            return a.vencimento < b.vencimento;
+        });
+        g.usada.fill(false, g.v.size());
+        for (int i = 0; i < g.v.size(); ++i) {
+            if (g.v[i].vencimento.isValid())
+                g.datadas = i + 1;
+            for (const QString &t : {g.v[i].documentoN, g.v[i].nomeN})
+                if (!t.isEmpty())
+                    g.porPalavra[t.section(QLatin1Char(' '), 0, 0)].append(i);
+        }
+        return g;
+    };
+    const auto parcelaDaLinha = [&](Grupo &g, const TLinha &l, const QString &descricao) -> int {
+        const auto distancia = [&](int i) {
+            return i < g.datadas ? qAbs(g.v[i].vencimento.daysTo(l.data)) : std::numeric_limits<qint64>::max();
+        };
+        // One whose document or counterparty the description names: the document counts more.
+        int melhor = -1, melhorPeso = 0;
+        for (const QString &palavra : descricao.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (int i : g.porPalavra.value(palavra)) {
+                if (g.usada[i])
+                    continue;
+                const int peso = (contemPalavras(descricao, g.v[i].documentoN) ? 2 : 0) + (contemPalavras(descricao, g.v[i].nomeN) ? 1 : 0);
+                if (peso > melhorPeso || (peso > 0 && peso == melhorPeso && distancia(i) < distancia(melhor))) {
+                    melhor = i;
+                    melhorPeso = peso;
+                }
+            }
+        }
+        if (melhor >= 0)
+            return melhor;
+        // Otherwise the nearest due date, from the line's date outwards.
+        int direita = int(std::lower_bound(g.v.begin(), g.v.begin() + g.datadas, l.data,
+                                           [](const Parcela &p, const QDate &d) { return p.vencimento < d; })
+                          - g.v.begin());
+        int esquerda = direita - 1;
+        while (esquerda >= 0 && g.usada[esquerda])
+            --esquerda;
+        while (direita < g.datadas && g.usada[direita])
+            ++direita;
+        if (esquerda >= 0 && (direita >= g.datadas || distancia(esquerda) <= distancia(direita)))
+            return esquerda;
+        if (direita < g.datadas)
+            return direita;
+        for (int i = g.datadas; i < g.v.size(); ++i)
+            if (!g.usada[i])
+                return i;
+        return -1;
     };
 
     for (int i : pendentes) {
         TLinha &l = linhas[i];
         const QString descricao = normalizar(l.descricao + QLatin1Char(' ') + l.documento);
-        const Caixa *melhor = nullptr;
-        for (const Caixa &c : caixa.value(l.valor.centavos())) {
-            if (caixaUsado.contains(c.codigo) || !c.data.isValid())
-                continue;
-            const qint64 dias = qAbs(c.data.daysTo(l.data));
-            if (dias > kDiasCaixa)
-                continue;
-            if (!melhor) {
-                melhor = &c;
-                continue;
-            }
-            const qint64 melhorDias = qAbs(melhor->data.daysTo(l.data));
-            const bool doc = contemPalavras(descricao, normalizar(c.documento));
-            const bool melhorDoc = contemPalavras(descricao, normalizar(melhor->documento));
-            if (dias < melhorDias || (dias == melhorDias && doc && !melhorDoc))
-                melhor = &c;
-        }
-        if (melhor) {
-            caixaUsado.insert(melhor->codigo);
-            l.proposta = {TProposta::Tipo::Caixa, melhor->codigo,
-                          textoCaixa(melhor->codigo, melhor->conta, melhor->documento, melhor->data)};
+        if (const Caixa *c = caixaDaLinha(l, descricao)) {
+            caixaUsado.insert(c->codigo);
+            l.proposta = {TProposta::Tipo::Caixa, c->codigo, textoCaixa(c->codigo, c->conta, c->documento, c->data)};
         } else if (!l.valor.isZero()) {
             const TConta &c = l.valor.positivo() ? contaReceber() : contaPagar();
-            const Parcela *escolhida = nullptr;
-            int escolhidaPeso = 0;
-            for (const Parcela &p : abertas(c, l.valor.positivo() ? l.valor : -l.valor)) {
-                if (parcelaUsada.contains(c.tabela + QString::number(p.codigo)))
-                    continue;
-                const int peso = (contemPalavras(descricao, normalizar(p.documento)) ? 2 : 0)
-                                 + (contemPalavras(descricao, normalizar(p.nome)) ? 1 : 0);
-                const auto distancia = [&](const Parcela &x) {
-                    return x.vencimento.isValid() ? qAbs(x.vencimento.daysTo(l.data)) : std::numeric_limits<qint64>::max();
-                };
-                if (!escolhida || peso > escolhidaPeso || (peso == escolhidaPeso && distancia(p) < distancia(*escolhida))) {
-                    escolhida = &p;
-                    escolhidaPeso = peso;
-                }
-            }
-            if (escolhida) {
-                parcelaUsada.insert(c.tabela + QString::number(escolhida->codigo));
+            Grupo &g = abertas(c, l.valor.positivo() ? l.valor : -l.valor);
+            const int p = parcelaDaLinha(g, l, descricao);
+            if (p >= 0) {
+                g.usada[p] = true;
+                const Parcela &x = g.v[p];
                 l.proposta = {c.sentido == TConta::Sentido::Entrada ? TProposta::Tipo::Receber : TProposta::Tipo::Pagar,
-                              escolhida->codigo,
-                              textoParcela(c, escolhida->codigo, escolhida->documento, escolhida->nome, escolhida->vencimento)};
+                              x.codigo, textoParcela(c, x.codigo, x.documento, x.nome, x.vencimento)};
             }
         }
         if (l.proposta.tipo != TProposta::Tipo::Nenhuma) {
