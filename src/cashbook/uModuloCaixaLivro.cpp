@@ -234,11 +234,8 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
 void TformModuloCaixaLivro::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado)
+    if (!controles::abrirNoMes(m_mostrado, datainicial, datafinal))
         return;
-    m_mostrado = true;
-    datainicial->setFocus();
-    controles::periodoDoMes(datainicial, datafinal);
     try {
         TDataSet *c = formBanco->qClientes, *f = formBanco->qFuncionarios, *cx = formBanco->qCaixa;
         c->close();

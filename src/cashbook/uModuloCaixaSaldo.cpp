@@ -97,11 +97,8 @@ bool TformModuloCaixaSaldo::totais()
 void TformModuloCaixaSaldo::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado)
+    if (!controles::abrirNoMes(m_mostrado, datainicial, datafinal))
         return;
-    m_mostrado = true;
-    datainicial->setFocus();
-    controles::periodoDoMes(datainicial, datafinal);
     // The totals shown are the month's: the label says so from the start.
     if (totais())
         status->setText(uCaixa::legendaPeriodo(datainicial->date(), datafinal->date()));

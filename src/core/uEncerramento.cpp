@@ -1,6 +1,5 @@
 #include "core/uEncerramento.h"
 
-#include "core/uInicial.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDebugLog.h"
 
@@ -18,6 +17,7 @@ namespace {
 
 int g_par[2] = {-1, -1};
 volatile sig_atomic_t g_pedidos = 0;
+std::function<void()> g_fecharJanela;
 
 void aoSinal(int sinal)
 {
@@ -49,15 +49,16 @@ void tomarSinais()
 void fecharPrograma()
 {
     debugLog(QStringLiteral("# Fim pedido de fora do programa (sinal): fechando a janela principal."));
-    if (formInicial)
-        formInicial->close();
+    if (g_fecharJanela)
+        g_fecharJanela();
     ambiente::encerrarPrograma();
 }
 
-void instalar()
+void instalar(std::function<void()> fecharJanelaPrincipal)
 {
     if (g_par[0] >= 0)
         return;
+    g_fecharJanela = std::move(fecharJanelaPrincipal);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_par) != 0) {
         g_par[0] = g_par[1] = -1;
         return;

@@ -35,7 +35,7 @@ const QStringList kIntervalos = {QStringLiteral("Anual"),      QStringLiteral("S
 const QStringList kEstados = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                               "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 
-QLineEdit *edit(QWidget *pai, const char *nome) { return TformProgramaGerador::novoCampo(pai, nome); }
+QLineEdit *edit(QWidget *pai, const char *nome) { return TformGeradorBase::novoCampo(pai, nome); }
 
 QLabel *rotulo(QWidget *pai, const QString &texto, const char *nome = nullptr)
 {
@@ -84,14 +84,14 @@ QString textoEstados()
         "RO=Rondônia\nRR=Roraima\nSC=Santa Catarina\nSP=São Paulo\nSE=Sergipe\nTO=Tocantins\n");
 }
 
-void avisar(QWidget *campo, const QString &texto) { TformProgramaGerador::avisar(campo, texto); }
+void avisar(QWidget *campo, const QString &texto) { TformGeradorBase::avisar(campo, texto); }
 
 } // namespace
 
-TformGeradorCarnes::TformGeradorCarnes(TformProgramaGerador *gerador, QWidget *pai) : QDialog(pai), m_gerador(gerador)
+TformGeradorCarnes::TformGeradorCarnes(TformGeradorBase *gerador, QWidget *pai) : QDialog(pai), m_gerador(gerador)
 {
     QGridLayout *lm = nullptr;
-    auto *raiz = TformProgramaGerador::montarJanela(this, "formGeradorCarnes",
+    auto *raiz = TformGeradorBase::montarJanela(this, "formGeradorCarnes",
                                                     QStringLiteral(".:: Carnês, Promissórias e Duplicatas ::."), kModelos,
                                                     &ed_modelo, &lm);
     QWidget *gModelo = ed_modelo->parentWidget();
@@ -111,7 +111,7 @@ TformGeradorCarnes::TformGeradorCarnes(TformProgramaGerador *gerador, QWidget *p
     // Payer.
     auto *gCliente = new QGroupBox(QStringLiteral("DADOS DO CLIENTE"), this);
     auto *lc = new QGridLayout(gCliente);
-    ed_nome = TformProgramaGerador::campoNomePagador(gCliente, [this](const QVariantMap &d) {
+    ed_nome = TformGeradorBase::campoNomePagador(gCliente, [this](const QVariantMap &d) {
         ed_doc_fin->setText(d.value(QStringLiteral("CLI_DOC_FIN")).toString());
         ed_logradouro->setText(d.value(QStringLiteral("CLI_LOGADOURO")).toString());
         ed_numero->setText(d.value(QStringLiteral("CLI_NUMERO")).toString());
@@ -194,13 +194,13 @@ TformGeradorCarnes::TformGeradorCarnes(TformProgramaGerador *gerador, QWidget *p
     lb->addWidget(checkEditar, 1, 4);
     raiz->addWidget(gCarne);
 
-    bntConfirmar = TformProgramaGerador::botaoConfirmar(this, kCaptionConfirmar);
+    bntConfirmar = TformGeradorBase::botaoConfirmar(this, kCaptionConfirmar);
     raiz->addWidget(bntConfirmar);
 
     // Field behaviour: colours, Enter as Tab, upper case except the IE.
     for (QLineEdit *e : {ed_av1, ed_av2, ed_logradouro, ed_numero, ed_complemento, ed_bairro, ed_cep, ed_cidade,
                          ed_documento})
-        TformProgramaGerador::maiusculas(e);
+        TformGeradorBase::maiusculas(e);
     comportamentoCampo::campos({ed_av1, ed_av2, ed_id, ed_logradouro, ed_numero, ed_complemento, ed_bairro, ed_cep,
                                 ed_cidade, ed_estado, ed_documento, ed_parcelas, vencimento, ed_modelo, checkEditar});
     comportamentoCampo::campoDocumento(ed_doc_fin, comportamentoCampo::VarianteDocumento::ColunaPrimeiro, lb_status_doc_fin);
@@ -216,7 +216,7 @@ TformGeradorCarnes::TformGeradorCarnes(TformProgramaGerador *gerador, QWidget *p
     connect(ed_parcelas, &QLineEdit::textChanged, this, [this] { atualizarPrevia(); });
     connect(ed_valor_total, &QLineEdit::textChanged, this, [this] { atualizarPrevia(); });
     connect(intervalos, &QButtonGroup::idClicked, this,
-            [](int id) { TformProgramaGerador::gravarEscolha(kSecao, QStringLiteral("Intervalo"), id); });
+            [](int id) { TformGeradorBase::gravarEscolha(kSecao, QStringLiteral("Intervalo"), id); });
     connect(bntConfirmar, &QPushButton::clicked, this, [this] { bntConfirmarClick(); });
 }
 
@@ -231,7 +231,7 @@ void TformGeradorCarnes::showEvent(QShowEvent *e)
 
 void TformGeradorCarnes::hideEvent(QHideEvent *e)
 {
-    TformProgramaGerador::gravarEscolha(kSecao, QStringLiteral("modelo_selecionado"), ed_modelo->currentIndex());
+    TformGeradorBase::gravarEscolha(kSecao, QStringLiteral("modelo_selecionado"), ed_modelo->currentIndex());
     QDialog::hideEvent(e);
 }
 
@@ -252,10 +252,10 @@ void TformGeradorCarnes::abrir()
     ed_parcelas->setText(QStringLiteral("0"));
     ed_valor_total->setText(QStringLiteral("0"));
     ed_valor_parcela->setText(QStringLiteral("0"));
-    const int modelo = TformProgramaGerador::lerEscolha(kSecao, QStringLiteral("modelo_selecionado"), 0);
+    const int modelo = TformGeradorBase::lerEscolha(kSecao, QStringLiteral("modelo_selecionado"), 0);
     if (modelo >= 0 && modelo < kModelos.size())
         ed_modelo->setCurrentIndex(modelo);
-    const int intervalo = TformProgramaGerador::lerEscolha(kSecao, QStringLiteral("Intervalo"), 4);
+    const int intervalo = TformGeradorBase::lerEscolha(kSecao, QStringLiteral("Intervalo"), 4);
     if (intervalos->button(intervalo))
         intervalos->button(intervalo)->setChecked(true);
     aplicarModelo();
@@ -287,7 +287,7 @@ void TformGeradorCarnes::atualizarPrevia()
     const TDinheiro total = funcaoMoeda::moedaParaDinheiro(tt, &okT);
     if (!okP || !okT || n <= 0)
         return;
-    ed_valor_parcela->setText(QStringLiteral("R$ ") + funcaoMoeda::valorParaTextoAgrupado(TformProgramaGerador::valorParcela(total, n)));
+    ed_valor_parcela->setText(QStringLiteral("R$ ") + funcaoMoeda::valorParaTextoAgrupado(TformGeradorBase::valorParcela(total, n)));
 }
 
 QDate TformGeradorCarnes::vencimentoParcela(const QDate &primeiro, int intervalo, int i)
@@ -342,14 +342,14 @@ void TformGeradorCarnes::bntConfirmarClick()
         return avisar(ed_parcelas, QStringLiteral("Informe a quantidade de parcelas!"));
     // Read before anything is replaced: a bad total must not cost the last booklet.
     TDinheiro total;
-    if (!TformProgramaGerador::lerValor(ed_valor_total, QStringLiteral("Valor Total"), total))
+    if (!TformGeradorBase::lerValor(ed_valor_total, QStringLiteral("Valor Total"), total))
         return;
     if (!total.positivo())
         return avisar(ed_valor_total, QStringLiteral("Informe o valor total!"));
-    const TDinheiro parcela = TformProgramaGerador::valorParcela(total, n);
+    const TDinheiro parcela = TformGeradorBase::valorParcela(total, n);
     if (!parcela.cabeNaColuna())
         return avisar(ed_valor_total, funcaoMoeda::mensagemLimite(QStringLiteral("Valor da Parcela")));
-    if (!TformProgramaGerador::parcelaValida(parcela))
+    if (!TformGeradorBase::parcelaValida(parcela))
         return avisar(ed_valor_total, QStringLiteral("Com este valor total e esta quantidade de parcelas, cada parcela "
                                                      "ficaria em R$ 0,00. Aumente o valor total ou diminua a quantidade "
                                                      "de parcelas."));
@@ -366,18 +366,18 @@ void TformGeradorCarnes::bntConfirmarClick()
         executarModal(&editar);
     }
     const int modelo = ed_modelo->currentIndex();
-    m_gerador->imprimir(modelo == 1   ? TformProgramaGerador::arqPromissoria
-                        : modelo == 2 ? TformProgramaGerador::arqDuplicata
-                                      : TformProgramaGerador::arqCarne01);
+    m_gerador->imprimir(modelo == 1   ? TformGeradorBase::arqPromissoria
+                        : modelo == 2 ? TformGeradorBase::arqDuplicata
+                                      : TformGeradorBase::arqCarne01);
 }
 
 bool TformGeradorCarnes::gerarParcelas(TDinheiro valor)
 {
     const int n = ed_parcelas->text().toInt();
     const QString extenso = funcaoMoedaExtenso::valorPorExtenso(valor.reais());
-    QVector<TformProgramaGerador::Parcela> lista;
+    QVector<TformGeradorBase::Parcela> lista;
     for (int i = 1; i <= n; ++i) {
-        TformProgramaGerador::Parcela p;
+        TformGeradorBase::Parcela p;
         p.parcela = QStringLiteral("%1/%2").arg(i).arg(ed_parcelas->text());
         p.documento = ed_documento->text().trimmed();
         p.vencimento = vencimentoParcela(vencimento->date(), intervalos->checkedId(), i);
@@ -398,7 +398,7 @@ bool TformGeradorCarnes::gerarParcelas(TDinheiro valor)
 
 // ---------------------------------------------------------------- editing before printing
 
-TformGeradorCarnesEditar::TformGeradorCarnesEditar(TformProgramaGerador *gerador, QWidget *pai)
+TformGeradorCarnesEditar::TformGeradorCarnesEditar(TformGeradorBase *gerador, QWidget *pai)
     : QDialog(pai), m_gerador(gerador)
 {
     setObjectName(QStringLiteral("formGeradorCarnesEditar"));
@@ -509,18 +509,18 @@ void TformGeradorCarnesEditar::mostrarLinha()
 
 void TformGeradorCarnesEditar::bntFinalizarClick()
 {
-    QVector<TformProgramaGerador::Parcela> lista = m_parcelas;
+    QVector<TformGeradorBase::Parcela> lista = m_parcelas;
     for (int i = 0; i < lista.size(); ++i) {
         auto &p = lista[i];
         // The row's amount is read from the field that shows it, as every money field is read.
         DBGrid1->setCurrentCell(i, 2);
         mostrarLinha();
         TDinheiro v;
-        if (!TformProgramaGerador::lerValor(ed_vr_total, QStringLiteral("Vr. Total"), v))
+        if (!TformGeradorBase::lerValor(ed_vr_total, QStringLiteral("Vr. Total"), v))
             return;
         const QDate d = QDate::fromString(DBGrid1->item(i, 1)->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
         // A corrected row that cannot be read would print something nobody typed.
-        if (!d.isValid() || !TformProgramaGerador::parcelaValida(v)) {
+        if (!d.isValid() || !TformGeradorBase::parcelaValida(v)) {
             mensagem::aviso(globais::tituloMensagemSimples(),
                             QStringLiteral("Verifique a parcela %1: informe uma data (dd/mm/aaaa) e um valor maior que zero.")
                                 .arg(p.parcela));

@@ -2,7 +2,7 @@
 // Carnês, promissory notes and trade bills of the booklet generator: the total
 // split into installments rounded to R$ 0,05 with due dates and amounts in
 // words, optionally corrected by hand, then printed from the chosen model.
-#include "documents/uProgramaGerador.h"
+#include "documents/uGeradorBase.h"
 
 #include <QDialog>
 
@@ -20,7 +20,7 @@ class TformGeradorCarnes : public QDialog
 {
     Q_OBJECT
 public:
-    TformGeradorCarnes(TformProgramaGerador *gerador, QWidget *pai = nullptr);
+    TformGeradorCarnes(TformGeradorBase *gerador, QWidget *pai = nullptr);
 
     QComboBox *ed_modelo, *ed_nome, *ed_estado;
     QLineEdit *ed_av1, *ed_av2, *ed_id, *ed_doc_fin, *ed_logradouro, *ed_numero, *ed_complemento, *ed_bairro, *ed_cep,
@@ -47,7 +47,7 @@ private:
     bool gerarParcelas(TDinheiro valor);
     QVariantMap dadosPagador() const;
 
-    TformProgramaGerador *m_gerador;
+    TformGeradorBase *m_gerador;
     bool m_aberta = false;
 };
 
@@ -55,7 +55,7 @@ class TformGeradorCarnesEditar : public QDialog
 {
     Q_OBJECT
 public:
-    TformGeradorCarnesEditar(TformProgramaGerador *gerador, QWidget *pai = nullptr);
+    TformGeradorCarnesEditar(TformGeradorBase *gerador, QWidget *pai = nullptr);
 
     QTableWidget *DBGrid1;
     QLineEdit *ed_dt_vencimento, *ed_vr_total;
@@ -66,6 +66,6 @@ private:
     void mostrarLinha();
     void bntFinalizarClick();
 
-    TformProgramaGerador *m_gerador;
-    QVector<TformProgramaGerador::Parcela> m_parcelas;
+    TformGeradorBase *m_gerador;
+    QVector<TformGeradorBase::Parcela> m_parcelas;
 };

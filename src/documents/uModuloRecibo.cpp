@@ -24,15 +24,15 @@ const QColor kAmarelo(255, 255, 193);
 
 QLabel *rotulo(QWidget *pai, const QString &texto) { return new QLabel(texto, pai); }
 
-QLineEdit *edit(QWidget *pai, const char *nome) { return TformProgramaGerador::novoCampo(pai, nome); }
-void avisar(QWidget *campo, const QString &texto) { TformProgramaGerador::avisar(campo, texto); }
+QLineEdit *edit(QWidget *pai, const char *nome) { return TformGeradorBase::novoCampo(pai, nome); }
+void avisar(QWidget *campo, const QString &texto) { TformGeradorBase::avisar(campo, texto); }
 
 } // namespace
 
-TformModuloRecibo::TformModuloRecibo(TformProgramaGerador *gerador, QWidget *pai) : QDialog(pai), m_gerador(gerador)
+TformModuloRecibo::TformModuloRecibo(TformGeradorBase *gerador, QWidget *pai) : QDialog(pai), m_gerador(gerador)
 {
     QGridLayout *lm = nullptr;
-    auto *raiz = TformProgramaGerador::montarJanela(this, "formModuloRecibo", QStringLiteral(".:: Recibo de Pagamento ::."),
+    auto *raiz = TformGeradorBase::montarJanela(this, "formModuloRecibo", QStringLiteral(".:: Recibo de Pagamento ::."),
                                                     {QStringLiteral("Modelo 01"), QStringLiteral("Modelo 02")}, &ed_modelo, &lm);
     lm->addWidget(rotulo(ed_modelo->parentWidget(), QStringLiteral("Modelo")), 0, 0);
     lm->addWidget(ed_modelo, 1, 0);
@@ -40,14 +40,14 @@ TformModuloRecibo::TformModuloRecibo(TformProgramaGerador *gerador, QWidget *pai
 
     auto *gCliente = new QGroupBox(QStringLiteral("DADOS DO CLIENTE"), this);
     auto *lc = new QGridLayout(gCliente);
-    ed_nome = TformProgramaGerador::campoNomePagador(gCliente, [this](const QVariantMap &d) {
+    ed_nome = TformGeradorBase::campoNomePagador(gCliente, [this](const QVariantMap &d) {
         m_pagador = d;
         ed_doc_fin->setText(d.value(QStringLiteral("CLI_DOC_FIN")).toString());
     });
     ed_nome->setMinimumWidth(380);
     connect(ed_nome, &QComboBox::editTextChanged, this, [this] { m_pagador.clear(); });
     ed_doc_fin = edit(gCliente, "ed_doc_fin");
-    TformProgramaGerador::maiusculas(ed_doc_fin);
+    TformGeradorBase::maiusculas(ed_doc_fin);
     lb_status_doc_fin = new QLabel(QStringLiteral("."), gCliente);
     lb_status_doc_fin->setObjectName(QStringLiteral("lb_status_doc_fin"));
     lc->addWidget(rotulo(gCliente, QStringLiteral("Nome do Cliente")), 0, 0);
@@ -90,7 +90,7 @@ TformModuloRecibo::TformModuloRecibo(TformProgramaGerador *gerador, QWidget *pai
     lf->setColumnMinimumWidth(1, 300);
     raiz->addWidget(gFin);
 
-    bntConfirmar = TformProgramaGerador::botaoConfirmar(this, QStringLiteral("CONFIRMAR E IMPRIMIR RECIBO"));
+    bntConfirmar = TformGeradorBase::botaoConfirmar(this, QStringLiteral("CONFIRMAR E IMPRIMIR RECIBO"));
     raiz->addWidget(bntConfirmar);
 
     comportamentoCampo::campo(ed_doc_fin);
@@ -127,13 +127,13 @@ void TformModuloRecibo::showEvent(QShowEvent *e)
 void TformModuloRecibo::hideEvent(QHideEvent *e)
 {
     // Nothing is stored before a confirmation, so closing leaves no receipt behind.
-    TformProgramaGerador::gravarEscolha(kSecao, kChave, ed_modelo->currentIndex());
+    TformGeradorBase::gravarEscolha(kSecao, kChave, ed_modelo->currentIndex());
     QDialog::hideEvent(e);
 }
 
 void TformModuloRecibo::abrir()
 {
-    const int modelo = TformProgramaGerador::lerEscolha(kSecao, kChave, 0);
+    const int modelo = TformGeradorBase::lerEscolha(kSecao, kChave, 0);
     if (modelo >= 0 && modelo < ed_modelo->count())
         ed_modelo->setCurrentIndex(modelo);
     ed_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -184,7 +184,7 @@ void TformModuloRecibo::bntConfirmarClick()
     if (ed_valor->text().isEmpty() || ed_valor->text() == QLatin1String("0"))
         return avisar(ed_valor, QStringLiteral("Informe o valor do recibo"));
     TDinheiro valor;
-    if (!TformProgramaGerador::lerValor(ed_valor, QStringLiteral("Valor do Recibo"), valor))
+    if (!TformGeradorBase::lerValor(ed_valor, QStringLiteral("Valor do Recibo"), valor))
         return;
     if (!valor.positivo())
         return avisar(ed_valor, QStringLiteral("Informe o valor do recibo"));
@@ -201,7 +201,7 @@ void TformModuloRecibo::bntConfirmarClick()
     try {
         QVariantMap p = m_gerador->pagador();
         // The payer's own data of the last document are not carried over to this one.
-        for (const QString &c : TformProgramaGerador::colunasPagador)
+        for (const QString &c : TformGeradorBase::colunasPagador)
             if (c != QLatin1String("CLI_CIDADE") && c != QLatin1String("CLI_ESTADO") && c != QLatin1String("CLI_DOC_ID"))
                 p.remove(c);
         for (auto it = m_pagador.cbegin(); it != m_pagador.cend(); ++it)
@@ -221,6 +221,6 @@ void TformModuloRecibo::bntConfirmarClick()
         return;
     }
     DBEdit9->setText(m_recibo.extenso);
-    m_gerador->imprimir(ed_modelo->currentIndex() == 1 ? TformProgramaGerador::arqRecibo02 : TformProgramaGerador::arqRecibo01,
+    m_gerador->imprimir(ed_modelo->currentIndex() == 1 ? TformGeradorBase::arqRecibo02 : TformGeradorBase::arqRecibo01,
                         m_recibo.codigo);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Payment receipts of the booklet generator: numbered, stored in the generator's
 // file, the amount written out in words as it is typed, printed from one of two models.
-#include "documents/uProgramaGerador.h"
+#include "documents/uGeradorBase.h"
 
 #include <QDialog>
 
@@ -15,7 +15,7 @@ class TformModuloRecibo : public QDialog
 {
     Q_OBJECT
 public:
-    TformModuloRecibo(TformProgramaGerador *gerador, QWidget *pai = nullptr);
+    TformModuloRecibo(TformGeradorBase *gerador, QWidget *pai = nullptr);
 
     QComboBox *ed_modelo, *ed_nome;
     QLineEdit *ed_doc_fin, *ed_valor, *DBEdit9, *ed_data, *ed_referente, *ed_numero;
@@ -24,7 +24,7 @@ public:
     QPushButton *bntConfirmar;
 
     // The receipt as stored by the last confirmation (codigo 0 before it).
-    const TformProgramaGerador::Recibo &recibo() const { return m_recibo; }
+    const TformGeradorBase::Recibo &recibo() const { return m_recibo; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -37,8 +37,8 @@ private:
     void ChecaManualClick();
     void bntConfirmarClick();
 
-    TformProgramaGerador *m_gerador;
-    TformProgramaGerador::Recibo m_recibo;
+    TformGeradorBase *m_gerador;
+    TformGeradorBase::Recibo m_recibo;
     bool m_aberta = false;
     QVariantMap m_pagador;   // what the payer look-up found, until the name changes
 };

@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QGridLayout>
+#include <QLabel>
 #include <QElapsedTimer>
 
 namespace uParcelasComum {
@@ -108,6 +110,32 @@ QString textoFalha(const QString &frase, const QString &erroBanco, const QString
     if (!erroBanco.isEmpty())
         return controles::textoErro(frase, erroBanco);
     return recusa.isEmpty() ? frase : recusa;
+}
+
+int montarCabecalho(QWidget *janela, QGridLayout *g, const QVector<TLinhaCabecalho> &linhas, QWidget *obs)
+{
+    auto rotulo = [janela](const char *texto) { return new QLabel(QString::fromUtf8(texto), janela); };
+    int linha = 0, largura = 0;
+    for (const TLinhaCabecalho &l : linhas) {
+        int coluna = 0;
+        for (const TCampoCabecalho &c : l.campos) {
+            g->addWidget(rotulo(c.rotulo), linha, coluna, 1, c.largura);
+            coluna += c.largura;
+        }
+        coluna = 0;
+        for (const TCampoCabecalho &c : l.campos) {
+            g->addWidget(c.campo, linha + 1, coluna, 1, c.largura);
+            coluna += c.largura;
+        }
+        if (l.imagem)
+            g->addWidget(l.imagem, linha + 1, coluna);
+        if (&l == &linhas.first())
+            largura = coluna;
+        linha += 2;
+    }
+    g->addWidget(rotulo("Observação/Descrição/Motivo:"), linha, 0, 1, largura);
+    g->addWidget(obs, linha + 1, 0, 1, largura + 1);
+    return linha + 2;
 }
 
 } // namespace uParcelasComum

@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <optional>
 
 #include "core/uPesquisas.h"
 
 class QComboBox;
 class QDate;
+class QGridLayout;
 class QWidget;
 class TDataSet;
 class TDataSource;
@@ -45,6 +47,22 @@ void colorirParcelas(const TConta &c, TGridModel *modelo);
 
 // Opens the counterparty's search in pick mode; the code and name picked, or nothing.
 std::optional<uPesquisas::Escolha> escolherContraparte(const TConta &c, QWidget *pai);
+
+// The header of the installment windows (editing one row, planning a sale): rows of
+// captions over their fields, laid the same way; the two differ only in these rows.
+struct TCampoCabecalho {
+    const char *rotulo;
+    QWidget *campo;
+    int largura = 1;   // grid columns
+};
+struct TLinhaCabecalho {
+    QVector<TCampoCabecalho> campos;   // none: the row keeps its place, empty
+    QWidget *imagem = nullptr;         // a search picture after the fields
+};
+// Lays the rows into `g` from its top, two grid rows each, then the observation under
+// "Observação/Descrição/Motivo:" as wide as the first row and the pictures beside it.
+// Captions belong to `janela`. Returns the next free grid row.
+int montarCabecalho(QWidget *janela, QGridLayout *g, const QVector<TLinhaCabecalho> &linhas, QWidget *obs);
 
 // "Desculpe-nos! ..." with the engine's message, or the refusal as it is.
 QString textoFalha(const QString &frase, const QString &erroBanco, const QString &recusa);

@@ -89,50 +89,28 @@ TParcelasEditar::TParcelasEditar(const TConta &conta, const TEditarTextos &t, QW
     valor_quitado->installEventFilter(this);
 
     auto *g = new QGridLayout(this);
-    auto rot = [this](const char *texto) { return new QLabel(QString::fromUtf8(texto), this); };
-    g->addWidget(rot("Conta"), 0, 0, 1, 2);
-    g->addWidget(rot("Parc."), 0, 2);
-    g->addWidget(rot("Documento"), 0, 3);
-    g->addWidget(ed_conta, 1, 0, 1, 2);
-    g->addWidget(ed_parcela, 1, 2);
-    g->addWidget(ed_documento, 1, 3);
-    g->addWidget(rot(t.rotuloCodigo), 2, 0);
-    g->addWidget(rot(t.rotuloNome), 2, 1, 1, 3);
-    g->addWidget(ed_codigo_contraparte, 3, 0);
-    g->addWidget(ed_nome_contraparte, 3, 1, 1, 3);
-    g->addWidget(Image1, 3, 4);
-    g->addWidget(rot("Dt. Emissão"), 4, 0);
-    g->addWidget(rot("Hr. Emissão"), 4, 1);
-    g->addWidget(rot("Dt. Vencimento"), 4, 2);
-    g->addWidget(rot(t.rotuloDtQuitacao), 4, 3);
-    g->addWidget(rot(t.rotuloHrQuitacao), 4, 4);
-    g->addWidget(ed_dt_emissao, 5, 0);
-    g->addWidget(ed_hr_emissao, 5, 1);
-    g->addWidget(ed_dt_vencimento, 5, 2);
-    g->addWidget(ed_dt_quitacao, 5, 3);
-    g->addWidget(ed_hr_quitacao, 5, 4);
-    g->addWidget(rot(t.rotuloCusto), 6, 0);
-    g->addWidget(rot(t.rotuloTotal), 6, 1);
-    g->addWidget(rot(t.rotuloQuitado), 6, 2);
-    g->addWidget(ed_valor_custo, 7, 0);
-    g->addWidget(ed_valor_total, 7, 1);
-    g->addWidget(valor_quitado, 7, 2);
-    if (conta.temComissao) {
-        g->addWidget(rot("Comissão"), 6, 3);
-        g->addWidget(ed_vr_comissao, 7, 3);
-        g->addWidget(rot("Funcionario"), 8, 0);
-        g->addWidget(rot("Nome do Funcionario"), 8, 1, 1, 3);
-        g->addWidget(ed_funcionario_codigo, 9, 0);
-        g->addWidget(ed_funcionario_nome, 9, 1, 1, 3);
-        g->addWidget(Image2, 9, 4);
-    }
-    g->addWidget(rot("Observação/Descrição/Motivo:"), 10, 0, 1, 4);
-    g->addWidget(ed_obs, 11, 0, 1, 5);
+    using uParcelasComum::TLinhaCabecalho;
+    const TLinhaCabecalho funcionario =
+        conta.temComissao ? TLinhaCabecalho{{{"Funcionario", ed_funcionario_codigo}, {"Nome do Funcionario", ed_funcionario_nome, 3}}, Image2}
+                          : TLinhaCabecalho{};
+    QVector<uParcelasComum::TCampoCabecalho> quantias{
+        {t.rotuloCusto, ed_valor_custo}, {t.rotuloTotal, ed_valor_total}, {t.rotuloQuitado, valor_quitado}};
+    if (conta.temComissao)
+        quantias.append({"Comissão", ed_vr_comissao});
+    const int linha = uParcelasComum::montarCabecalho(
+        this, g,
+        {{{{"Conta", ed_conta, 2}, {"Parc.", ed_parcela}, {"Documento", ed_documento}}},
+         {{{t.rotuloCodigo, ed_codigo_contraparte}, {t.rotuloNome, ed_nome_contraparte, 3}}, Image1},
+         {{{"Dt. Emissão", ed_dt_emissao}, {"Hr. Emissão", ed_hr_emissao}, {"Dt. Vencimento", ed_dt_vencimento},
+           {t.rotuloDtQuitacao, ed_dt_quitacao}, {t.rotuloHrQuitacao, ed_hr_quitacao}}},
+         {quantias},
+         funcionario},
+        ed_obs);
     auto *b = new QHBoxLayout;
     b->addStretch();
     b->addWidget(bntConfirmar);
     b->addWidget(bntCancelar);
-    g->addLayout(b, 12, 0, 1, 5);
+    g->addLayout(b, linha, 0, 1, 5);
 
     TDataSet *r = m_q;
     TVinculo::vincular(ed_conta, r, conta.cConta);

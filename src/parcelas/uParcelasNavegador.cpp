@@ -232,11 +232,8 @@ QString TParcelasNavegador::sqlStatus(const QString &valor) const
 void TParcelasNavegador::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (m_mostrado)
+    if (!controles::abrirNoMes(m_mostrado, datainicial, datafinal))
         return;
-    m_mostrado = true;
-    datainicial->setFocus();
-    controles::periodoDoMes(datainicial, datafinal);
     // A missing or unknown choice lists every installment.
     QString sql = sqlStatus(uConfiguracoes::consultarInline(QString::fromLatin1(m_textos.chaveInicial)));
     if (sql.isEmpty())

@@ -103,38 +103,28 @@ TParcelasPlanejar::TParcelasPlanejar(const TConta &conta, const TPlanejarTextos 
         b->setAutoDefault(false);
 
     auto *g = new QGridLayout(this);
-    auto rotulo = [this](const char *texto) { return new QLabel(QString::fromUtf8(texto), this); };
-    g->addWidget(rotulo("Conta"), 0, 0, 1, 2);
-    g->addWidget(rotulo("Documento"), 0, 2);
-    g->addWidget(ed_conta, 1, 0, 1, 2);
-    g->addWidget(ed_documento, 1, 2);
-    g->addWidget(rotulo(t.rotuloCodigo), 2, 0);
-    g->addWidget(rotulo(t.rotuloNome), 2, 1, 1, 2);
-    g->addWidget(ed_codigo_contraparte, 3, 0);
-    g->addWidget(ed_nome_contraparte, 3, 1, 1, 2);
-    g->addWidget(ImageContraparte, 3, 3);
-    g->addWidget(rotulo("Vr. de Custo"), 4, 0);
-    g->addWidget(rotulo("Vr. Total"), 4, 1);
-    g->addWidget(ed_valor_custo, 5, 0);
-    g->addWidget(ed_valor_total, 5, 1);
-    if (conta.temComissao) {
-        g->addWidget(rotulo("Comissão"), 4, 2);
-        g->addWidget(ed_vr_comissao, 5, 2);
-        g->addWidget(rotulo("Funcionario"), 6, 0);
-        g->addWidget(rotulo("Nome do Funcionario"), 6, 1, 1, 2);
-        g->addWidget(ed_funcionario_codigo, 7, 0);
-        g->addWidget(ed_funcionario_nome, 7, 1, 1, 2);
-        g->addWidget(ImageFuncionario, 7, 3);
-    }
-    g->addWidget(rotulo("Observação/Descrição/Motivo:"), 8, 0, 1, 3);
-    g->addWidget(ed_obs, 9, 0, 1, 4);
-    g->addWidget(grupo_parcelado, 10, 0, 1, 4);
-    g->addWidget(DBGrid1, 11, 0, 1, 4);
+    using uParcelasComum::TLinhaCabecalho;
+    const TLinhaCabecalho funcionario =
+        conta.temComissao
+            ? TLinhaCabecalho{{{"Funcionario", ed_funcionario_codigo}, {"Nome do Funcionario", ed_funcionario_nome, 2}}, ImageFuncionario}
+            : TLinhaCabecalho{};
+    QVector<uParcelasComum::TCampoCabecalho> quantias{{"Vr. de Custo", ed_valor_custo}, {"Vr. Total", ed_valor_total}};
+    if (conta.temComissao)
+        quantias.append({"Comissão", ed_vr_comissao});
+    const int linha = uParcelasComum::montarCabecalho(
+        this, g,
+        {{{{"Conta", ed_conta, 2}, {"Documento", ed_documento}}},
+         {{{t.rotuloCodigo, ed_codigo_contraparte}, {t.rotuloNome, ed_nome_contraparte, 2}}, ImageContraparte},
+         {quantias},
+         funcionario},
+        ed_obs);
+    g->addWidget(grupo_parcelado, linha, 0, 1, 4);
+    g->addWidget(DBGrid1, linha + 1, 0, 1, 4);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(bntConfirmar);
     botoes->addWidget(bntCancelar);
-    g->addLayout(botoes, 12, 0, 1, 4);
+    g->addLayout(botoes, linha + 2, 0, 1, 4);
     resize(720, 620);
 
     controles::maiusculas(ed_conta);

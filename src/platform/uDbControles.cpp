@@ -77,6 +77,16 @@ void periodoDoMes(QDateEdit *inicial, QDateEdit *final)
     final->setDate(hoje);
 }
 
+bool abrirNoMes(bool &mostrado, QDateEdit *inicial, QDateEdit *final)
+{
+    if (mostrado)
+        return false;
+    mostrado = true;
+    inicial->setFocus();
+    periodoDoMes(inicial, final);
+    return true;
+}
+
 QGroupBox *grupoPesquisa(QWidget *pai, const QString &titulo, const char *nomeEdit, const QString &dica, QLineEdit **edit,
                          const char *nomeBotao, QPushButton **botao)
 {

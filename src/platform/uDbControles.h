@@ -40,6 +40,10 @@ QGroupBox *grupoDatas(QWidget *pai, const QString &titulo, QDateEdit **inicial, 
                       std::initializer_list<BotaoGrupo> botoes);
 // The period the browsers open on: the first day of this month to today.
 void periodoDoMes(QDateEdit *inicial, QDateEdit *final);
+// The first show of a window that filters between dates: the start date focused and
+// the month set (periodoDoMes). True only that first time (`mostrado` is then set), when
+// the window loads what it shows; a later show changes nothing.
+bool abrirNoMes(bool &mostrado, QDateEdit *inicial, QDateEdit *final);
 // A group with a search edit (hint shown inside and as tooltip) and its "Pesquisar" button.
 QGroupBox *grupoPesquisa(QWidget *pai, const QString &titulo, const char *nomeEdit, const QString &dica, QLineEdit **edit,
                          const char *nomeBotao, QPushButton **botao);

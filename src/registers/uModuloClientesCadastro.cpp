@@ -20,55 +20,23 @@ namespace cc = comportamentoCampo;
 
 cadastro::TConfigCadastro TformModuloClientesCadastro::configuracao()
 {
-    TConfigCadastro c;
-    c.ds = formBanco->qClientes;
-    c.titulo = QStringLiteral(".:: TQ Zidevore Riradizazi :: Cadastro de Clientes ::.");
-    c.colunaCodigo = QStringLiteral("CLI_CODIGO");
-    c.colunaNome = QStringLiteral("CLI_NOME");
-    c.colunaCadastro = QStringLiteral("CLI_CADASTRO");
-    c.colunaAlteracao = QStringLiteral("CLI_ALTERACAO");
-    c.colunaStatus = QStringLiteral("CLI_STATUS");
-    c.tabelaNomeRepetido = QStringLiteral("CLIENTES");
-    c.avisoNomeVazio = QStringLiteral("Informe ao menos o campo \"Nome / Razão Social\".");
-    c.salvo = QStringLiteral("Cliente salvo com sucesso!");
-    c.erroSalvar = QStringLiteral("Erro ao salvar cadastro.");
-    c.erroSalvarNovo = QStringLiteral("Erro ao salvar cadastro");
-    c.erroNovo = QStringLiteral("Erro ao incluir novo cliente.");
-    return c;
+    return cadastro::configuracao(TPessoa::cliente, formBanco->qClientes);
 }
 
-TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai) : TformCadastroBase(configuracao(), pai)
+TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai)
+    : TformCadastroPessoa(TPessoa::cliente, formBanco->qClientes, pai)
 {
     setObjectName(QStringLiteral("formModuloClientesCadastro"));
     TDataSet *ds = formBanco->qClientes;
     TMontador m(principal, ds, 6);
-    ed_codigo = m.somenteLeitura(QStringLiteral("ed_codigo"), QStringLiteral("Código"), QStringLiteral("CLI_CODIGO"));
-    ed_nome = m.texto(QStringLiteral("ed_nome"), QStringLiteral("Nome / Razão Social"), QStringLiteral("CLI_NOME"),
-                      Caixa::Maiusculas, 3);
-    ed_fantasia = m.texto(QStringLiteral("ed_fantasia"), QStringLiteral("Apelido / Nome Fantasia"),
-                          QStringLiteral("CLI_APELIDO"), Caixa::Maiusculas, 2);
+    montarNomes(m);
     ed_sexo = m.lista(QStringLiteral("ed_sexo"), QStringLiteral("Sexo"), QStringLiteral("CLI_SEXO"),
                       {QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")}, false, 1, true);
     ed_civil = m.lista(QStringLiteral("ed_civil"), QStringLiteral("Estado Civil"), QStringLiteral("CLI_CIVIL"), civis(), false);
-    ed_doc_fin = m.texto(QStringLiteral("ed_doc_fin"), QStringLiteral("CPF/CNPJ"), QStringLiteral("CLI_DOC_FIN"));
-    {
-        // The bold green "CPF"/"CNPJ" beside the caption.
-        Label1 = new QLabel(QStringLiteral("."), principal);
-        Label1->setObjectName(QStringLiteral("Label1"));
-        Label1->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
-        int linha, coluna, a, b;
-        m.grade()->getItemPosition(m.grade()->indexOf(m.ultimoRotulo()), &linha, &coluna, &a, &b);
-        m.grade()->addWidget(Label1, linha, coluna, Qt::AlignRight);
-    }
-    ed_doc_id = m.texto(QStringLiteral("ed_doc_id"), QStringLiteral("ID/IE"), QStringLiteral("CLI_DOC_ID"));
+    montarDocumentos(m, false);
     ed_nascimento = m.texto(QStringLiteral("ed_nascimento"), QStringLiteral("Dt. Nascimento"),
                             QStringLiteral("CLI_NASCIMENTO"), Caixa::Livre);
-    ed_telefone = m.texto(QStringLiteral("ed_telefone"), QStringLiteral("Telefone"), QStringLiteral("CLI_TELEFONE"),
-                          Caixa::Livre, 1, true);
-    ed_fax = m.texto(QStringLiteral("ed_fax"), QStringLiteral("Fax"), QStringLiteral("CLI_FAX"), Caixa::Livre);
-    ed_celular = m.texto(QStringLiteral("ed_celular"), QStringLiteral("Celular"), QStringLiteral("CLI_CELULAR"), Caixa::Livre);
-    ed_email = m.texto(QStringLiteral("ed_email"), QStringLiteral("E-mail"), QStringLiteral("CLI_EMAIL"),
-                       Caixa::Minusculas, 3);
+    montarContatos(m, true, 3);
 
     ed_grupo = new QComboBox(principal);
     ed_grupo->setObjectName(QStringLiteral("ed_grupo"));
@@ -99,19 +67,7 @@ TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai) : TformCa
     ed_salario = m.texto(QStringLiteral("ed_salario"), QStringLiteral("Salário"), QStringLiteral("CLI_SALARIO"), Caixa::Livre);
     ed_limite = m.texto(QStringLiteral("ed_limite"), QStringLiteral("Limite de Crédito"), QStringLiteral("CLI_LIMITE"),
                         Caixa::Livre);
-    ed_logadouro = m.texto(QStringLiteral("ed_logadouro"), QStringLiteral("Logradouro"), QStringLiteral("CLI_LOGADOURO"),
-                           Caixa::Maiusculas, 3, true);
-    ed_numero = m.texto(QStringLiteral("ed_numero"), QStringLiteral("Número"), QStringLiteral("CLI_NUMERO"));
-    ed_complemento = m.texto(QStringLiteral("ed_complemento"), QStringLiteral("Complemento"),
-                             QStringLiteral("CLI_COMPLEMENTO"), Caixa::Maiusculas, 2);
-    ed_bairro = m.texto(QStringLiteral("ed_bairro"), QStringLiteral("Bairro"), QStringLiteral("CLI_BAIRRO"),
-                        Caixa::Maiusculas, 2, true);
-    ed_cep = m.texto(QStringLiteral("ed_cep"), QStringLiteral("CEP"), QStringLiteral("CLI_CEP"), Caixa::Livre);
-    ed_cidade = m.texto(QStringLiteral("ed_cidade"), QStringLiteral("Cidade"), QStringLiteral("CLI_CIDADE"),
-                        Caixa::Maiusculas, 2);
-    ed_estado = m.lista(QStringLiteral("ed_estado"), QStringLiteral("Estado"), QStringLiteral("CLI_ESTADO"), estados(), false);
-    ed_pais = m.texto(QStringLiteral("ed_pais"), QStringLiteral("País"), QStringLiteral("CLI_PAIS"), Caixa::Maiusculas, 2,
-                      true);
+    montarEndereco(m);
     ed_nome_pai = m.texto(QStringLiteral("ed_nome_pai"), QStringLiteral("Nome do pai"), QStringLiteral("CLI_PAI"),
                           Caixa::Maiusculas, 2);
     ed_nome_mae = m.texto(QStringLiteral("ed_nome_mae"), QStringLiteral("Nome da mãe"), QStringLiteral("CLI_MAE"),
@@ -144,8 +100,7 @@ TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai) : TformCa
     connect(bntPadraoGrupo, &QPushButton::clicked, this, &TformModuloClientesCadastro::bntPadraoGrupoClick);
 
     // Field behaviour beyond the usual one.
-    m_documento = cc::campoDocumento(ed_doc_fin, cc::VarianteDocumento::Cadastro, Label1, ds, QStringLiteral("CLI_DOC_FIN"));
-    cc::padraoNomeFantasia(ed_fantasia, ds, QStringLiteral("CLI_APELIDO"), QStringLiteral("CLI_NOME"));
+    comportamentoPessoa();
     cc::filtroValor(ed_salario, true);
     cc::filtroValor(ed_limite, true);
     cc::padraoCalculado(ed_salario, ds, QStringLiteral("CLI_SALARIO"), []() -> QVariant {
@@ -156,11 +111,6 @@ TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai) : TformCa
     });
     cc::padraoLimiteCredito(ed_limite, ds, QStringLiteral("CLI_LIMITE"), QStringLiteral("CLI_SALARIO"),
                             QStringLiteral("formClientesCadastro_LIMITE"));
-    cc::padraoComReserva(ed_pais, ds, QStringLiteral("CLI_PAIS"), QStringLiteral("formClientesCadastro_PAIS"));
-    cc::padraoSimples(ed_bairro, ds, QStringLiteral("CLI_BAIRRO"), QStringLiteral("formClientesCadastro_BAIRRO"));
-    cc::padraoSimples(ed_cidade, ds, QStringLiteral("CLI_CIDADE"), QStringLiteral("formClientesCadastro_CIDADE"));
-    padraoMascarado(ed_cep, ds, QStringLiteral("CLI_CEP"), QStringLiteral("formClientesCadastro_CEP"));
-    cc::padraoPorColuna(ed_estado, ds, QStringLiteral("CLI_ESTADO"), QStringLiteral("formClientesCadastro_ESTADO"));
     cc::padraoInline(ed_casa, ds, QStringLiteral("CLI_CASA"), QStringLiteral("formClientesCadastro_CASA"));
     cc::aoEntrar(ed_grupo, [this] {
         if (ed_grupo->currentIndex() < 0)
@@ -176,7 +126,7 @@ TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai) : TformCa
 
 void TformModuloClientesCadastro::aoMostrar()
 {
-    m_documento->mostrar();
+    TformCadastroPessoa::aoMostrar();
     try {
         mostrarFoto(foto, formBanco->qClientes->field(QStringLiteral("CLI_FOTO")).toByteArray());
     } catch (const EBancoErro &) {

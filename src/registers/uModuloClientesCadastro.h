@@ -2,7 +2,7 @@
 // The client register: works on the current row of formBanco->qClientes,
 // which its opener has put into insert or edit state (cadastro::iniciarNovo /
 // iniciarEdicao with TformModuloClientesCadastro::configuracao()).
-#include "registers/uCadastroBase.h"
+#include "registers/uCadastroPessoa.h"
 
 class QComboBox;
 class QLabel;
@@ -10,19 +10,17 @@ class QLineEdit;
 class QPlainTextEdit;
 class QCheckBox;
 
-class TformModuloClientesCadastro : public TformCadastroBase
+class TformModuloClientesCadastro : public TformCadastroPessoa
 {
     Q_OBJECT
 public:
     explicit TformModuloClientesCadastro(QWidget *pai = nullptr);
     static cadastro::TConfigCadastro configuracao();
 
-    QLineEdit *ed_fantasia, *ed_doc_fin, *ed_doc_id, *ed_nascimento, *ed_telefone, *ed_fax, *ed_celular, *ed_email,
-        *ed_empresa, *ed_salario, *ed_limite, *ed_logadouro, *ed_numero, *ed_complemento, *ed_bairro, *ed_cep,
-        *ed_cidade, *ed_pais, *ed_nome_pai, *ed_nome_mae, *ed_conjugue, *ed_data_cadastro, *ed_data_alteracao;
-    QComboBox *ed_sexo, *ed_civil, *ed_grupo, *ed_casa, *ed_profissao, *ed_estado;
+    QLineEdit *ed_nascimento, *ed_empresa, *ed_salario, *ed_limite, *ed_nome_pai, *ed_nome_mae, *ed_conjugue,
+        *ed_data_cadastro, *ed_data_alteracao;
+    QComboBox *ed_sexo, *ed_civil, *ed_grupo, *ed_casa, *ed_profissao;
     QPlainTextEdit *ed_obs;
-    QLabel *Label1;   // "CPF" or "CNPJ" beside the document caption
     QLabel *Image1;   // opens the groups window
     QLabel *foto;
     QLabel *lb_foto;

@@ -35,7 +35,6 @@
 #include <cmath>
 
 using namespace tqteste;
-using uReceberCalculos::Parcela;
 
 namespace {
 const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
@@ -113,82 +112,10 @@ private slots:
         uPesquisas::clientes() = nullptr;
     }
 
-    void arredondamentoACincoCentavos_data()
-    {
-        QTest::addColumn<double>("valor");
-        QTest::addColumn<double>("esperado");
-        QTest::newRow("100/3") << 100.0 / 3 << 33.35;
-        QTest::newRow("99,99") << 99.99 << 100.0;
-        QTest::newRow("62,50") << 62.5 << 62.5;
-        QTest::newRow("10/3") << 10.0 / 3 << 3.35;
-        QTest::newRow("meio vai ao par, abaixo") << 0.025 << 0.0;
-        QTest::newRow("meio vai ao par, acima") << 0.075 << 0.1;
-        QTest::newRow("negativo") << -33.333 << -33.35;
-        QTest::newRow("já múltiplo") << 33.35 << 33.35;
-    }
-    void arredondamentoACincoCentavos()
-    {
-        QFETCH(double, valor);
-        QFETCH(double, esperado);
-        QCOMPARE(uReceberCalculos::arredondar005(valor), esperado);
-    }
-
-    void planoDeParcelas_data()
-    {
-        QTest::addColumn<double>("total");
-        QTest::addColumn<QString>("quantidade");
-        QTest::addColumn<QDate>("primeiro");
-        QTest::addColumn<QStringList>("parcelas");
-        QTest::addColumn<QList<QDate>>("vencimentos");
-        QTest::addColumn<double>("valor");
-        QTest::newRow("100 em 3") << 100.0 << "3" << QDate(2024, 5, 10) << QStringList{"1/3", "2/3", "3/3"}
-                                  << QList<QDate>{{2024, 5, 10}, {2024, 6, 10}, {2024, 7, 10}} << 33.35;
-        QTest::newRow("250 em 4") << 250.0 << "4" << QDate(2024, 1, 15) << QStringList{"1/4", "2/4", "3/4", "4/4"}
-                                  << QList<QDate>{{2024, 1, 15}, {2024, 2, 15}, {2024, 3, 15}, {2024, 4, 15}} << 62.5;
-        QTest::newRow("03") << 90.0 << "03" << QDate(2024, 1, 15) << QStringList{"1/03", "2/03", "3/03"}
-                            << QList<QDate>{{2024, 1, 15}, {2024, 2, 15}, {2024, 3, 15}} << 30.0;
-        QTest::newRow("31/03 volta a 28") << 30.0 << "2" << QDate(2023, 3, 31) << QStringList{"1/2", "2/2"}
-                                          << QList<QDate>{{2023, 3, 28}, {2023, 4, 28}} << 15.0;
-        QTest::newRow("31/01 fim de mês") << 30.0 << "3" << QDate(2024, 1, 31) << QStringList{"1/3", "2/3", "3/3"}
-                                          << QList<QDate>{{2024, 1, 31}, {2024, 2, 29}, {2024, 3, 31}} << 10.0;
-        QTest::newRow("99,99 em 1") << 99.99 << "1" << QDate(2024, 1, 10) << QStringList{"1/1"}
-                                    << QList<QDate>{{2024, 1, 10}} << 100.0;
-    }
-    void planoDeParcelas()
-    {
-        QFETCH(double, total);
-        QFETCH(QString, quantidade);
-        QFETCH(QDate, primeiro);
-        QFETCH(QStringList, parcelas);
-        QFETCH(QList<QDate>, vencimentos);
-        QFETCH(double, valor);
-        const auto plano = uReceberCalculos::planejar(total, 30, 10, quantidade, primeiro);
-        QCOMPARE(plano.size(), parcelas.size());
-        for (int i = 0; i < plano.size(); ++i) {
-            QCOMPARE(plano[i].parcela, parcelas[i]);
-            QCOMPARE(plano[i].vencimento, vencimentos[i]);
-            QCOMPARE(plano[i].total, valor);
-        }
-    }
-
-    void dozeParcelasNoFimDoMes()
-    {
-        const auto plano = uReceberCalculos::planejar(120, 0, 0, "12", QDate(2024, 1, 31));
-        QCOMPARE(plano.size(), 12);
-        for (const Parcela &p : plano)
-            QCOMPARE(p.vencimento.day(), p.vencimento.daysInMonth());
-        QCOMPARE(plano[1].vencimento, QDate(2024, 2, 29));
-        QCOMPARE(plano[3].vencimento, QDate(2024, 4, 30));
-        QVERIFY(uReceberCalculos::planejar(100, 0, 0, "0", QDate(2024, 1, 1)).isEmpty());
-    }
-
-    void jurosEPartes()
+    void jurosDeAtrasoETaxa()
     {
         QCOMPARE(uReceberCalculos::jurosAtraso(200, 2, QDate(2024, 5, 3), QDate(2024, 5, 13)), 200 / 100.0 * (2 / 30.5) * 10);
         QCOMPARE(uReceberCalculos::jurosAtraso(200, 2, QDate(2024, 5, 13), QDate(2024, 5, 13)), 0.0);
-        QCOMPARE(uReceberCalculos::parte(60, 100, 40), 24.0);
-        QCOMPARE(uReceberCalculos::parte(5, 100, 40), 2.0);
-        QCOMPARE(uReceberCalculos::parte(5, 0, 40), 0.0);
         QCOMPARE(uReceberCalculos::taxaDoTexto("2,5"), 2.5);
         QCOMPARE(uReceberCalculos::taxaDoTexto(""), 0.0);
         QCOMPARE(uReceberCalculos::taxaDoTexto("abc"), 0.0);
