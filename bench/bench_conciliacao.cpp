@@ -8,7 +8,7 @@
 // receivables, a third nothing to match.
 // Run: build/bench/bench_conciliacao  (first run generates the data, kept in /tmp/tq-bench)
 #include "bank/uConciliacao.h"
-#include "bank/uExtrato.h"
+#include "bank/uExtratoArquivo.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "gerador.h"

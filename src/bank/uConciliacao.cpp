@@ -63,20 +63,8 @@ QString chaveLinha(const QString &banco, const QString &conta, const QString &id
     return sha1(banco + QChar(0x1f) + conta + QChar(0x1f) + id);
 }
 
-TResultado recusa(const QString &texto)
-{
-    TResultado r;
-    r.recusa = texto;
-    return r;
-}
-
-TResultado erro(const EBancoErro &e)
-{
-    TResultado r;
-    r.motivo = TResultado::Motivo::ErroBanco;
-    r.erroBanco = e.mensagem();
-    return r;
-}
+TResultado recusa(const QString &texto) { return TResultado::recusado(TResultado::Motivo::Nenhum, texto); }
+TResultado erro(const EBancoErro &e) { return TResultado::deErro(e); }
 
 // Upper case, no accents, letters and digits only, single spaces: what is compared.
 QString normalizar(const QString &texto)
@@ -451,7 +439,7 @@ TResultado conciliar(const TLinha &l, const QString &conexaoPedida)
                 return recusa(QStringLiteral("O lançamento proposto foi alterado ou excluído. Atualize a lista."));
             ligar(l.codigo, l.proposta.codigo, QVariant(), conexao);
             t.commit();
-            return TResultado{true};
+            return TResultado::sucesso();
         }
         case TProposta::Tipo::Receber:
         case TProposta::Tipo::Pagar: {
@@ -519,7 +507,7 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QSt
     } catch (const EBancoErro &e) {
         return erro(e);
     }
-    return TResultado{true};
+    return TResultado::sucesso();
 }
 
 TResultado desfazer(const TLinha &l, const QString &conexaoPedida)
@@ -539,7 +527,7 @@ TResultado desfazer(const TLinha &l, const QString &conexaoPedida)
                                    {l.codigo, l.caixa})
                 == 0)
                 return recusa(QStringLiteral("A linha do extrato já foi desfeita por outro usuário."));
-            return TResultado{true};
+            return TResultado::sucesso();
         }
         // The row this reconciliation wrote goes, with the settlement it made (and the settlement
         // date the installment had before); the trigger on the cash book unlinks the line in the

@@ -1,9 +1,6 @@
 #include "bank/uExtrato.h"
 
-#include "bank/uLeitorCsv.h"
-#include "bank/uLeitorOfx.h"
 
-#include <QFile>
 
 TLeituraExtrato TLeituraExtrato::falha(int linha, const QString &texto)
 {
@@ -156,20 +153,6 @@ bool pareceOfx(const QByteArray &dados)
     const QByteArray inicio = dados.left(4096).trimmed().toUpper();
     return inicio.startsWith("OFXHEADER") || inicio.startsWith("\xEF\xBB\xBFOFXHEADER")
         || inicio.contains("<?OFX") || inicio.contains("<OFX>");
-}
-
-TLeituraExtrato ler(const QByteArray &dados, const QString &banco, const QString &conta)
-{
-    if (pareceOfx(dados)) return uLeitorOfx::ler(dados);
-    return uLeitorCsv::ler(dados, banco, conta);
-}
-
-TLeituraExtrato lerArquivo(const QString &caminho, const QString &banco, const QString &conta)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return TLeituraExtrato::falha(0, QStringLiteral("não foi possível abrir o arquivo: %1").arg(f.errorString()));
-    return ler(f.readAll(), banco, conta);
 }
 
 } // namespace uExtrato

@@ -57,8 +57,4 @@ TDinheiro lerValor(const QString &texto, bool *ok, QChar decimal = QChar());
 // The bytes open as an OFX file (1.x header or 2.x processing instruction or <OFX>).
 bool pareceOfx(const QByteArray &dados);
 
-// OFX (1.x SGML or 2.x XML) when the bytes say so, otherwise CSV with its header recognised.
-TLeituraExtrato ler(const QByteArray &dados, const QString &banco = QString(), const QString &conta = QString());
-TLeituraExtrato lerArquivo(const QString &caminho, const QString &banco = QString(), const QString &conta = QString());
-
 } // namespace uExtrato

@@ -1,4 +1,5 @@
 #include "bank/uModuloConciliacao.h"
+#include "bank/uExtratoArquivo.h"
 
 #include "contas/uConta.h"
 #include "core/uBanco.h"

@@ -6,6 +6,29 @@
 
 #include <QStringList>
 
+TResultado TResultado::sucesso()
+{
+    TResultado r;
+    r.ok = true;
+    return r;
+}
+
+TResultado TResultado::recusado(Motivo motivo, const QString &texto)
+{
+    TResultado r;
+    r.motivo = motivo;
+    r.recusa = texto;
+    return r;
+}
+
+TResultado TResultado::deErro(const EBancoErro &e)
+{
+    TResultado r;
+    r.motivo = Motivo::ErroBanco;
+    r.erroBanco = e.mensagem();
+    return r;
+}
+
 namespace uContaOperacoes {
 namespace {
 
@@ -16,28 +39,9 @@ struct Recusada {
     QString texto;
 };
 
-TResultado recusa(TResultado::Motivo motivo, const QString &texto)
-{
-    TResultado r;
-    r.motivo = motivo;
-    r.recusa = texto;
-    return r;
-}
-
-TResultado sucesso()
-{
-    TResultado r;
-    r.ok = true;
-    return r;
-}
-
-TResultado erro(const EBancoErro &e)
-{
-    TResultado r;
-    r.motivo = TResultado::Motivo::ErroBanco;
-    r.erroBanco = e.mensagem();
-    return r;
-}
+TResultado recusa(TResultado::Motivo motivo, const QString &texto) { return TResultado::recusado(motivo, texto); }
+TResultado sucesso() { return TResultado::sucesso(); }
+TResultado erro(const EBancoErro &e) { return TResultado::deErro(e); }
 
 const QString kValorPositivo = QStringLiteral("Informe um valor positivo.");
 const QString kJurosNegativos = QStringLiteral("Os juros não podem ser negativos.");

@@ -7,6 +7,7 @@
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "helpers/uDinheiro.h"
+#include "platform/uDataSet.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -22,6 +23,10 @@ struct TResultado {
     QString erroBanco;     // the engine's message when a database error happened (window shows it after "Dados técnicos do erro:")
     QString recusa;        // a refusal in plain words (bad amount, nothing open...) when ok == false and no engine error
     Motivo motivo = Motivo::Nenhum; // which refusal, so a window can focus the field it concerns
+
+    static TResultado sucesso();
+    static TResultado recusado(Motivo motivo, const QString &texto);
+    static TResultado deErro(const EBancoErro &e);
 };
 
 struct TParcelaPlano { QString parcela; QDate vencimento; TDinheiro total, custo, comissao; };

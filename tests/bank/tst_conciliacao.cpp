@@ -1,6 +1,7 @@
 // Bank statements in the database: imports that only add, proposals, reconciling
 // through the window's buttons, undoing, the balances and the print.
 #include "bank/uConciliacao.h"
+#include "bank/uExtratoArquivo.h"
 #include "bank/uModuloConciliacao.h"
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"

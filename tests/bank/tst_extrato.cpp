@@ -1,5 +1,5 @@
 // Reading bank statements: the sample files are shaped like the banks' own exports.
-#include "bank/uExtrato.h"
+#include "bank/uExtratoArquivo.h"
 #include "bank/uLeitorCsv.h"
 
 #include <QFile>
