@@ -3,7 +3,9 @@
 //   - the program: reading the file, importing its lines (each checked against the lines
 //     already kept) and showing them with a proposal for each (uConciliacao::linhas);
 //   - the plainest way of the same size: reading the file and one indexed look-up per line
-//     (a cash row by its key, every column taken).
+//     (a cash row by its key, every column taken);
+//   - the same with the lines written by a bare INSERT each in one transaction, since
+//     keeping a statement writes its lines whatever else it does.
 // A third of the lines carry a movement the cash book has, a third the open amount of the
 // receivables, a third nothing to match.
 // Run: build/bench/bench_conciliacao  (first run generates the data, kept in /tmp/tq-bench)
@@ -14,6 +16,7 @@
 #include "gerador.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -105,12 +108,16 @@ void BM_SqlPuro_LerEUmaBuscaPorLinha(benchmark::State &st)
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"));
         const qlonglong faixa = a.ultimo - a.primeiro;
+        int colunas = -1;
         for (int i = 0; i < r.extrato.linhas.size(); ++i) {
             q.bindValue(0, a.primeiro + (qlonglong(i) * 7919) % faixa);
             if (!q.exec())
                 qFatal("%s", qPrintable(q.lastError().text()));
+            // The driver describes the columns in a transaction of its own: once is enough.
+            if (colunas < 0)
+                colunas = q.record().count();
             while (q.next())
-                for (int c = 0; c < q.record().count(); ++c)
+                for (int c = 0; c < colunas; ++c)
                     benchmark::DoNotOptimize(q.value(c));
             ++lidas;
         }
@@ -118,19 +125,75 @@ void BM_SqlPuro_LerEUmaBuscaPorLinha(benchmark::State &st)
     st.counters["linhas"] = double(lidas) / double(st.iterations());
 }
 
-void BM_Conciliacao_ImportarEPropor(benchmark::State &st)
+// The same, and the lines written with a bare INSERT each, in one transaction: what keeping
+// a statement costs at the least, without telling known lines from new ones.
+void BM_SqlPuro_LerGravarEUmaBuscaPorLinha(benchmark::State &st)
 {
     Ambiente &a = amb();
-    int novas = 0, sugeridas = 0, mostradas = 0;
     for (auto _ : st) {
         const TLeituraExtrato r = uExtrato::ler(a.dados);
         if (!r.ok)
             st.SkipWithError(qPrintable(r.erro));
+        QSqlDatabase db = banco();
+        db.transaction();
+        {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
+                                     "EL_DATA, EL_VALOR, EL_DESCRICAO, EL_DOCUMENTO) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (int i = 0; i < r.extrato.linhas.size(); ++i) {
+                const TLinhaExtrato &l = r.extrato.linhas.at(i);
+                const QVariantList v{i + 1, r.extrato.banco, r.extrato.conta, l.idBanco, l.idBanco, l.data, l.valor.paraBanco(),
+                                     l.descricao, l.documento};
+                for (int k = 0; k < v.size(); ++k)
+                    q.bindValue(k, v.at(k));
+                if (!q.exec())
+                    qFatal("%s", qPrintable(q.lastError().text()));
+            }
+        }
+        db.commit();
+        QSqlQuery q(banco());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"));
+        const qlonglong faixa = a.ultimo - a.primeiro;
+        int colunas = -1;
+        for (int i = 0; i < r.extrato.linhas.size(); ++i) {
+            q.bindValue(0, a.primeiro + (qlonglong(i) * 7919) % faixa);
+            if (!q.exec())
+                qFatal("%s", qPrintable(q.lastError().text()));
+            if (colunas < 0)
+                colunas = q.record().count();
+            while (q.next())
+                for (int c = 0; c < colunas; ++c)
+                    benchmark::DoNotOptimize(q.value(c));
+        }
+        q.finish();
+        st.PauseTiming();
+        executar(QStringLiteral("DELETE FROM EXTRATO_LINHAS"));
+        st.ResumeTiming();
+    }
+}
+
+void BM_Conciliacao_ImportarEPropor(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    int novas = 0, sugeridas = 0, mostradas = 0;
+    qint64 lerMs = 0, importarMs = 0, proporMs = 0;
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        const TLeituraExtrato r = uExtrato::ler(a.dados);
+        if (!r.ok)
+            st.SkipWithError(qPrintable(r.erro));
+        const qint64 lido = t.elapsed();
         const uConciliacao::TImportacao i = uConciliacao::importar(r.extrato, QStringLiteral("extrato.ofx"));
         if (!i.ok)
             st.SkipWithError(qPrintable(i.erro));
+        const qint64 importado = t.elapsed();
         const QVector<uConciliacao::TLinha> ls =
             uConciliacao::linhas(kInicio, kInicio.addDays(90), QStringLiteral("0341"), QStringLiteral("56789-0"));
+        lerMs += lido;
+        importarMs += importado - lido;
+        proporMs += t.elapsed() - importado;
         st.PauseTiming();
         novas = i.novas;
         mostradas = ls.size();
@@ -146,11 +209,16 @@ void BM_Conciliacao_ImportarEPropor(benchmark::State &st)
         st.SkipWithError("o extrato não foi importado inteiro");
     st.counters["linhas"] = mostradas;
     st.counters["sugeridas"] = sugeridas;
+    // Where the time goes, in ms per round: reading the file, importing, the lines with proposals.
+    st.counters["ler_ms"] = double(lerMs) / double(st.iterations());
+    st.counters["importar_ms"] = double(importarMs) / double(st.iterations());
+    st.counters["propor_ms"] = double(proporMs) / double(st.iterations());
 }
 
 } // namespace
 
 BENCHMARK(BM_SqlPuro_LerEUmaBuscaPorLinha)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SqlPuro_LerGravarEUmaBuscaPorLinha)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Conciliacao_ImportarEPropor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char **argv) { return gerador::executar(argc, argv); }

@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace uConciliacao {
 namespace {
@@ -69,8 +71,20 @@ TResultado erro(const EBancoErro &e) { return TResultado::deErro(e); }
 // Upper case, no accents, letters and digits only, single spaces: what is compared.
 QString normalizar(const QString &texto)
 {
-    static const QRegularExpression outros(QStringLiteral("[^A-Z0-9]+"));
-    return funcaoRemoverAcentos::removerAcentos(texto).toUpper().replace(outros, QStringLiteral(" ")).trimmed();
+    // Read for every candidate of every line: one pass, no expressions.
+    const QString t = funcaoRemoverAcentos::removerAcentos(texto).toUpper();
+    QString r;
+    r.reserve(t.size());
+    for (const QChar c : t) {
+        const ushort u = c.unicode();
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+            r.append(c);
+        else if (!r.isEmpty() && !r.endsWith(QLatin1Char(' ')))
+            r.append(QLatin1Char(' '));
+    }
+    if (r.endsWith(QLatin1Char(' ')))
+        r.chop(1);
+    return r;
 }
 
 // `trecho` appears in `texto` as whole words (both normalised).
@@ -141,42 +155,74 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &c
         return r;
     }
     const QString conexao = uContas::conexao(conexaoPedida);
-    try {
-        TTransacao t(conexao);
-        r.extrato = TDataSet::valorUnico(conexao, QStringLiteral("SELECT GEN_ID(GEN_EXTRATOS_ID, 1) FROM RDB$DATABASE"))
-                        .toLongLong();
-        TDataSet::executar(conexao,
-                           QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_ARQUIVO, EXT_IMPORTADO, "
-                                          "EXT_FUNCIONARIO, EXT_LINHAS, EXT_SALDO, EXT_DATA_SALDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {r.extrato, banco, conta, arquivo.right(255), QDateTime::currentDateTime(), uContas::usuario(),
-                            int(e.linhas.size()), e.temSaldo ? e.saldo.paraBanco() : QVariant(),
-                            e.temSaldo && e.dataSaldo.isValid() ? QVariant(e.dataSaldo) : QVariant()});
-        // Known lines are left exactly as they are: a line is only ever added.
-        TPreparada inserir(conexao,
-                           QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
-                                          "EL_DATA, EL_VALOR, EL_DESCRICAO, EL_DOCUMENTO) SELECT NEXT VALUE FOR "
-                                          "GEN_EXTRATO_LINHAS_ID, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM RDB$DATABASE WHERE NOT EXISTS "
-                                          "(SELECT 1 FROM EXTRATO_LINHAS WHERE EL_CHAVE = ?)"));
-        // Some banks repeat an id within one file for different movements: the second and later
-        // ones are told apart by their order in the file, so none is dropped as already known.
-        QHash<QString, int> vezes;
-        for (const TLinhaExtrato &l : e.linhas) {
-            const int vez = ++vezes[l.idBanco];
-            const QString id = vez == 1 ? l.idBanco : l.idBanco + QStringLiteral("#%1").arg(vez);
-            const QString chave = chaveLinha(banco, conta, id);
-            QSqlQuery &q = inserir.executar({r.extrato, banco, conta, id.left(255), chave, l.data, l.valor.paraBanco(),
-                                             l.descricao.left(255), l.documento.left(40), chave});
-            if (q.numRowsAffected() > 0)
-                ++r.novas;
+    // Some banks repeat an id within one file for different movements: the second and later
+    // ones are told apart by their order in the file, so none is dropped as already known.
+    QVector<QPair<QString, QString>> ids; // id, key
+    QHash<QString, int> vezes;
+    QDate menor, maior;
+    for (const TLinhaExtrato &l : e.linhas) {
+        const int vez = ++vezes[l.idBanco];
+        const QString id = vez == 1 ? l.idBanco : l.idBanco + QStringLiteral("#%1").arg(vez);
+        ids.append({id, chaveLinha(banco, conta, id)});
+        menor = !menor.isValid() || l.data < menor ? l.data : menor;
+        maior = !maior.isValid() || l.data > maior ? l.data : maior;
+    }
+    // The keys kept for the statement's days are read at once and only new lines are written.
+    // A key kept under another day (a bank that moved a line) makes the unique key refuse the
+    // write: the import then runs again asking line by line. Known lines are never changed.
+    for (const bool linhaPorLinha : {false, true}) {
+        try {
+            TTransacao t(conexao);
+            r = TImportacao();
+            r.extrato = TDataSet::valorUnico(conexao, QStringLiteral("SELECT GEN_ID(GEN_EXTRATOS_ID, 1) FROM RDB$DATABASE"))
+                            .toLongLong();
+            TDataSet::executar(conexao,
+                               QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_ARQUIVO, EXT_IMPORTADO, "
+                                              "EXT_FUNCIONARIO, EXT_LINHAS, EXT_SALDO, EXT_DATA_SALDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {r.extrato, banco, conta, arquivo.right(255), QDateTime::currentDateTime(), uContas::usuario(),
+                                int(e.linhas.size()), e.temSaldo ? e.saldo.paraBanco() : QVariant(),
+                                e.temSaldo && e.dataSaldo.isValid() ? QVariant(e.dataSaldo) : QVariant()});
+            QSet<QString> conhecidas;
+            if (!linhaPorLinha && menor.isValid()) {
+                TPreparada k(conexao, QStringLiteral("SELECT EL_CHAVE FROM EXTRATO_LINHAS WHERE EL_DATA BETWEEN ? AND ? AND "
+                                                     "EL_BANCO = ? AND EL_CONTA = ?"));
+                QSqlQuery &q = k.executar({menor, maior, banco, conta});
+                while (q.next())
+                    conhecidas.insert(q.value(0).toString());
+            }
+            const QString inserir = QStringLiteral(
+                "INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, EL_DATA, EL_VALOR, "
+                "EL_DESCRICAO, EL_DOCUMENTO) SELECT NEXT VALUE FOR GEN_EXTRATO_LINHAS_ID, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM RDB$DATABASE");
+            TPreparada escrever(conexao, linhaPorLinha ? inserir + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM "
+                                                                                  "EXTRATO_LINHAS WHERE EL_CHAVE = ?)")
+                                                       : inserir);
+            for (int i = 0; i < e.linhas.size(); ++i) {
+                const TLinhaExtrato &l = e.linhas.at(i);
+                const QString &id = ids.at(i).first, &chave = ids.at(i).second;
+                if (conhecidas.contains(chave))
+                    continue;
+                QVariantList v{r.extrato, banco, conta, id.left(255), chave, l.data, l.valor.paraBanco(), l.descricao.left(255),
+                               l.documento.left(40)};
+                if (linhaPorLinha)
+                    v << chave;
+                if (escrever.executar(v).numRowsAffected() > 0)
+                    ++r.novas;
+            }
+            r.lidas = e.linhas.size();
+            TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATOS SET EXT_NOVAS = ? WHERE EXT_CODIGO = ?"),
+                               {r.novas, r.extrato});
+            t.commit();
+            r.ok = true;
+            return r;
+        } catch (const EBancoErro &x) {
+            // -803: a key kept under another day, or written meanwhile by another machine.
+            if (!linhaPorLinha && x.codigo() == -803)
+                continue;
+            r = TImportacao();
+            r.erro = QStringLiteral("Erro ao gravar o extrato. Nenhuma linha foi importada.\n\nDados técnicos do erro: \"%1\"")
+                         .arg(x.mensagem());
+            return r;
         }
-        r.lidas = e.linhas.size();
-        TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATOS SET EXT_NOVAS = ? WHERE EXT_CODIGO = ?"), {r.novas, r.extrato});
-        t.commit();
-        r.ok = true;
-    } catch (const EBancoErro &x) {
-        r = TImportacao();
-        r.erro = QStringLiteral("Erro ao gravar o extrato. Nenhuma linha foi importada.\n\nDados técnicos do erro: \"%1\"")
-                     .arg(x.mensagem());
     }
     return r;
 }
@@ -185,6 +231,11 @@ QVector<TLinha> linhas(const QDate &de, const QDate &ate, const QString &banco, 
                        const QString &conexaoPedida)
 {
     const QString conexao = uContas::conexao(conexaoPedida);
+    // One snapshot for the lines and every look-up behind the proposals (and one transaction
+    // instead of one per statement).
+    std::unique_ptr<TTransacao> leitura;
+    if (!TTransacao::ativa(conexao))
+        leitura = std::make_unique<TTransacao>(conexao);
     QString sql = QStringLiteral(
         "SELECT L.EL_CODIGO, L.EL_BANCO, L.EL_CONTA, L.EL_DATA, L.EL_VALOR, L.EL_DESCRICAO, L.EL_DOCUMENTO, L.EL_CAIXA, "
         "C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, C.CAIXA_DATA, (SELECT COUNT(*) FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = L.EL_CAIXA "
@@ -196,32 +247,31 @@ QVector<TLinha> linhas(const QDate &de, const QDate &ate, const QString &banco, 
         p << banco << conta;
     }
     sql += QStringLiteral(" ORDER BY L.EL_DATA, L.EL_CODIGO");
-    TDataSet q(conexao, QStringLiteral("qExtratoLinhas"));
-    q.setSQL(sql, p);
-    q.open();
+    TPreparada consulta(conexao, sql);
+    QSqlQuery &q = consulta.executar(p);
     QVector<TLinha> r;
-    for (q.first(); !q.eof(); q.next()) {
+    while (q.next()) {
         TLinha l;
-        l.codigo = q.field(QStringLiteral("EL_CODIGO")).toLongLong();
-        l.banco = q.fieldTexto(QStringLiteral("EL_BANCO"));
-        l.conta = q.fieldTexto(QStringLiteral("EL_CONTA"));
-        l.data = q.field(QStringLiteral("EL_DATA")).toDate();
-        l.valor = TDinheiro::deVariant(q.field(QStringLiteral("EL_VALOR")));
-        l.descricao = q.fieldTexto(QStringLiteral("EL_DESCRICAO"));
-        l.documento = q.fieldTexto(QStringLiteral("EL_DOCUMENTO"));
-        l.caixa = q.field(QStringLiteral("EL_CAIXA")).toLongLong();
+        l.codigo = q.value(0).toLongLong();
+        l.banco = q.value(1).toString();
+        l.conta = q.value(2).toString();
+        l.data = q.value(3).toDate();
+        l.valor = TDinheiro::deVariant(q.value(4));
+        l.descricao = q.value(5).toString();
+        l.documento = q.value(6).toString();
+        l.caixa = q.value(7).toLongLong();
         if (l.caixa) {
             l.situacao = Situacao::Conciliado;
-            l.criadoAqui = q.field(QStringLiteral("CRIADO")).toInt() > 0;
-            l.ligacao = textoCaixa(l.caixa, q.fieldTexto(QStringLiteral("CAIXA_CONTA")),
-                                   q.fieldTexto(QStringLiteral("CAIXA_DOCUMENTO")), q.field(QStringLiteral("CAIXA_DATA")).toDate());
+            l.criadoAqui = q.value(11).toInt() > 0;
+            l.ligacao = textoCaixa(l.caixa, q.value(8).toString(), q.value(9).toString(), q.value(10).toDate());
             if (l.criadoAqui)
                 l.ligacao += QStringLiteral(" (lançado na conciliação)");
         }
         r.append(l);
     }
-    q.close();
     propor(r, conexao);
+    if (leitura)
+        leitura->commit();
     return r;
 }
 
@@ -252,20 +302,18 @@ void propor(QVector<TLinha> &linhas, const QString &conexaoPedida)
     struct Caixa { qlonglong codigo; QDate data; QString conta, documento; };
     QHash<QPair<qint64, qint64>, QVector<Caixa>> caixa;
     {
-        TDataSet q(conexao, QStringLiteral("qExtratoCaixa"));
-        q.setSQL(QStringLiteral("SELECT C.CAIXA_CODIGO, C.CAIXA_DATA, C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, COALESCE(C.CAIXA_ENTRADA, 0) "
-                                "+ COALESCE(C.CAIXA_RJUROS, 0) - COALESCE(C.CAIXA_SAIDA, 0) - COALESCE(C.CAIXA_PJUROS, 0) AS MOV "
-                                "FROM CAIXA C WHERE C.CAIXA_DATA BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM EXTRATO_LINHAS L "
-                                "WHERE L.EL_CAIXA = C.CAIXA_CODIGO) ORDER BY C.CAIXA_CODIGO"),
-                 {menor.addDays(-kDiasCaixa), maior.addDays(kDiasCaixa)});
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            const QDate dia = q.field(QStringLiteral("CAIXA_DATA")).toDate();
-            caixa[{centavos(q.field(QStringLiteral("MOV"))), dia.toJulianDay()}].append(
-                {q.field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), dia, q.fieldTexto(QStringLiteral("CAIXA_CONTA")),
-                 q.fieldTexto(QStringLiteral("CAIXA_DOCUMENTO"))});
+        // Read straight from the cursor: a quarter's book is tens of thousands of rows.
+        TPreparada consulta(conexao, QStringLiteral("SELECT C.CAIXA_CODIGO, C.CAIXA_DATA, C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, "
+                                                    "COALESCE(C.CAIXA_ENTRADA, 0) + COALESCE(C.CAIXA_RJUROS, 0) - "
+                                                    "COALESCE(C.CAIXA_SAIDA, 0) - COALESCE(C.CAIXA_PJUROS, 0) FROM CAIXA C WHERE "
+                                                    "C.CAIXA_DATA BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM EXTRATO_LINHAS L "
+                                                    "WHERE L.EL_CAIXA = C.CAIXA_CODIGO) ORDER BY C.CAIXA_CODIGO + 0"));
+        QSqlQuery &q = consulta.executar({menor.addDays(-kDiasCaixa), maior.addDays(kDiasCaixa)});
+        while (q.next()) {
+            const QDate dia = q.value(1).toDate();
+            caixa[{centavos(q.value(4)), dia.toJulianDay()}].append(
+                {q.value(0).toLongLong(), dia, q.value(2).toString(), q.value(3).toString()});
         }
-        q.close();
     }
     QSet<qlonglong> caixaUsado;
     // The nearest day first; on the same distance, a row whose document the line names.
@@ -303,27 +351,43 @@ void propor(QVector<TLinha> &linhas, const QString &conexaoPedida)
         QVector<bool> usada;
     };
     QHash<QString, Grupo> grupos;
+    std::map<QString, std::unique_ptr<TPreparada>> consultas;
+    // The open amounts of each kind, read once through the index of what is open: a line whose
+    // amount no open installment has costs no look-up.
+    QHash<QString, QSet<qint64>> valoresAbertos;
+    const auto temValor = [&](const TConta &c, TDinheiro valor) {
+        auto it = valoresAbertos.find(c.tabela);
+        if (it == valoresAbertos.end()) {
+            it = valoresAbertos.insert(c.tabela, {});
+            TPreparada v(conexao, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 > 0").arg(abertoIndexado(c), c.tabela));
+            QSqlQuery &q = v.executar({});
+            while (q.next())
+                it->insert(centavos(q.value(0)));
+        }
+        return it->contains(valor.centavos());
+    };
     const auto abertas = [&](const TConta &c, TDinheiro valor) -> Grupo & {
         const QString k = c.tabela + QString::number(valor.centavos());
         auto it = grupos.find(k);
         if (it != grupos.end())
             return *it;
         Grupo &g = grupos[k];
-        TDataSet q(conexao, QStringLiteral("qExtratoParcelas"));
-        q.setSQL(QStringLiteral("SELECT P.%1 AS CODIGO, P.%2 AS DOCUMENTO, P.%3 AS VENCE, X.%4 AS NOME FROM %5 P LEFT JOIN %6 X ON "
-                                "X.%7 = P.%8 WHERE %9 = ?")
-                     .arg(c.cCodigo, c.cDocumento, c.cDtVencimento, c.cContraparteNome, c.tabela, c.tabelaContraparte,
-                          c.cContraparteCodigo, c.cContraparte, abertoIndexado(c)),
-                 {valor.paraBanco()});
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            Parcela p{q.field(QStringLiteral("CODIGO")).toLongLong(), q.fieldTexto(QStringLiteral("DOCUMENTO")),
-                      q.fieldTexto(QStringLiteral("NOME")), {}, {}, q.field(QStringLiteral("VENCE")).toDate()};
+        if (!temValor(c, valor))
+            return g;
+        // Prepared once per kind: a statement of thousands of debits asks for hundreds of amounts.
+        std::unique_ptr<TPreparada> &consulta = consultas[c.tabela];
+        if (!consulta)
+            consulta = std::make_unique<TPreparada>(
+                conexao, QStringLiteral("SELECT P.%1, P.%2, P.%3, X.%4 FROM %5 P LEFT JOIN %6 X ON X.%7 = P.%8 WHERE %9 = ?")
+                             .arg(c.cCodigo, c.cDocumento, c.cDtVencimento, c.cContraparteNome, c.tabela, c.tabelaContraparte,
+                                  c.cContraparteCodigo, c.cContraparte, abertoIndexado(c)));
+        QSqlQuery &q = consulta->executar({valor.paraBanco()});
+        while (q.next()) {
+            Parcela p{q.value(0).toLongLong(), q.value(1).toString(), q.value(3).toString(), {}, {}, q.value(2).toDate()};
             p.documentoN = normalizar(p.documento);
             p.nomeN = normalizar(p.nome);
             g.v.append(p);
         }
-        q.close();
         std::stable_sort(g.v.begin(), g.v.end(), [](const Parcela &a, const Parcela &b) {
             if (a.vencimento.isValid() != b.vencimento.isValid())
                 return a.vencimento.isValid();

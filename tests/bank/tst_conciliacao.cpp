@@ -303,11 +303,18 @@ void TesteConciliacao::periodosSobrepostos()
     QCOMPARE(b.escalar(QStringLiteral("SELECT EL_DESCRICAO FROM EXTRATO_LINHAS WHERE EL_ID = '3'")).toString(),
              QStringLiteral("PIX B (lida)"));
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_EXTRATO = ?"), {a.extrato}), 3);
+    // A bank that moved a known line to another day: the line stays as kept, the rest is added.
+    const TImportacao movida = importar(extrato({linha(d.addDays(40), -500, "TARIFA", "2"), linha(d.addDays(41), 80, "PIX D", "6")}),
+                                        QStringLiteral("c.ofx"));
+    QVERIFY2(movida.ok, qPrintable(movida.erro));
+    QCOMPARE(movida.novas, 1);
+    QCOMPARE(b.escalar(QStringLiteral("SELECT EL_DATA FROM EXTRATO_LINHAS WHERE EL_ID = '2'")).toDate(), d.addDays(9));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 6);
     // A bank that repeats an id within one file: every movement is kept, once.
     const TExtrato repetido = extrato({linha(d, 1290, "TARIFA", "77"), linha(d, 1290, "TARIFA", "77"), linha(d, 450, "DOC", "77")});
     QCOMPARE(importar(repetido, QString()).novas, 3);
     QCOMPARE(importar(repetido, QString()).novas, 0);
-    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 8);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 9);
     // The same bank id in another account is another line.
     TExtrato outra = extrato({linha(d, 1000, "PIX A", "1")});
     outra.conta = QStringLiteral("99999-9");
