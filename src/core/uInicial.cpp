@@ -619,11 +619,16 @@ void TformInicial::atualizarBotoes()
 
 namespace uInicial {
 
-int executar(QApplication &app)
+void prepararAplicacao()
 {
-    app.setApplicationName(QStringLiteral(".:: ") + globais::tituloPrograma + QStringLiteral(" ::."));
+    QApplication::setApplicationName(QStringLiteral(".:: ") + globais::tituloPrograma + QStringLiteral(" ::."));
     mensagem::carregarTraducoes();
     QLocale::setDefault(kBrasil);
+}
+
+int executar(QApplication &app)
+{
+    prepararAplicacao();
     int r = 0;
     {
         TformInicial janela;
