@@ -20,6 +20,7 @@
 #include "helpers/funcaoVersaoExe.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDebugLog.h"
+#include "platform/uEstilo.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 
@@ -40,6 +41,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 TformInicial *formInicial = nullptr;
 
@@ -65,6 +70,9 @@ TformInicial::TformInicial(QWidget *pai) : QMainWindow(pai)
     log = new QPlainTextEdit(this);
     log->setObjectName(QStringLiteral("log"));
     log->setReadOnly(true);
+    // The latest lines, as the log keeps them; nothing to undo in it.
+    log->setUndoRedoEnabled(false);
+    log->setMaximumBlockCount(TDebugLog::linhasGuardadas);
     log->hide();
     log->setPlainText(TDebugLog::instancia().texto());
     connect(&TDebugLog::instancia(), &TDebugLog::adicionado, log, [this](const QString &l) {
@@ -619,11 +627,23 @@ void TformInicial::atualizarBotoes()
 
 namespace uInicial {
 
-int executar(QApplication &app)
+void prepararAplicacao()
 {
-    app.setApplicationName(QStringLiteral(".:: ") + globais::tituloPrograma + QStringLiteral(" ::."));
+    QApplication::setApplicationName(QStringLiteral(".:: ") + globais::tituloPrograma + QStringLiteral(" ::."));
     mensagem::carregarTraducoes();
     QLocale::setDefault(kBrasil);
+    uEstilo::instalar();
+#if defined(__GLIBC__)
+    // A window's backing store (megabytes) is taken from the system and given back when it
+    // closes. Left to itself, glibc raises this threshold to the size of the first one freed and
+    // serves the later ones from its heap, which keeps what they leave resident.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+int executar(QApplication &app)
+{
+    prepararAplicacao();
     int r = 0;
     {
         TformInicial janela;

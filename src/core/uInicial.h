@@ -102,6 +102,10 @@ private:
 extern TformInicial *formInicial;
 
 namespace uInicial {
+// What the program sets up in its application before the first window: its name, the
+// translations of Qt's own texts, the locale, its style (platform/uEstilo.h) and how large
+// blocks of memory go back to the system. The benchmarks set up theirs the same way.
+void prepararAplicacao();
 // Program entry: application, main window, start-up, message loop.
 int executar(QApplication &app);
 }

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -521,6 +522,30 @@ private slots:
         janela.executarItem(QStringLiteral("MenuConfigGerais"));
         QVERIFY(janela.panelAvisos->isVisible());
         QVERIFY(janela.formPrincipal_MENU_BOTOES->isVisible());
+    }
+
+    // Every window opened from the menu writes a line: the log keeps the latest ones, in
+    // order, in the hidden box too, so a long day of work does not grow it without end.
+    void logGuardaAsUltimasLinhas()
+    {
+        TformInicial janela;
+        LancadorFalso clientes(QStringLiteral("MenuClientes"));
+        janela.atualizarLancadores();
+        const int vezes = 3 * TDebugLog::linhasGuardadas;
+        for (int i = 1; i <= vezes; ++i) {
+            if (i == vezes)
+                debugLog(QStringLiteral("a última"));
+            janela.bntClientes->click();
+        }
+        QCOMPARE(clientes.chamadas, vezes);
+        const QStringList linhas = linhasLog();
+        QVERIFY2(linhas.size() >= TDebugLog::linhasGuardadas && linhas.size() < 2 * TDebugLog::linhasGuardadas,
+                 qPrintable(QString::number(linhas.size())));
+        QCOMPARE(linhas.at(linhas.size() - 2), QStringLiteral("a última"));
+        QCOMPARE(linhas.last(), QStringLiteral("#Eu vou chamar o formulário de clientes padrão do framework"));
+        QVERIFY(janela.log->document()->blockCount() <= TDebugLog::linhasGuardadas);
+        QVERIFY(janela.log->toPlainText().endsWith(
+            QStringLiteral("a última\n#Eu vou chamar o formulário de clientes padrão do framework\n")));
     }
 
     void menusProprios()
