@@ -7,7 +7,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "gerador.h"
-#include "helpers/funcaoAjustaStatusBar.h"
+#include "platform/funcaoAjustaStatusBar.h"
 #include "platform/uAmbiente.h"
 #include "platform/uGridModel.h"
 #include "platform/uMensagem.h"

@@ -15,9 +15,9 @@
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "dados/uDataSet.h"
 #include "gerador.h"
 #include "platform/uAmbiente.h"
-#include "platform/uDataSet.h"
 #include "platform/uGridModel.h"
 
 #include <QCoreApplication>

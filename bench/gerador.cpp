@@ -3,12 +3,12 @@
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
-#include "platform/uMensagem.h"
 #include "core/uVersaoBanco.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
+#include "platform/uMensagem.h"
 
 #include <QApplication>
 #include <QDir>

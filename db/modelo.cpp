@@ -1,7 +1,7 @@
 // Makes the tables of a new, empty database with the program's upgrade steps:
 // the template and every upgraded database come from the same statements.
 #include "core/uVersaoBanco.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

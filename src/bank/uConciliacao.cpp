@@ -3,9 +3,9 @@
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "contas/uContexto.h"
+#include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoRemoverAcentos.h"
-#include "platform/uDataSet.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 #include "charts/uGraficosDados.h"
 #include "core/uGlobais.h"
+#include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 #include "platform/uArquivoSalvar.h"
-#include "platform/uDataSet.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 

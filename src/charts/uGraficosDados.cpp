@@ -1,8 +1,8 @@
 #include "charts/uGraficosDados.h"
 
 #include "core/uBanco.h"
+#include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
-#include "platform/uDataSet.h"
 
 #include <QHash>
 #include <QSet>

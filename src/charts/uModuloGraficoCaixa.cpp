@@ -1,7 +1,7 @@
 #include "charts/uModuloGraficoCaixa.h"
 
 #include "core/uLancadores.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 #include "platform/uModal.h"
 
 #include <QBarSeries>

@@ -1,8 +1,8 @@
 #include "contas/uCaixa.h"
 
 #include "contas/uContexto.h"
+#include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
-#include "platform/uDataSet.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

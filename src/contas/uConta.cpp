@@ -1,6 +1,6 @@
 #include "contas/uConta.h"
 
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 namespace {
 

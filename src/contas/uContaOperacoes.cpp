@@ -2,7 +2,7 @@
 
 #include "contas/uCaixa.h"
 #include "contas/uContexto.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 #include <QStringList>
 

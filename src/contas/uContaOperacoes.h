@@ -6,8 +6,8 @@
 // returns a result for the window to show.
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
+#include "dados/uDataSet.h"
 #include "helpers/uDinheiro.h"
-#include "platform/uDataSet.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "contas/uTotais.h"
 
 #include "contas/uContexto.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 #include <QDate>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 // The data module: both connections and one shared dataset per table. Windows
 // own no data; they re-point and reopen these datasets.
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 #include "platform/uDataSource.h"
 
 #include <QObject>

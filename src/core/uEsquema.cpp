@@ -1,6 +1,6 @@
 #include "core/uEsquema.h"
 
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 namespace uEsquema {
 namespace {

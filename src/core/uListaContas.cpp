@@ -1,6 +1,6 @@
 #include "uListaContas.h"
 
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 namespace uListaContas {
 

@@ -3,7 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uScriptComando.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 #include "platform/uDebugLog.h"
 #include "platform/uMensagem.h"
 #include "platform/uProgresso.h"

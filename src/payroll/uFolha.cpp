@@ -3,7 +3,7 @@
 #include "contas/uCaixa.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "platform/comportamentoCampo.h"
 
+#include "dados/uDataSet.h"
 #include "helpers/funcaoCNPJCPF.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoSoNumeros.h"
-#include "platform/uDataSet.h"
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 

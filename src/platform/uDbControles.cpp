@@ -1,7 +1,7 @@
 #include "platform/uDbControles.h"
 
+#include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
-#include "platform/uDataSet.h"
 #include "platform/uMensagem.h"
 
 #include <QCheckBox>

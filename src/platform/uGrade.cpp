@@ -1,6 +1,6 @@
 #include "platform/uGrade.h"
 
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 #include "platform/uDataSource.h"
 #include "platform/uGridModel.h"
 

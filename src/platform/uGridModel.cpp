@@ -1,6 +1,6 @@
 #include "platform/uGridModel.h"
 
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 TGridModel::TGridModel(TDataSet *ds, QObject *pai) : QAbstractTableModel(pai), m_ds(ds)
 {

@@ -3,7 +3,7 @@
 // bound to named row sources, laid out into pages of drawing operations in
 // millimetres (text already broken into lines for the target device), painted
 // on any device through one scale, and exported to PDF, HTML and CSV.
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 #include <QColor>
 #include <QFont>

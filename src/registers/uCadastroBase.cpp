@@ -1,10 +1,10 @@
 #include "registers/uCadastroBase.h"
 
 #include "core/uBanco.h"
-#include "platform/comportamentoCampo.h"
 #include "core/uConfiguracoes.h"
+#include "dados/uDataSet.h"
+#include "platform/comportamentoCampo.h"
 #include "platform/uAmbiente.h"
-#include "platform/uDataSet.h"
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 

@@ -2,7 +2,7 @@
 // through the window's buttons, undoing, the balances and the print.
 #include "bank/uConciliacao.h"
 #include "bank/uExtratoArquivo.h"
-#include "bank/uModuloConciliacao.h"
+#include "cashbook/uModuloConciliacao.h"
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "contas/uContaOperacoes.h"

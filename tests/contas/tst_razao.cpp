@@ -10,8 +10,8 @@
 #include "contas/uTotais.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "dados/uDataSet.h"
 #include "payroll/uFolha.h"
-#include "platform/uDataSet.h"
 #include "support/uBancoTeste.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // same order, as grouping the whole table, after inserts, updates and deletes.
 #include "core/uBanco.h"
 #include "core/uListaContas.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 #include "support/uBancoTeste.h"
 
 #include <QTest>

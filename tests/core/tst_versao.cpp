@@ -9,8 +9,8 @@
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "core/uVersaoBanco.h"
+#include "dados/uDataSet.h"
 #include "platform/uAmbiente.h"
-#include "platform/uDataSet.h"
 #include "platform/uModal.h"
 #include "support/uBancoTeste.h"
 

@@ -14,7 +14,7 @@
 
 #include "core/uBanco.h"
 #include "platform/comportamentoCampo.h"
-#include "helpers/funcaoAjustaStatusBar.h"
+#include "platform/funcaoAjustaStatusBar.h"
 
 #include "helpers/funcaoCNPJCPF.h"
 #include "helpers/funcaoFormatarTelefone.h"

@@ -1,7 +1,7 @@
 // A transaction that rolls back puts the data sets that wrote in it back as they
 // were, rows and edit state, so windows need not refresh after a failure.
 #include "core/uBanco.h"
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 #include "platform/uGridModel.h"
 #include "support/uBancoTeste.h"
 

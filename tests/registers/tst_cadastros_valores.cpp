@@ -3,8 +3,8 @@
 // text stays for correction, and nothing is saved until it is corrected.
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
-#include "platform/uDataSet.h"
 #include "platform/uDbControles.h"
 #include "registers/uModuloClientesCadastro.h"
 #include "registers/uModuloFuncionariosCadastro.h"

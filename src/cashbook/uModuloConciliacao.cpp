@@ -1,4 +1,4 @@
-#include "bank/uModuloConciliacao.h"
+#include "cashbook/uModuloConciliacao.h"
 #include "bank/uExtratoArquivo.h"
 
 #include "contas/uConta.h"
@@ -8,9 +8,9 @@
 #include "core/uLancadores.h"
 #include "core/uListaContas.h"
 #include "core/uPermissoes.h"
+#include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 #include "platform/uAmbiente.h"
-#include "platform/uDataSet.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
 

@@ -1,4 +1,4 @@
-#include "helpers/funcaoAjustaStatusBar.h"
+#include "platform/funcaoAjustaStatusBar.h"
 
 #include <QFontMetrics>
 #include <QLabel>

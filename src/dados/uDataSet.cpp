@@ -1,4 +1,4 @@
-#include "platform/uDataSet.h"
+#include "dados/uDataSet.h"
 
 #include "helpers/funcaoData.h"
 #include "helpers/funcaoMoeda.h"
