@@ -1,6 +1,6 @@
 #include "charts/uGraficoBase.h"
 
-#include "charts/uGraficosDados.h"
+#include "contas/uGraficosDados.h"
 #include "core/uGlobais.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"

@@ -3,7 +3,7 @@
 // in, money out, interest received and paid and the profit as grouped bars,
 // the figures in a table under them; per day also the running balance.
 #include "charts/uGraficoBase.h"
-#include "charts/uGraficosDados.h"
+#include "contas/uGraficosDados.h"
 
 class QComboBox;
 class QLineSeries;

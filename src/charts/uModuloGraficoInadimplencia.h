@@ -2,7 +2,7 @@
 // Past-due receivables: what is open by age band as bars, the clients who
 // owe the most past-due money, and the past-due share of all that is open.
 #include "charts/uGraficoBase.h"
-#include "charts/uGraficosDados.h"
+#include "contas/uGraficosDados.h"
 
 class TformModuloGraficoInadimplencia : public TGraficoBase
 {

@@ -152,4 +152,22 @@ void refazer(const QString &conexaoPedida)
     t.commit();
 }
 
+TDinheiro aVencerHoje(const QString &tabela, const QString &conexao)
+{
+    // Today's due date is one kept row.
+    return TDinheiro::deVariant(TDataSet::valorUnico(
+        uContas::conexao(conexao),
+        QStringLiteral("SELECT SUM(CV_TOTAL) FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = ? AND CV_VENCIMENTO = CURRENT_DATE"),
+        {tabela}));
+}
+
+TDinheiro aVencerNoMes(const QString &tabela, int mes, const QString &conexao)
+{
+    // The month of any year: a few hundred kept rows.
+    return TDinheiro::deVariant(TDataSet::valorUnico(
+        uContas::conexao(conexao),
+        QStringLiteral("SELECT SUM(CV_TOTAL) FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = ? AND EXTRACT(MONTH FROM CV_VENCIMENTO) = ?"),
+        {tabela, mes}));
+}
+
 } // namespace uTotais

@@ -3,6 +3,8 @@
 // CONTAS_VENCIMENTOS, RECEBER_ABERTO_CLIENTE; their triggers keep them in the
 // transaction of every change): checked against a full recount of the rows, and
 // rebuilt from the rows.
+#include "helpers/uDinheiro.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -22,6 +24,11 @@ QVector<TDiferenca> conferir(const QString &conexao = QString(), const std::func
 
 // "caixa por dia 05/03/2021: guardado ..., recontado ..."
 QString descrever(const TDiferenca &d);
+
+// The whole totals of the open installments of `tabela` ("RECEBER" or "PAGAR") due today, or
+// due in month `mes` (1-12) of any year: what the main window's notices show. Throws EBancoErro.
+TDinheiro aVencerHoje(const QString &tabela, const QString &conexao = QString());
+TDinheiro aVencerNoMes(const QString &tabela, int mes, const QString &conexao = QString());
 
 // Rebuilds every kept total from the rows, in one transaction. Throws EBancoErro.
 void refazer(const QString &conexao = QString());

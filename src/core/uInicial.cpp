@@ -1,5 +1,6 @@
 #include "core/uInicial.h"
 
+#include "contas/uTotais.h"
 #include "core/uBanco.h"
 #include "core/uConexao.h"
 #include "core/uConfiguracoes.h"
@@ -577,29 +578,16 @@ void TformInicial::atualizarAvisos()
             q->close();
             return n;
         };
-        auto somar = [q](const QString &sql, const QVariantList &p) {
-            q->close();
-            q->setSQL(sql, p);
-            q->open();
-            const double v = q->isEmpty() ? 0.0 : q->field(QStringLiteral("VR_TOTAL")).toDouble();
-            q->close();
-            return funcaoMoeda::valorParaTextoAgrupado(v);
-        };
         lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]").arg(contar(mm * 100 + dd, mm * 100 + dd)));
         lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]").arg(contar(mm * 100 + 1, mm * 100 + 31)));
-        // The totals of the installments open (settled below the total) are kept per due date
-        // (CONTAS_VENCIMENTOS): today's is one row, this month of any year a few hundred.
-        const auto aVencer = [&somar](const char *tabela, const char *quando, const QVariantList &p) {
-            return somar(QStringLiteral("SELECT SUM(CV_TOTAL) AS VR_TOTAL FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = '%1' AND %2")
-                             .arg(QString::fromLatin1(tabela), QString::fromLatin1(quando)),
-                         p);
-        };
-        const char *hojeVence = "CV_VENCIMENTO = CURRENT_DATE";
-        const char *venceNoMes = "EXTRACT(MONTH FROM CV_VENCIMENTO) = ?";
-        lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]").arg(aVencer("RECEBER", hojeVence, {})));
-        lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [R$ %1]").arg(aVencer("RECEBER", venceNoMes, {mm})));
-        lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]").arg(aVencer("PAGAR", hojeVence, {})));
-        lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [R$ %1]").arg(aVencer("PAGAR", venceNoMes, {mm})));
+        // The totals of the installments open are kept per due date (uTotais).
+        const auto texto = [](TDinheiro v) { return funcaoMoeda::valorParaTextoAgrupado(v); };
+        lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]").arg(texto(uTotais::aVencerHoje(QStringLiteral("RECEBER")))));
+        lb_aviso04->setText(
+            QStringLiteral("Contas a Receber Neste Mês [R$ %1]").arg(texto(uTotais::aVencerNoMes(QStringLiteral("RECEBER"), mm))));
+        lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]").arg(texto(uTotais::aVencerHoje(QStringLiteral("PAGAR")))));
+        lb_aviso06->setText(
+            QStringLiteral("Contas a Pagar Neste Mês [R$ %1]").arg(texto(uTotais::aVencerNoMes(QStringLiteral("PAGAR"), mm))));
         posicionar();
     } catch (const EBancoErro &) {
         // Labels keep what they showed.

@@ -1,6 +1,6 @@
-#include "charts/uGraficosDados.h"
+#include "contas/uGraficosDados.h"
 
-#include "core/uBanco.h"
+#include "contas/uContexto.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 
@@ -48,7 +48,7 @@ TMovimento lerMovimento(const TDataSet &q)
 
 QVector<TMovimento> movimentos(const QString &sql, const QVariantList &parametros, bool comSaldo = false)
 {
-    TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
+    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
     q.setSQL(sql, parametros);
     q.open();
     QVector<TMovimento> r;
@@ -95,7 +95,7 @@ QVector<TMovimento> caixaPorDia(int ano, int mes)
 
 int primeiroAnoCaixa()
 {
-    TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
+    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
     q.setSQL(QStringLiteral("SELECT MIN(CD_DIA) AS PRIMEIRA FROM CAIXA_DIAS WHERE CD_LANCAMENTOS > 0"));
     q.open();
     const QDate d = q.field(QStringLiteral("PRIMEIRA")).toDate();
@@ -123,7 +123,7 @@ TInadimplencia inadimplencia(int limite)
     // below the total, nothing received counting as 0.
     TInadimplencia r;
     {
-        TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
+        TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
         q.setSQL(QStringLiteral(
             "SELECT CASE WHEN CV_VENCIMENTO IS NULL OR CV_VENCIMENTO >= CURRENT_DATE THEN 0 "
             "WHEN CURRENT_DATE - CV_VENCIMENTO <= 30 THEN 1 WHEN CURRENT_DATE - CV_VENCIMENTO <= 60 THEN 2 "
@@ -153,7 +153,7 @@ TInadimplencia inadimplencia(int limite)
     // the clients tied with it read for the order by name.
     const QString atrasadas = QStringLiteral("FROM RECEBER_ABERTO_CLIENTE A WHERE A.RAC_CLIENTE IS NOT DISTINCT FROM "
                                              "T.RCT_CLIENTE AND A.RAC_VENCIMENTO + 0 < CURRENT_DATE");
-    TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
+    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
     q.setSQL(QStringLiteral("SELECT T.RCT_CLIENTE AS CLIENTE, CAST(T.RCT_ABERTO * 100 AS BIGINT) AS TOTAL, "
                             "(SELECT CAST(SUM(A.RAC_ABERTO) * 100 AS BIGINT) %1) AS ATRASADO, CL.CLI_NOME "
                             "FROM RECEBER_CLIENTE_TOTAL T LEFT JOIN CLIENTES CL ON CL.CLI_CODIGO = T.RCT_CLIENTE "
@@ -193,7 +193,7 @@ TInadimplencia inadimplencia(int limite)
     if (devedores.size() > limite)
         devedores.resize(limite);
     // How many installments are late, for the clients shown only.
-    TDataSet p(formBanco->Banco(), QStringLiteral("qGraficoParcelas"));
+    TDataSet p(uContas::conexao(QString()), QStringLiteral("qGraficoParcelas"));
     for (TDevedor &d : devedores) {
         p.close();
         // By the client's index: "+ 0" keeps the engine off the due-date index, which would read
@@ -214,7 +214,7 @@ TInadimplencia inadimplencia(int limite)
 
 QString nomeEmpresa()
 {
-    TDataSet q(formBanco->Banco(), QStringLiteral("qGrafico"));
+    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
     q.setSQL(QStringLiteral("SELECT FIRST 1 EMP_NOME FROM EMPRESA"));
     q.open();
     return q.isEmpty() ? QString() : q.fieldTexto(QStringLiteral("EMP_NOME")).trimmed();
