@@ -2,7 +2,7 @@
 
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
-#include "core/uBanco.h"
+#include "contas/uContaOperacoes.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "platform/comportamentoCampo.h"
@@ -19,19 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-double soma(const QString &sql, const QDate &a, const QDate &b)
-{
-    TDataSet *q = formBanco->qExecuta;
-    q->close();
-    q->setSQL(sql, {a, b});
-    q->open();
-    const double v = q->field(QStringLiteral("VR_TOTAL")).toDouble(); // an empty sum is 0
-    q->close();
-    return v;
-}
-} // namespace
 
 TformModuloBalancoReceberPagar::TformModuloBalancoReceberPagar(QWidget *pai) : QDialog(pai)
 {
@@ -80,14 +67,8 @@ void TformModuloBalancoReceberPagar::bntFiltrarClick()
 {
     const QDate a = datainicial->date(), b = datafinal->date();
     try {
-        const double r = soma(QStringLiteral("SELECT SUM(REC_VR_TOTAL-REC_VR_RECEBIDO) AS VR_TOTAL FROM RECEBER WHERE "
-                                             "REC_DT_VENCIMENTO >= ? AND REC_DT_VENCIMENTO <= ? AND ")
-                                  + uConta::condicao(contaReceber(), uConta::Situacao::Aberta),
-                              a, b);
-        const double p = soma(QStringLiteral("SELECT SUM(PAG_VR_TOTAL-PAG_VR_PAGO) AS VR_TOTAL FROM PAGAR WHERE "
-                                             "PAG_DT_VENCIMENTO >= ? AND PAG_DT_VENCIMENTO <= ? AND ")
-                                  + uConta::condicao(contaPagar(), uConta::Situacao::Aberta),
-                              a, b);
+        const double r = uContaOperacoes::abertoNoPeriodo(contaReceber(), a, b).reais();
+        const double p = uContaOperacoes::abertoNoPeriodo(contaPagar(), a, b).reais();
         receber = r;
         pagar = p;
     } catch (const EBancoErro &e) {

@@ -377,6 +377,15 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QStri
     });
 }
 
+TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, const QString &conexaoPedida)
+{
+    return TDinheiro::deVariant(TDataSet::valorUnico(
+        uContas::conexao(conexaoPedida),
+        QStringLiteral("SELECT SUM(%1 - %2) FROM %3 WHERE %4 >= ? AND %4 <= ? AND %5")
+            .arg(c.cVrTotal, c.cVrQuitado, c.tabela, c.cDtVencimento, uConta::condicao(c, uConta::Situacao::Aberta)),
+        {de, ate}));
+}
+
 TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const QString &conexaoPedida)
 {
     const QString conexao = uContas::conexao(conexaoPedida);

@@ -83,6 +83,10 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QStri
                              const std::function<void(double)> &progresso = {},
                              const std::function<void(const QString &conexao)> &junto = {});
 
+// What is still open of the open installments due between two dates (inclusive), for the
+// receivable/payable balance. Throws EBancoErro.
+TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, const QString &conexao = QString());
+
 // What a counterparty owes: the open balance and the sums behind the average cost and commission
 // rates of a spread payment (cost share of an amount v = v.proporcao(custo, total)).
 struct TResumoAberto { TDinheiro emAberto, total, custo, comissao; int parcelas = 0; };
