@@ -96,6 +96,28 @@ Ambiente &amb()
     return a;
 }
 
+// `linhas` cash rows read by their key, spread over the book, every column taken.
+int umaBuscaPorLinha(const Ambiente &a, int linhas)
+{
+    QSqlQuery q(banco());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"));
+    const qlonglong faixa = a.ultimo - a.primeiro;
+    int colunas = -1;
+    for (int i = 0; i < linhas; ++i) {
+        q.bindValue(0, a.primeiro + (qlonglong(i) * 7919) % faixa);
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        // The driver describes the columns in a transaction of its own: once is enough.
+        if (colunas < 0)
+            colunas = q.record().count();
+        while (q.next())
+            for (int c = 0; c < colunas; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+    }
+    return linhas;
+}
+
 void BM_SqlPuro_LerEUmaBuscaPorLinha(benchmark::State &st)
 {
     Ambiente &a = amb();
@@ -104,23 +126,7 @@ void BM_SqlPuro_LerEUmaBuscaPorLinha(benchmark::State &st)
         const TLeituraExtrato r = uExtrato::ler(a.dados);
         if (!r.ok)
             st.SkipWithError(qPrintable(r.erro));
-        QSqlQuery q(banco());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"));
-        const qlonglong faixa = a.ultimo - a.primeiro;
-        int colunas = -1;
-        for (int i = 0; i < r.extrato.linhas.size(); ++i) {
-            q.bindValue(0, a.primeiro + (qlonglong(i) * 7919) % faixa);
-            if (!q.exec())
-                qFatal("%s", qPrintable(q.lastError().text()));
-            // The driver describes the columns in a transaction of its own: once is enough.
-            if (colunas < 0)
-                colunas = q.record().count();
-            while (q.next())
-                for (int c = 0; c < colunas; ++c)
-                    benchmark::DoNotOptimize(q.value(c));
-            ++lidas;
-        }
+        lidas += umaBuscaPorLinha(a, int(r.extrato.linhas.size()));
     }
     st.counters["linhas"] = double(lidas) / double(st.iterations());
 }
@@ -151,22 +157,7 @@ void BM_SqlPuro_LerGravarEUmaBuscaPorLinha(benchmark::State &st)
             }
         }
         db.commit();
-        QSqlQuery q(banco());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"));
-        const qlonglong faixa = a.ultimo - a.primeiro;
-        int colunas = -1;
-        for (int i = 0; i < r.extrato.linhas.size(); ++i) {
-            q.bindValue(0, a.primeiro + (qlonglong(i) * 7919) % faixa);
-            if (!q.exec())
-                qFatal("%s", qPrintable(q.lastError().text()));
-            if (colunas < 0)
-                colunas = q.record().count();
-            while (q.next())
-                for (int c = 0; c < colunas; ++c)
-                    benchmark::DoNotOptimize(q.value(c));
-        }
-        q.finish();
+        umaBuscaPorLinha(a, int(r.extrato.linhas.size()));
         st.PauseTiming();
         executar(QStringLiteral("DELETE FROM EXTRATO_LINHAS"));
         st.ResumeTiming();
