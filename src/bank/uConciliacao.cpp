@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <map>
@@ -24,36 +23,6 @@ namespace {
 const QString kTabelaLinhas = QStringLiteral("EXTRATO_LINHAS");
 const QString kForma = QStringLiteral("DEPÓSITO BANCÁRIO");
 const int kDiasCaixa = 3;
-
-[[noreturn]] void falhar(const QSqlQuery &q)
-{
-    const QSqlError e = q.lastError();
-    const QString t = e.databaseText().trimmed();
-    throw EBancoErro(t.isEmpty() ? e.text() : t, e.nativeErrorCode().toInt());
-}
-
-// A statement prepared once and run once per line.
-class TPreparada
-{
-public:
-    TPreparada(const QString &conexao, const QString &sql) : m_q(QSqlDatabase::database(conexao, false))
-    {
-        m_q.setForwardOnly(true);
-        if (!m_q.prepare(sql))
-            falhar(m_q);
-    }
-    QSqlQuery &executar(const QVariantList &parametros)
-    {
-        for (int i = 0; i < parametros.size(); ++i)
-            m_q.bindValue(i, parametros.at(i));
-        if (!m_q.exec())
-            falhar(m_q);
-        return m_q;
-    }
-
-private:
-    QSqlQuery m_q;
-};
 
 QString sha1(const QString &texto)
 {

@@ -131,6 +131,26 @@ QString semMoeda(QString s)
 
 namespace uLeitorCsv {
 
+QChar separadorProvavel(const QByteArray &dados, int registro)
+{
+    const QString texto = uExtrato::decodificar(dados);
+    QChar melhor;
+    int mais = 0;
+    for (const QChar sep : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
+        // A record asked for must read; the first ten count as far as they read.
+        QVector<TRegistro> rs;
+        if (!separar(texto, sep, &rs, nullptr) && registro >= 0) continue;
+        const int de = registro < 0 ? 0 : registro, ate = registro < 0 ? std::min(int(rs.size()), 10) : registro + 1;
+        for (int i = de; i < ate && i < rs.size(); ++i) {
+            if (rs[i].campos.size() > mais) {
+                mais = rs[i].campos.size();
+                melhor = sep;
+            }
+        }
+    }
+    return melhor.isNull() ? QChar(u';') : melhor;
+}
+
 QVector<QStringList> amostra(const QByteArray &dados, QChar separador, int maximo)
 {
     QVector<TRegistro> rs;
@@ -249,19 +269,8 @@ TLeituraExtrato ler(const QByteArray &dados, const TMapaCsv &mapaDado, const QSt
     if (m.data < 0) return TLeituraExtrato::falha(0, QStringLiteral("falta a coluna de data"));
     if (m.valor < 0 && m.debito < 0 && m.credito < 0) return TLeituraExtrato::falha(0, QStringLiteral("falta a coluna de valor"));
     if (m.dc >= 0 && m.valor < 0) return TLeituraExtrato::falha(0, QStringLiteral("a coluna D/C pede a coluna de valor"));
-    if (m.separador.isNull()) {
-        // The separator that splits the first line of data into the most fields.
-        int mais = 0;
-        for (const QChar sep : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
-            QVector<TRegistro> rs;
-            if (!separar(texto, sep, &rs, nullptr) || rs.size() <= m.linhasIgnoradas) continue;
-            if (rs[m.linhasIgnoradas].campos.size() > mais) {
-                mais = rs[m.linhasIgnoradas].campos.size();
-                m.separador = sep;
-            }
-        }
-        if (m.separador.isNull()) m.separador = u';';
-    }
+    // The separator that splits the first line of data into the most fields.
+    if (m.separador.isNull()) m.separador = separadorProvavel(dados, m.linhasIgnoradas);
     QVector<TRegistro> rs;
     TLeituraExtrato erro;
     if (!separar(texto, m.separador, &rs, &erro)) return erro;

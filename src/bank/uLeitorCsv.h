@@ -34,6 +34,9 @@ QString cabecalho(const QByteArray &dados);
 // A column map as text to keep, and back (false when the text is not one).
 QString paraTexto(const TMapaCsv &m);
 bool deTexto(const QString &texto, TMapaCsv *m);
+// The separator (';', ',' or tab) that splits the record `registro` (0-based) into the most
+// fields; with -1, any of the first ten records. ';' when none splits anything.
+QChar separadorProvavel(const QByteArray &dados, int registro = -1);
 // The first records as fields, for showing the columns to the user.
 QVector<QStringList> amostra(const QByteArray &dados, QChar separador, int maximo = 10);
 

@@ -44,21 +44,6 @@ int colunas(const QVector<QStringList> &amostra)
     return n;
 }
 
-// The separator that splits the file into the most columns.
-QChar separador(const QByteArray &dados)
-{
-    QChar melhor(u';');
-    int mais = 0;
-    for (const QChar s : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
-        const int n = colunas(uLeitorCsv::amostra(dados, s));
-        if (n > mais) {
-            mais = n;
-            melhor = s;
-        }
-    }
-    return melhor;
-}
-
 QString moeda(TDinheiro v) { return funcaoMoeda::valorParaMoedaExibicao(v); }
 
 QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
@@ -300,26 +285,31 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, TExtrato *e)
         bool desconhecido = false;
         if (uLeitorCsv::reconhecer(dados, &mapa, &r, &desconhecido)) {
             r = uLeitorCsv::ler(dados, mapa, banco(), conta());
-        } else if (desconhecido && colunas(uLeitorCsv::amostra(dados, separador(dados))) >= 2) {
-            const QString chave = uConciliacao::chaveLayout(uLeitorCsv::cabecalho(dados));
-            QString lembrado;
-            try {
-                lembrado = layoutLembrado(chave);
-            } catch (const EBancoErro &) {
-            }
-            if (!uLeitorCsv::deTexto(lembrado, &mapa)) {
-                TformExtratoColunas f(uLeitorCsv::amostra(dados, separador(dados)), this);
-                if (executarModal(&f) != QDialog::Accepted)
-                    return false;
-                mapa = f.mapa();
-                mapa.separador = separador(dados);
-            }
-            r = uLeitorCsv::ler(dados, mapa, banco(), conta());
-            if (r.ok) {
+        } else if (desconhecido) {
+            // A table with no header the program knows: the columns remembered for it, or asked.
+            const QChar separador = uLeitorCsv::separadorProvavel(dados);
+            const QVector<QStringList> amostra = uLeitorCsv::amostra(dados, separador);
+            if (colunas(amostra) >= 2) {
+                const QString chave = uConciliacao::chaveLayout(uLeitorCsv::cabecalho(dados));
+                QString lembrado;
                 try {
-                    lembrarLayout(chave, uLeitorCsv::paraTexto(mapa));
+                    lembrado = layoutLembrado(chave);
                 } catch (const EBancoErro &) {
-                    // Only the layout is not remembered; the statement reads.
+                }
+                if (!uLeitorCsv::deTexto(lembrado, &mapa)) {
+                    TformExtratoColunas f(amostra, this);
+                    if (executarModal(&f) != QDialog::Accepted)
+                        return false;
+                    mapa = f.mapa();
+                    mapa.separador = separador;
+                }
+                r = uLeitorCsv::ler(dados, mapa, banco(), conta());
+                if (r.ok) {
+                    try {
+                        lembrarLayout(chave, uLeitorCsv::paraTexto(mapa));
+                    } catch (const EBancoErro &) {
+                        // Only the layout is not remembered; the statement reads.
+                    }
                 }
             }
         }

@@ -1478,3 +1478,19 @@ void TTransacao::rollback()
 }
 
 bool TTransacao::ativa(const QString &nomeConexao) { return transacoesAtivas().value(nomeConexao) > 0; }
+
+TPreparada::TPreparada(const QString &nomeConexao, const QString &sql) : m_q(QSqlDatabase::database(nomeConexao, false))
+{
+    m_q.setForwardOnly(true);
+    if (!m_q.prepare(sql))
+        lancar(m_q.lastError());
+}
+
+QSqlQuery &TPreparada::executar(const QVariantList &parametros)
+{
+    for (int i = 0; i < parametros.size(); ++i)
+        m_q.bindValue(i, parametros.at(i));
+    if (!m_q.exec())
+        lancar(m_q.lastError());
+    return m_q;
+}

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -279,4 +280,16 @@ public:
 private:
     QString m_conexao;
     bool m_aberta = false;
+};
+
+// A statement prepared once and run many times (a line of a file each, an amount each),
+// read straight from its forward-only cursor. Errors are thrown as EBancoErro.
+class TPreparada
+{
+public:
+    TPreparada(const QString &nomeConexao, const QString &sql);
+    QSqlQuery &executar(const QVariantList &parametros);
+
+private:
+    QSqlQuery m_q;
 };
