@@ -17,14 +17,10 @@
 #include "cashbook/uModuloCaixaSaldo.h"
 #include "contas/uConta.h"
 #include "core/uBanco.h"
-#include "core/uConfiguracoes.h"
-#include "core/uGlobais.h"
 #include "core/uInicial.h"
 #include "core/uListaContas.h"
 #include "dados/uDataSet.h"
 #include "gerador.h"
-#include "platform/uAmbiente.h"
-#include "platform/uMensagem.h"
 #include "receivables/uModuloReceber.h"
 #include "receivables/uModuloReceberCliente.h"
 #include "receivables/uModuloReceberParcelas.h"
@@ -32,71 +28,25 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QMap>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace {
 
-int linhasGrandes()
-{
-    const int n = qEnvironmentVariableIntValue("TQ_BENCH_LINHAS");
-    return n > 0 ? n : 1000000;
-}
-
-// The databases each window opens on: empty, a small shop, and ten years of a big one.
-enum Base { Vazio = 0, Grande = 1, Pequeno = 2 };
-
-// A small shop: the same 10,000 clients and accounts with a thousand receivables and cash
-// entries, so the windows have rows to show; it tells the time the rows shown take from
-// the time the size of the database takes.
-int linhasPequenas() { return 1000; }
-
-// One program folder per database; formBanco is connected to one at a time.
-struct Ambiente {
-    std::unique_ptr<QTemporaryDir> pasta;
-    int atual = -1;
-    double memoriaAntes = 0, memoriaVazio = 0, memoriaGrande = 0;
-    // What the big database added by the time its last window closed, before the former
-    // statements (one sorts a million rows) run on it.
-    double memoriaGrandeJanelas = 0;
-
-    void usar(int base)
-    {
-        if (atual == base)
-            return;
-        if (atual == Vazio)
-            memoriaVazio = gerador::picoMemoriaMiB() - memoriaAntes;
-        if (atual == Grande)
-            memoriaGrande = gerador::picoMemoriaMiB() - memoriaAntes - memoriaVazio;
-        delete formBanco;
-        formBanco = nullptr;
-        const QString banco = base == Grande    ? gerador::bancoDaLoja(linhasGrandes())
-                              : base == Pequeno ? gerador::bancoDaLoja(linhasPequenas())
-                                                : gerador::gerar(QStringLiteral("vazio.fdb"), {gerador::blocosDaLoja(0).first()});
-        pasta = std::make_unique<QTemporaryDir>();
-        gerador::abrirPrograma(pasta->path(), banco);
-        globais::usuarioCodigo = 1;
-        formBanco->qConfiguracoes->open();
-        uConfiguracoes::gravar(QStringLiteral("true"), QStringLiteral("formPrincipal_AVISOS"));
-        if (atual < 0)
-            memoriaAntes = gerador::picoMemoriaMiB();
-        atual = base;
-    }
-} g;
+// What the big database added by the time its last window closed, before the former
+// statements (one sorts a million rows) run on it.
+double memoriaGrandeJanelas = 0;
 
 void pintar() { QApplication::processEvents(); }
 
 template <class J, class... A>
 void abrirJanelaCom(benchmark::State &st, const std::function<void(J &)> &depois, const A &...argumentos)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     for (auto _ : st) {
         J j(argumentos...);
         j.show();
@@ -123,7 +73,7 @@ void BM_ReceberCliente(benchmark::State &st)
 
 void BM_CaixaEditar(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     formBanco->qCaixa->close();
     formBanco->qCaixa->setSQL(QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
     formBanco->qCaixa->open();
@@ -134,7 +84,7 @@ void BM_CaixaLivro(benchmark::State &st) { abrirJanela<TformModuloCaixaLivro>(st
 
 void BM_CaixaLivroMes(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     TformModuloCaixaLivro j;
     j.show();
     pintar();
@@ -151,7 +101,7 @@ void BM_CaixaLivroMes(benchmark::State &st)
 // period, which the code index reads a screen of without sorting the month.
 void BM_CaixaLivroMesRecente(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     QSqlQuery q(formBanco->banco());
     q.exec(QStringLiteral("SELECT FIRST 1 CAIXA_DATA FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
     const QDate ultima = q.next() && !q.isNull(0) ? q.value(0).toDate() : QDate::currentDate();
@@ -180,7 +130,7 @@ void BM_ClientesExibirTodos(benchmark::State &st)
 
 void BM_Avisos(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     // Not shown: showing the main window starts the login.
     TformInicial j;
     for (auto _ : st) {
@@ -203,14 +153,14 @@ void lerTudo(const QString &sql, const QVariantList &p = {})
 
 void BM_Antes_ListaContas(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     for (auto _ : st)
         lerTudo(QStringLiteral("SELECT REC_CONTA FROM RECEBER GROUP BY REC_CONTA"));
 }
 
 void BM_Agora_ListaContas(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     TDataSet *q = formBanco->qExecuta;
     for (auto _ : st) {
         uListaContas::abrir(q, QStringLiteral("RECEBER"), QStringLiteral("REC_CONTA"));
@@ -221,7 +171,7 @@ void BM_Agora_ListaContas(benchmark::State &st)
 
 void BM_Antes_Avisos(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     const QString mm = QDate::currentDate().toString(QStringLiteral("MM"));
     const QString dd = QDate::currentDate().toString(QStringLiteral("dd"));
     for (auto _ : st) {
@@ -243,7 +193,7 @@ void BM_Antes_Avisos(benchmark::State &st)
 // read now, from the totals kept per due date.
 void BM_Antigo_AvisosContas(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     const int mm = QDate::currentDate().month();
     for (auto _ : st) {
         lerTudo(QStringLiteral("SELECT SUM(REC_VR_TOTAL) FROM RECEBER WHERE REC_VR_RECEBIDO < REC_VR_TOTAL AND "
@@ -261,7 +211,7 @@ void BM_Antigo_AvisosContas(benchmark::State &st)
 
 void BM_Guardado_AvisosContas(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     const int mm = QDate::currentDate().month();
     for (auto _ : st)
         for (const char *t : {"RECEBER", "PAGAR"}) {
@@ -277,7 +227,7 @@ void BM_Guardado_AvisosContas(benchmark::State &st)
 // What a grid of receivables did on its first paint to show client names: every client read.
 void BM_Antes_NomesDosClientes(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     TDataSet *c = formBanco->qClientes;
     for (auto _ : st) {
         c->close();
@@ -291,7 +241,7 @@ void BM_Antes_NomesDosClientes(benchmark::State &st)
 // The names of the first page of the receivables browser as the lookups read them now.
 void BM_Agora_NomesDosClientes(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     TDataSet *r = formBanco->qReceber;
     r->close();
     r->setSQL(QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC"));
@@ -310,7 +260,7 @@ void BM_Agora_NomesDosClientes(benchmark::State &st)
 // What one client owes, read as before: every installment of the client, open or not.
 void BM_Antes_DevidoDoCliente(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     for (auto _ : st)
         lerTudo(QStringLiteral("SELECT REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO FROM RECEBER "
                                "WHERE REC_CLIENTE = ? AND REC_VR_RECEBIDO < REC_VR_TOTAL"),
@@ -319,7 +269,7 @@ void BM_Antes_DevidoDoCliente(benchmark::State &st)
 
 void BM_Agora_DevidoDoCliente(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     const TConta &c = contaReceber();
     for (auto _ : st)
         lerTudo(QStringLiteral("SELECT REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, REC_COMISSAO FROM RECEBER WHERE ")
@@ -329,7 +279,7 @@ void BM_Agora_DevidoDoCliente(benchmark::State &st)
 
 void BM_Antes_LivroMes(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     for (auto _ : st)
         lerTudo(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC"),
                 {QDate(2021, 3, 1), QDate(2021, 3, 31)});
@@ -338,7 +288,7 @@ void BM_Antes_LivroMes(benchmark::State &st)
 // The best bare statement for the month's rows: read through the date index, sorted.
 void BM_SqlPuro_LivroMes(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     for (auto _ : st)
         lerTudo(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC"),
                 {QDate(2021, 3, 1), QDate(2021, 3, 31)});
@@ -348,7 +298,7 @@ void BM_SqlPuro_LivroMes(benchmark::State &st)
 // then one screen fetched. The window's time over this one is what it adds to the engine.
 void BM_SqlPuro_LivroMesTela(benchmark::State &st)
 {
-    g.usar(int(st.range(0)));
+    gerador::usarBase(int(st.range(0)));
     for (auto _ : st) {
         QSqlQuery q(formBanco->banco());
         q.setForwardOnly(true);
@@ -360,71 +310,10 @@ void BM_SqlPuro_LivroMesTela(benchmark::State &st)
     }
 }
 
-// Collects each window's time on the three databases and prints the ratios at the end.
-// Wall time is what a user waits; on a machine shared with other work it swings with the
-// load, so the ratio of this thread's CPU time is printed beside it.
-class Razoes : public benchmark::ConsoleReporter
-{
-public:
-    struct Tempos {
-        std::array<double, 3> parede{}, cpu{};
-    };
-    QMap<QString, Tempos> tempos;
-    QStringList ordem;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            // With --benchmark_repetitions the median stands for the window; the other
-            // aggregates are not times.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            // "BM_X/<base>/min_time:..."
-            const QStringList partes = QString::fromStdString(r.benchmark_name()).split(QLatin1Char('/'));
-            const QString base = partes.value(0);
-            const double escala = r.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6;
-            if (!ordem.contains(base))
-                ordem << base;
-            const int b = qBound(0, partes.value(1).toInt(), 2);
-            if (b == Grande && !base.startsWith(QLatin1String("BM_Antes_")) && !base.startsWith(QLatin1String("BM_Agora_"))
-                && !base.startsWith(QLatin1String("BM_SqlPuro_")) && !base.startsWith(QLatin1String("BM_Antigo_"))
-                && !base.startsWith(QLatin1String("BM_Guardado_")))
-                g.memoriaGrandeJanelas = gerador::picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
-            tempos[base].parede[b] = r.GetAdjustedRealTime() * escala;
-            tempos[base].cpu[b] = r.GetAdjustedCPUTime() * escala;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto razao = [](double a, double d) { return d > 0 ? a / d : 0.0; };
-        std::printf("\n%-26s %10s %12s %11s %13s %17s %15s\n", "janela", "vazio (ms)", "pequeno (ms)", "grande (ms)",
-                    "grande/vazio", "grande/vazio cpu", "grande/pequeno");
-        for (const QString &b : ordem) {
-            const Tempos &t = tempos[b];
-            // Under 15 ms counts as within, whatever the ratio.
-            std::printf("%-26s %10.2f %12.2f %11.2f %13.2f %17.2f %15.2f%s\n", qPrintable(b), t.parede[Vazio],
-                        t.parede[Pequeno], t.parede[Grande], razao(t.parede[Grande], t.parede[Vazio]),
-                        razao(t.cpu[Grande], t.cpu[Vazio]), razao(t.parede[Grande], t.parede[Pequeno]),
-                        t.parede[Grande] < 15.0 ? "  (< 15 ms)" : "");
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    // A box would stop the run: its text goes to the log instead.
-    mensagem::instalarRespondedor([](mensagem::Tipo, const QString &, const QString &texto) {
-        std::fprintf(stderr, "mensagem: %s\n", qPrintable(texto));
-        return true;
-    });
-    // Nothing here may end or restart the process, nor run a script.
-    ambiente::ganchos().executarScript = [](const QString &) { return false; };
-    ambiente::ganchos().encerrarPrograma = [] {};
-    benchmark::Initialize(&argc, argv);
     const std::pair<const char *, void (*)(benchmark::State &)> janelas[] = {
         {"BM_Receber", BM_Receber},
         {"BM_ReceberCliente", BM_ReceberCliente},
@@ -452,17 +341,27 @@ int main(int argc, char **argv)
     };
     // All on one database, then all on the next: one switch each. The big one follows the
     // empty one, so the peak memory it adds is its own.
-    for (int base : {Vazio, Grande, Pequeno})
-        for (const auto &j : janelas)
-            benchmark::RegisterBenchmark(j.first, j.second)->Arg(base)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    Razoes r;
-    benchmark::RunSpecifiedBenchmarks(&r);
-    if (g.atual == Grande)
-        g.memoriaGrande = gerador::picoMemoriaMiB() - g.memoriaAntes - g.memoriaVazio;
-    std::printf("memória de pico: vazio +%.1f MiB; grande +%.1f MiB além do vazio com as janelas, +%.1f MiB com as "
-                "consultas antigas\n",
-                g.memoriaVazio, g.memoriaGrandeJanelas, g.memoriaGrande);
-    benchmark::Shutdown();
-    delete formBanco;
-    return 0;
+    gerador::TTabela tabela;
+    tabela.coluna = "janela";
+    tabela.dentroMs = 15.0;
+    tabela.aoMedir = [](const QString &nome, int base) {
+        static const QStringList antigas{QStringLiteral("BM_Antes_"), QStringLiteral("BM_Agora_"), QStringLiteral("BM_SqlPuro_"),
+                                         QStringLiteral("BM_Antigo_"), QStringLiteral("BM_Guardado_")};
+        if (base == gerador::Grande
+            && std::none_of(antigas.begin(), antigas.end(), [&](const QString &p) { return nome.startsWith(p); }))
+            memoriaGrandeJanelas = gerador::memoriaGrande();
+    };
+    return gerador::executarPorBase(
+        argc, argv,
+        [&] {
+            for (int base : {gerador::Vazio, gerador::Grande, gerador::Pequeno})
+                for (const auto &j : janelas)
+                    benchmark::RegisterBenchmark(j.first, j.second)->Arg(base)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+        },
+        [] {
+            std::printf("memória de pico: vazio +%.1f MiB; grande +%.1f MiB além do vazio com as janelas, +%.1f MiB com as "
+                        "consultas antigas\n",
+                        gerador::memoriaVazio(), memoriaGrandeJanelas, gerador::memoriaGrande());
+        },
+        tabela);
 }

@@ -334,6 +334,7 @@ namespace {
 class Razoes : public benchmark::ConsoleReporter
 {
 public:
+    explicit Razoes(const TTabela &tabela) : m_tabela(tabela) {}
     struct Tempos {
         std::array<double, 3> parede{}, cpu{};
     };
@@ -355,26 +356,33 @@ public:
             const int b = qBound(0, partes.value(1).toInt(), 2);
             tempos[nome].parede[b] = r.GetAdjustedRealTime() * escala;
             tempos[nome].cpu[b] = r.GetAdjustedCPUTime() * escala;
+            if (m_tabela.aoMedir)
+                m_tabela.aoMedir(nome, b);
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         auto razao = [](double a, double d) { return d > 0 ? a / d : 0.0; };
-        std::printf("\n%-28s %10s %12s %11s %13s %17s %15s\n", "medida", "vazio (ms)", "pequeno (ms)", "grande (ms)",
+        std::printf("\n%-28s %10s %12s %11s %13s %17s %15s\n", m_tabela.coluna, "vazio (ms)", "pequeno (ms)", "grande (ms)",
                     "grande/vazio", "grande/vazio cpu", "grande/pequeno");
+        const QByteArray dentro = QStringLiteral("  (< %1 ms)").arg(m_tabela.dentroMs).toLatin1();
         for (const QString &b : ordem) {
             const Tempos &t = tempos[b];
             std::printf("%-28s %10.2f %12.2f %11.2f %13.2f %17.2f %15.2f%s\n", qPrintable(b), t.parede[Vazio],
                         t.parede[Pequeno], t.parede[Grande], razao(t.parede[Grande], t.parede[Vazio]),
                         razao(t.cpu[Grande], t.cpu[Vazio]), razao(t.parede[Grande], t.parede[Pequeno]),
-                        t.parede[Grande] < 25.0 ? "  (< 25 ms)" : "");
+                        t.parede[Grande] < m_tabela.dentroMs ? dentro.constData() : "");
         }
     }
+
+private:
+    TTabela m_tabela;
 };
 } // namespace
 
-int executarPorBase(int argc, char **argv, const std::function<void()> &registrar, const std::function<void()> &depois)
+int executarPorBase(int argc, char **argv, const std::function<void()> &registrar, const std::function<void()> &depois,
+                    const TTabela &tabela)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -389,7 +397,7 @@ int executarPorBase(int argc, char **argv, const std::function<void()> &registra
     ambiente::ganchos().encerrarPrograma = [] {};
     benchmark::Initialize(&argc, argv);
     registrar();
-    Razoes r;
+    Razoes r(tabela);
     benchmark::RunSpecifiedBenchmarks(&r);
     if (depois)
         depois();

@@ -59,6 +59,14 @@ double memoriaGrande();
 // and prints each one's time on the three databases with the ratios; `depois` runs before
 // the data module goes. Message boxes are printed instead of shown; nothing may end the
 // process or run a script.
+// How the side-by-side table is printed: the first column's title, the time under which a
+// big-database figure counts as within whatever its ratio, and what to do as each benchmark's
+// time on a database arrives (its name and the base).
+struct TTabela {
+    const char *coluna = "medida";
+    double dentroMs = 25.0;
+    std::function<void(const QString &nome, int base)> aoMedir;
+};
 int executarPorBase(int argc, char **argv, const std::function<void()> &registrar,
-                    const std::function<void()> &depois = {});
+                    const std::function<void()> &depois = {}, const TTabela &tabela = {});
 }
