@@ -622,20 +622,12 @@ TSaldos saldos(const QString &banco, const QString &conta, const QString &conexa
     s.extrato = TDinheiro::deVariant(e.field(QStringLiteral("EXT_SALDO")));
     s.data = e.field(QStringLiteral("EXT_DATA_SALDO")).toDate();
     e.close();
-    // The book's balance at its last entry dated on or before that day: the highest code
-    // among those rows, found through the months' kept code ranges and that day's month.
-    const int mes = s.data.year() * 100 + s.data.month();
-    const qlonglong antes =
-        TDataSet::valorUnico(conexao, QStringLiteral("SELECT MAX(CM_MAIOR) FROM CAIXA_MESES WHERE CM_MES < ?"), {mes}).toLongLong();
-    const qlonglong noMes = TDataSet::valorUnico(conexao,
-                                                 QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA WHERE CAIXA_DATA BETWEEN ? AND ?"),
-                                                 {QDate(s.data.year(), s.data.month(), 1), s.data})
-                                .toLongLong();
-    const qlonglong ultimo = std::max(antes, noMes);
-    if (ultimo > 0)
-        s.caixa = TDinheiro::deVariant(TDataSet::valorUnico(
-            conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO <= ? ORDER BY CAIXA_CODIGO DESC"),
-            {ultimo}));
+    // The book's balance at its last entry dated on or before that day: the highest of the
+    // days' last entries kept for the charts (a code since deleted finds the row before it).
+    s.caixa = TDinheiro::deVariant(TDataSet::valorUnico(
+        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO <= (SELECT MAX(CD_ULTIMO) FROM "
+                                "CAIXA_DIAS WHERE CD_DIA <= ?) ORDER BY CAIXA_CODIGO DESC"),
+        {s.data}));
     s.diferenca = s.extrato - s.caixa;
     TDataSet p(conexao, QStringLiteral("qExtratoPendentes"));
     p.setSQL(QStringLiteral("SELECT COUNT(*) AS N, SUM(EL_VALOR) AS SOMA FROM EXTRATO_LINHAS WHERE EL_BANCO = ? AND EL_CONTA = ? "
