@@ -55,8 +55,7 @@ struct Ambiente {
     {
         gerador::abrirPrograma(pasta.path(), bancoComClientes(kClientes));
         formBanco->qConfiguracoes->open();
-        globais::usuarioCodigo = 1;
-        janela = std::make_unique<TformModuloClientesPesquisa>();
+        janela = std::make_unique<TformModuloClientesPesquisa>(gerador::sessaoBench());
         janela->show();
     }
 };
@@ -113,7 +112,7 @@ void BM_Pesquisa_Abrir(benchmark::State &st)
 {
     amb();
     for (auto _ : st) {
-        TformModuloClientesPesquisa f;
+        TformModuloClientesPesquisa f(gerador::sessaoBench());
         f.show();
         benchmark::DoNotOptimize(f.modelo()->rowCount());
         f.close();

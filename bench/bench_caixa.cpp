@@ -129,7 +129,6 @@ struct Ambiente {
     Ambiente()
     {
         gerador::abrirCopia(pasta.path(), gerador::bancoComCaixa(1000000), QStringLiteral("caixa.fdb"));
-        globais::usuarioCodigo = 1;
         formBanco->qFuncionarios->open();
         primeiro = escalar(QStringLiteral("SELECT MIN(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
         ultimo = escalar(QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
@@ -182,7 +181,8 @@ uCaixa::TLancamentoCaixa novoLancamento()
 
 void inserirUm(const uCaixa::TLancamentoCaixa &l)
 {
-    uCaixa::comSaldo([&](double anterior) { uCaixa::gravar(l, TDinheiro::deReais(anterior)); });
+    uCaixa::comSaldo([&](double anterior) { uCaixa::gravar(l, TDinheiro::deReais(anterior), formBanco->Banco()); },
+                     formBanco->Banco());
 }
 
 // The rows added at the end of the book go: no balance before them changes.
@@ -296,7 +296,7 @@ void BM_Caixa_ConferirSaldos(benchmark::State &st)
     int avisos = 0;
     for (auto _ : st) {
         avisos = 0;
-        quebra = uCaixa::primeiraQuebra(nullptr, QString(), [&](double) { ++avisos; });
+        quebra = uCaixa::primeiraQuebra(formBanco->Banco(), nullptr, [&](double) { ++avisos; });
     }
     st.counters["quebra"] = quebra; // 0: the chain is exact
     st.counters["avisos_de_progresso"] = avisos;
@@ -373,20 +373,20 @@ void alterar(benchmark::State &st, qlonglong codigo)
 {
     Ambiente &a = amb();
     const QString antes = marca(a.primeiro);
-    uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo);
+    uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo, formBanco->Banco());
     const TDinheiro original = l.entrada;
     bool mudado = false;
     Relogio r;
     for (auto _ : st) {
         r.comecar();
         l.entrada = mudado ? original : original + TDinheiro::deCentavos(1000);
-        uCaixa::alterar(codigo, l, nullptr, QString(), r.ouvir());
+        uCaixa::alterar(codigo, l, nullptr, formBanco->Banco(), r.ouvir());
         r.parar();
         mudado = !mudado;
     }
     if (mudado) {
         l.entrada = original;
-        uCaixa::alterar(codigo, l);
+        uCaixa::alterar(codigo, l, nullptr, formBanco->Banco());
     }
     contadores(st, codigo, r, "alterar");
     conferirIgual(st, a.primeiro, antes);
@@ -452,7 +452,7 @@ void BM_Caixa_ExcluirMesAtual(benchmark::State &st)
             qFatal("ler: %s", qPrintable(q.lastError().text()));
         linha = q.record();
     }
-    const QVector<uCaixa::TOrigem> origens = uCaixa::origens(codigo);
+    const QVector<uCaixa::TOrigem> origens = uCaixa::origens(codigo, formBanco->Banco());
     QStringList colunas, marcas;
     QVariantList valores;
     for (int i = 0; i < linha.count(); ++i) {
@@ -465,7 +465,7 @@ void BM_Caixa_ExcluirMesAtual(benchmark::State &st)
     Relogio r;
     for (auto _ : st) {
         r.comecar();
-        const TResultado feito = uContaOperacoes::excluirLancamento(codigo, false, QString(), r.ouvir());
+        const TResultado feito = uContaOperacoes::excluirLancamento(codigo, false, gerador::sessaoBench(), r.ouvir());
         r.parar();
         st.PauseTiming();
         if (!feito.ok) {
@@ -477,9 +477,9 @@ void BM_Caixa_ExcluirMesAtual(benchmark::State &st)
             TDataSet cmd(formBanco->Banco(), QStringLiteral("qRepor"));
             cmd.setSQL(repor, valores);
             cmd.execSQL();
-            uCaixa::registrarOrigens(codigo, origens);
-            uCaixa::refazerSaldos(codigo + 1);
-        });
+            uCaixa::registrarOrigens(codigo, origens, formBanco->Banco());
+            uCaixa::refazerSaldos(codigo + 1, formBanco->Banco());
+        }, formBanco->Banco());
         st.ResumeTiming();
     }
     contadores(st, codigo, r, "excluir");

@@ -82,7 +82,6 @@ struct Ambiente {
     Ambiente()
     {
         gerador::abrirCopia(pasta.path(), gerador::bancoDaLoja(1000000), QStringLiteral("loja.fdb"));
-        globais::usuarioCodigo = 1;
         QSqlQuery q(banco());
         q.exec(QStringLiteral("SELECT MIN(CAIXA_CODIGO), MAX(CAIXA_CODIGO) FROM CAIXA"));
         q.next();
@@ -176,12 +175,12 @@ void BM_Conciliacao_ImportarEPropor(benchmark::State &st)
         if (!r.ok)
             st.SkipWithError(qPrintable(r.erro));
         const qint64 lido = t.elapsed();
-        const uConciliacao::TImportacao i = uConciliacao::importar(r.extrato, QStringLiteral("extrato.ofx"));
+        const uConciliacao::TImportacao i = uConciliacao::importar(r.extrato, QStringLiteral("extrato.ofx"), gerador::sessaoBench());
         if (!i.ok)
             st.SkipWithError(qPrintable(i.erro));
         const qint64 importado = t.elapsed();
         const QVector<uConciliacao::TLinha> ls =
-            uConciliacao::linhas(kInicio, kInicio.addDays(90), QStringLiteral("0341"), QStringLiteral("56789-0"));
+            uConciliacao::linhas(gerador::sessaoBench(), kInicio, kInicio.addDays(90), QStringLiteral("0341"), QStringLiteral("56789-0"));
         lerMs += lido;
         importarMs += importado - lido;
         proporMs += t.elapsed() - importado;

@@ -115,7 +115,7 @@ void janela(benchmark::State &st, Preparar preparar)
 
 std::unique_ptr<TformModuloGraficoCaixa> caixaEm(TformModuloGraficoCaixa::Periodo p)
 {
-    auto f = std::make_unique<TformModuloGraficoCaixa>(p);
+    auto f = std::make_unique<TformModuloGraficoCaixa>(gerador::sessaoBench(), p);
     if (f->ed_ano)
         f->ed_ano->setCurrentIndex(f->ed_ano->findData(kAno));
     if (f->ed_mes)
@@ -137,7 +137,7 @@ void BM_Guardado_Diario(benchmark::State &st) { bareBM(st, kGuardadoDiario, kMes
 void BM_Antigo_Diario(benchmark::State &st) { bareBM(st, kAntigoDiario, kMesInteiro); }
 void BM_Janela_Inadimplencia(benchmark::State &st)
 {
-    janela(st, [] { return std::make_unique<TformModuloGraficoInadimplencia>(); });
+    janela(st, [] { return std::make_unique<TformModuloGraficoInadimplencia>(gerador::sessaoBench()); });
 }
 void BM_Guardado_Inadimplencia(benchmark::State &st)
 {

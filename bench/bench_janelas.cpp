@@ -48,7 +48,7 @@ void abrirJanelaCom(benchmark::State &st, const std::function<void(J &)> &depois
 {
     gerador::usarBase(int(st.range(0)));
     for (auto _ : st) {
-        J j(argumentos...);
+        J j(gerador::sessaoBench(), argumentos...);
         j.show();
         pintar();
         if (depois)
@@ -85,7 +85,7 @@ void BM_CaixaLivro(benchmark::State &st) { abrirJanela<TformModuloCaixaLivro>(st
 void BM_CaixaLivroMes(benchmark::State &st)
 {
     gerador::usarBase(int(st.range(0)));
-    TformModuloCaixaLivro j;
+    TformModuloCaixaLivro j(gerador::sessaoBench());
     j.show();
     pintar();
     j.datainicial->setDate(QDate(2021, 3, 1));
@@ -106,7 +106,7 @@ void BM_CaixaLivroMesRecente(benchmark::State &st)
     q.exec(QStringLiteral("SELECT FIRST 1 CAIXA_DATA FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
     const QDate ultima = q.next() && !q.isNull(0) ? q.value(0).toDate() : QDate::currentDate();
     const QDate inicio(ultima.year(), ultima.month(), 1);
-    TformModuloCaixaLivro j;
+    TformModuloCaixaLivro j(gerador::sessaoBench());
     j.show();
     pintar();
     j.datainicial->setDate(inicio);

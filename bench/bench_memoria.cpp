@@ -81,6 +81,7 @@ int main(int argc, char **argv)
     // The main window as the program makes it (not shown: showing it starts the login); the
     // windows are its children, as in the program.
     auto *principal = new TformInicial;
+    principal->definirSessao(gerador::sessaoBench());
     QStringList itens;
     for (int i = 1; i < argc; ++i)
         itens << QString::fromLocal8Bit(argv[i]);

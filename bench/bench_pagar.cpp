@@ -45,7 +45,6 @@ struct Ambiente {
     Ambiente()
     {
         gerador::abrirPrograma(pasta.path(), bancoComPagar(1000000));
-        globais::usuarioCodigo = 1;
         QSqlQuery q(formBanco->banco());
         q.exec(QStringLiteral("SELECT MAX(PAG_CODIGO) FROM PAGAR"));
         q.next();
@@ -108,7 +107,7 @@ void BM_Pagar_QuitarUmaParcela(benchmark::State &st)
         q.codigoParcela = a.parcela;
         q.valor = TDinheiro::deCentavos(1);
         q.formaPagamento = QStringLiteral("DINHEIRO");
-        const TResultado r = uContaOperacoes::quitar(contaPagar(), q);
+        const TResultado r = uContaOperacoes::quitar(contaPagar(), q, gerador::sessaoBench());
         if (!r.ok)
             st.SkipWithError(qPrintable(r.erroBanco + r.recusa));
     }
@@ -140,7 +139,7 @@ void BM_Navegador_AbrirComPrimeirasLinhas(benchmark::State &st)
 {
     amb();
     for (auto _ : st) {
-        TformModuloPagar f;
+        TformModuloPagar f(gerador::sessaoBench());
         f.show();
         TGridModel *m = formBanco->dsPagar->modelo();
         while (m->rowCount() < 100 && m->canFetchMore(QModelIndex()))

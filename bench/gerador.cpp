@@ -240,6 +240,8 @@ void abrirPrograma(const QString &pasta, const QString &banco)
     formBanco->conectar();
 }
 
+TSessao sessaoBench() { return TSessao(formBanco->Banco(), 1, QString(), formBanco->descricaoConexao()); }
+
 void abrirNaGrade(TDataSource *fonte, const QString &sql, int linhas)
 {
     TDataSet *ds = fonte->dataSet();
@@ -308,7 +310,6 @@ void usarBase(int base)
                                             : gerar(QStringLiteral("vazio.fdb"), {blocosDaLoja(0).first()});
     g.pasta = std::make_unique<QTemporaryDir>();
     abrirPrograma(g.pasta->path(), banco);
-    globais::usuarioCodigo = 1;
     formBanco->qConfiguracoes->open();
     uConfiguracoes::gravar(QStringLiteral("true"), QStringLiteral("formPrincipal_AVISOS"));
     if (g.atual < 0)

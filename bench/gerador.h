@@ -1,6 +1,7 @@
 #pragma once
 // Data generators for the benchmarks: databases are built once and kept in
 // a cache folder, since a million rows take a while to insert.
+#include "dados/uSessao.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,6 +33,8 @@ void copiarDesenhos(const QString &pasta);
 // Makes `pasta` the program's folder, with config-local.ini pointing at the database and
 // temp.db beside it, and connects formBanco there.
 void abrirPrograma(const QString &pasta, const QString &banco);
+// Employee 1 logged in on the connected database, as the login makes it.
+TSessao sessaoBench();
 // A private, writable copy of `origem` named `nome` in `pasta`, with the report designs
 // beside it, opened as the program's database; returns the copy's path.
 QString abrirCopia(const QString &pasta, const QString &origem, const QString &nome);

@@ -16,8 +16,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-TQ_REGISTRAR_LANCADOR("MenuBackup", [](QWidget *pai) {
-    TformModuloBackup f(pai);
+TQ_REGISTRAR_LANCADOR("MenuBackup", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloBackup f(sessao, pai);
     executarModal(&f);
 });
 
@@ -44,7 +44,7 @@ void executar(const QStringList &script, const QString &aviso)
 
 } // namespace
 
-TformModuloBackup::TformModuloBackup(QWidget *pai) : QDialog(pai)
+TformModuloBackup::TformModuloBackup(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloBackup"));
     setWindowTitle(QStringLiteral(".:: Opções de Backup ::."));
@@ -129,7 +129,7 @@ void TformModuloBackup::ChecaZIPClick(bool marcado)
 
 void TformModuloBackup::bntBackupClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("RealizarBackupDoBancoDeDados"), globais::tituloMensagemCurto()))
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("RealizarBackupDoBancoDeDados"), globais::tituloMensagemCurto()))
         return;
     const bool zip = ChecaZIP->isChecked();
     const QString pasta = ultimaPasta();
@@ -150,7 +150,7 @@ void TformModuloBackup::bntBackupClick()
 
 void TformModuloBackup::bntRestoreClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("RestaurarBackupDoBancoDeDados"), globais::tituloMensagemCurto()))
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("RestaurarBackupDoBancoDeDados"), globais::tituloMensagemCurto()))
         return;
     const bool zip = ChecaZIP2->isChecked();
     const QString pasta = ultimaPasta();

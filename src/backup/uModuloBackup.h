@@ -3,6 +3,7 @@
 // the program, runs gbak (and zip/unzip for a compressed file), and starts it
 // again; the next start tells how it went. A restore keeps a copy of the
 // database it replaces and puts it back when the restore fails.
+#include "dados/uSessao.h"
 #include "core/uScriptComando.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class TformModuloBackup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloBackup(QWidget *pai = nullptr);
+    explicit TformModuloBackup(const TSessao &sessao, QWidget *pai = nullptr);
 
     // Values of the live connection, taken when the window is shown.
     uScriptComando::Conexao conexao;
@@ -41,4 +42,7 @@ protected:
 
 private:
     void ChecaZIPClick(bool marcado);
+
+private:
+    TSessao m_sessao;
 };

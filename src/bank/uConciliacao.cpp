@@ -2,7 +2,6 @@
 
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
-#include "contas/uContexto.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoRemoverAcentos.h"
@@ -111,7 +110,7 @@ QString textoSituacao(Situacao s)
     return QStringLiteral("Pendente");
 }
 
-TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &conexaoPedida)
+TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &sessao)
 {
     TImportacao r;
     const QString banco = e.banco.trimmed(), conta = e.conta.trimmed();
@@ -123,7 +122,7 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &c
         r.erro = QStringLiteral("O banco e a conta do extrato devem ter até 40 caracteres.");
         return r;
     }
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     // Some banks repeat an id within one file for different movements: the second and later
     // ones are told apart by their order in the file, so none is dropped as already known.
     QVector<QPair<QString, QString>> ids; // id, key
@@ -148,7 +147,7 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &c
             TDataSet::executar(conexao,
                                QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_ARQUIVO, EXT_IMPORTADO, "
                                               "EXT_FUNCIONARIO, EXT_LINHAS, EXT_SALDO, EXT_DATA_SALDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                               {r.extrato, banco, conta, arquivo.right(255), QDateTime::currentDateTime(), uContas::usuario(),
+                               {r.extrato, banco, conta, arquivo.right(255), QDateTime::currentDateTime(), sessao.usuarioCampo(),
                                 int(e.linhas.size()), e.temSaldo ? e.saldo.paraBanco() : QVariant(),
                                 e.temSaldo && e.dataSaldo.isValid() ? QVariant(e.dataSaldo) : QVariant()});
             QSet<QString> conhecidas;
@@ -196,10 +195,10 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &c
     return r;
 }
 
-QVector<TLinha> linhas(const QDate &de, const QDate &ate, const QString &banco, const QString &conta,
-                       const QString &conexaoPedida)
+QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate, const QString &banco,
+                       const QString &conta)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     // One snapshot for the lines and every look-up behind the proposals (and one transaction
     // instead of one per statement).
     std::unique_ptr<TTransacao> leitura;
@@ -238,15 +237,15 @@ QVector<TLinha> linhas(const QDate &de, const QDate &ate, const QString &banco, 
         }
         r.append(l);
     }
-    propor(r, conexao);
+    propor(r, sessao);
     if (leitura)
         leitura->commit();
     return r;
 }
 
-void propor(QVector<TLinha> &linhas, const QString &conexaoPedida)
+void propor(QVector<TLinha> &linhas, const TSessao &sessao)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     QVector<int> pendentes;
     QDate menor, maior;
     for (int i = 0; i < linhas.size(); ++i) {
@@ -452,11 +451,11 @@ QDateTime quandoDaLinha(const TLinha &l) { return QDateTime(l.data, QTime::curre
 
 } // namespace
 
-TResultado conciliar(const TLinha &l, const QString &conexaoPedida)
+TResultado conciliar(const TLinha &l, const TSessao &sessao)
 {
     if (l.caixa)
         return recusa(QStringLiteral("Esta linha já está conciliada."));
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     try {
         switch (l.proposta.tipo) {
         case TProposta::Tipo::Nenhuma:
@@ -495,7 +494,7 @@ TResultado conciliar(const TLinha &l, const QString &conexaoPedida)
                 uCaixa::registrarOrigens(caixa, {{QString::fromLatin1(uCaixa::origem::kExtrato), kTabelaLinhas, l.codigo}}, cx);
                 ligar(l.codigo, caixa, antes, cx);
             };
-            return uContaOperacoes::quitar(c, q, conexao);
+            return uContaOperacoes::quitar(c, q, sessao);
         }
         }
     } catch (const EBancoErro &e) {
@@ -504,7 +503,7 @@ TResultado conciliar(const TLinha &l, const QString &conexaoPedida)
     return TResultado();
 }
 
-TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QString &conexaoPedida)
+TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSessao &sessao)
 {
     if (l.caixa)
         return recusa(QStringLiteral("Esta linha já está conciliada."));
@@ -513,7 +512,7 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QSt
         return recusa(QStringLiteral("Informe a conta do lançamento."));
     if (l.valor.isZero())
         return recusa(QStringLiteral("Uma linha de valor zero não gera lançamento."));
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     uCaixa::TLancamentoCaixa n;
     n.conta = conta.left(30);
     n.documento = l.documento.left(25);
@@ -521,7 +520,7 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QSt
     n.obs = l.descricao;
     n.quando = quandoDaLinha(l);
     (l.valor.positivo() ? n.entrada : n.saida) = l.valor.positivo() ? l.valor : -l.valor;
-    n.funcionario = uContas::usuario();
+    n.funcionario = sessao.usuarioCampo();
     n.origens = {{QString::fromLatin1(uCaixa::origem::kExtrato), kTabelaLinhas, l.codigo}};
     try {
         uCaixa::comSaldo(
@@ -543,11 +542,11 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QSt
     return TResultado::sucesso();
 }
 
-TResultado desfazer(const TLinha &l, const QString &conexaoPedida)
+TResultado desfazer(const TLinha &l, const TSessao &sessao)
 {
     if (!l.caixa)
         return recusa(QStringLiteral("Esta linha não está conciliada."));
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     try {
         bool criado = false;
         for (const uCaixa::TOrigem &o : uCaixa::origens(l.caixa, conexao))
@@ -565,13 +564,13 @@ TResultado desfazer(const TLinha &l, const QString &conexaoPedida)
         // The row this reconciliation wrote goes, with the settlement it made (and the settlement
         // date the installment had before); the trigger on the cash book unlinks the line in the
         // same transaction.
-        return uContaOperacoes::excluirLancamento(l.caixa, true, conexao, {}, [&](const QString &cx) {
+        return uContaOperacoes::excluirLancamento(l.caixa, true, sessao, {}, [&](const QString &cx) {
             const QDateTime antes =
                 TDataSet::valorUnico(cx, QStringLiteral("SELECT EL_QUIT_ANTES FROM EXTRATO_LINHAS WHERE EL_CODIGO = ?"), {l.codigo})
                     .toDateTime();
             if (!antes.isValid())
                 return;
-            for (const uCaixa::TOrigem &o : uContaOperacoes::quitacoesDoLancamento(l.caixa, cx)) {
+            for (const uCaixa::TOrigem &o : uContaOperacoes::quitacoesDoLancamento(l.caixa, sessao)) {
                 const TConta &c = o.tabela == contaReceber().tabela ? contaReceber() : contaPagar();
                 TDataSet::executar(cx, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 > 0")
                                            .arg(c.tabela, c.cDtQuitacao, c.cHrQuitacao, c.cCodigo, c.cVrQuitado),
@@ -596,20 +595,20 @@ QString chaveDescricao(const QString &descricao)
     return t.trimmed().left(120);
 }
 
-QString contaLembrada(const QString &descricao, const QString &conexaoPedida)
+QString contaLembrada(const QString &descricao, const TSessao &sessao)
 {
     const QString chave = chaveDescricao(descricao);
     if (chave.isEmpty())
         return QString();
-    return TDataSet::valorUnico(uContas::conexao(conexaoPedida), QStringLiteral("SELECT EC_CONTA FROM EXTRATO_CONTAS WHERE EC_CHAVE = ?"),
+    return TDataSet::valorUnico(sessao.conexao(), QStringLiteral("SELECT EC_CONTA FROM EXTRATO_CONTAS WHERE EC_CHAVE = ?"),
                                 {chave})
         .toString()
         .trimmed();
 }
 
-TSaldos saldos(const QString &banco, const QString &conta, const QString &conexaoPedida)
+TSaldos saldos(const QString &banco, const QString &conta, const TSessao &sessao)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     TSaldos s;
     TDataSet e(conexao, QStringLiteral("qExtratoSaldo"));
     e.setSQL(QStringLiteral("SELECT FIRST 1 EXT_SALDO, EXT_DATA_SALDO FROM EXTRATOS WHERE EXT_BANCO = ? AND EXT_CONTA = ? AND "
@@ -667,9 +666,9 @@ TTextosSaldos textos(const TSaldos &s, bool contaEscolhida)
     return t;
 }
 
-QStringList contasBancarias(const QString &conexaoPedida)
+QStringList contasBancarias(const TSessao &sessao)
 {
-    TDataSet q(uContas::conexao(conexaoPedida), QStringLiteral("qExtratoContas"));
+    TDataSet q(sessao.conexao(), QStringLiteral("qExtratoContas"));
     q.setSQL(QStringLiteral("SELECT DISTINCT EXT_BANCO, EXT_CONTA FROM EXTRATOS ORDER BY 1, 2"));
     q.open();
     QStringList r;
@@ -681,16 +680,16 @@ QStringList contasBancarias(const QString &conexaoPedida)
 
 QString chaveLayout(const QString &cabecalho) { return sha1(normalizar(cabecalho)); }
 
-QString layoutLembrado(const QString &chave, const QString &conexaoPedida)
+QString layoutLembrado(const QString &chave, const TSessao &sessao)
 {
-    return TDataSet::valorUnico(uContas::conexao(conexaoPedida), QStringLiteral("SELECT EY_MAPA FROM EXTRATO_LAYOUTS WHERE EY_CHAVE = ?"),
+    return TDataSet::valorUnico(sessao.conexao(), QStringLiteral("SELECT EY_MAPA FROM EXTRATO_LAYOUTS WHERE EY_CHAVE = ?"),
                                 {chave})
         .toString();
 }
 
-void lembrarLayout(const QString &chave, const QString &mapa, const QString &conexaoPedida)
+void lembrarLayout(const QString &chave, const QString &mapa, const TSessao &sessao)
 {
-    TDataSet::executar(uContas::conexao(conexaoPedida),
+    TDataSet::executar(sessao.conexao(),
                        QStringLiteral("UPDATE OR INSERT INTO EXTRATO_LAYOUTS (EY_CHAVE, EY_MAPA) VALUES (?, ?) MATCHING (EY_CHAVE)"),
                        {chave, mapa});
 }

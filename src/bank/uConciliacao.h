@@ -5,6 +5,7 @@
 // transaction; undoing takes back exactly what the reconciliation did.
 #include "bank/uExtrato.h"
 #include "contas/uContaOperacoes.h"
+#include "dados/uSessao.h"
 #include "helpers/uDinheiro.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ struct TImportacao {
 };
 // Stores the statement's lines not yet known (bank, account and the bank's id), all or
 // none, with a record of the import. `banco`/`conta` name the account when the file does not.
-TImportacao importar(const TExtrato &e, const QString &arquivo, const QString &conexao = QString());
+TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &sessao);
 
 enum class Situacao { Conciliado, Sugerido, Pendente };
 QString textoSituacao(Situacao s); // "Conciliado", "Sugerido", "Pendente"
@@ -48,30 +49,30 @@ struct TLinha {
 // The lines of a period (and of one bank account when `conta` is not empty), oldest
 // first, each reconciled one with what it is linked to and the others with their best
 // proposal. Throws EBancoErro.
-QVector<TLinha> linhas(const QDate &de, const QDate &ate, const QString &banco = QString(),
-                       const QString &conta = QString(), const QString &conexao = QString());
+QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate, const QString &banco = QString(),
+                       const QString &conta = QString());
 // Proposes, best first, for every line not reconciled: a cash row not reconciled with the
 // same movement within 3 days (nearest date first); otherwise an open installment whose
 // open amount is the line's (credits: receivables, debits: payables), preferring one whose
 // document or counterparty name is in the description, then the nearest due date. No cash
 // row or installment is proposed for two lines. Throws EBancoErro.
-void propor(QVector<TLinha> &linhas, const QString &conexao = QString());
+void propor(QVector<TLinha> &linhas, const TSessao &sessao);
 
 // Reconciles the line with its proposal: links a cash row, or settles the installment as
 // the receiving or paying window would (dated on the line's date) and links the cash row
 // written, in one transaction.
-TResultado conciliar(const TLinha &l, const QString &conexao = QString());
+TResultado conciliar(const TLinha &l, const TSessao &sessao);
 // Posts a pending line as a new cash entry on `contaCaixa`, linked, in one transaction, and
 // remembers the account for descriptions like it.
-TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const QString &conexao = QString());
+TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSessao &sessao);
 // Unlinks; a cash row the reconciliation wrote is removed (and the settlement it made
 // undone) with the later balances brought in line. Nothing else is deleted.
-TResultado desfazer(const TLinha &l, const QString &conexao = QString());
+TResultado desfazer(const TLinha &l, const TSessao &sessao);
 
 // The words of a description that say what it is (no digits, dates, punctuation or accents).
 QString chaveDescricao(const QString &descricao);
 // The cash account last used for a description like it; empty when none.
-QString contaLembrada(const QString &descricao, const QString &conexao = QString());
+QString contaLembrada(const QString &descricao, const TSessao &sessao);
 
 struct TSaldos {
     bool temSaldo = false;
@@ -82,18 +83,18 @@ struct TSaldos {
 };
 // The last statement balance of the account (the newest import that carried one), the
 // cash book's balance on that date and what is not reconciled up to it.
-TSaldos saldos(const QString &banco, const QString &conta, const QString &conexao = QString());
+TSaldos saldos(const QString &banco, const QString &conta, const TSessao &sessao);
 
 // The balances said in words, for the window's labels and the print.
 struct TTextosSaldos { QString extrato, caixa, diferenca, explicacao; };
 TTextosSaldos textos(const TSaldos &s, bool contaEscolhida);
 
 // The bank accounts statements were imported for: "banco|conta".
-QStringList contasBancarias(const QString &conexao = QString());
+QStringList contasBancarias(const TSessao &sessao);
 
 // CSV layouts the user described: key of a header line -> the column map as text.
 QString chaveLayout(const QString &cabecalho);
-QString layoutLembrado(const QString &chave, const QString &conexao = QString());
-void lembrarLayout(const QString &chave, const QString &mapa, const QString &conexao = QString());
+QString layoutLembrado(const QString &chave, const TSessao &sessao);
+void lembrarLayout(const QString &chave, const QString &mapa, const TSessao &sessao);
 
 } // namespace uConciliacao

@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TformModuloBalancoReceberPagar::TformModuloBalancoReceberPagar(QWidget *pai) : QDialog(pai)
+TformModuloBalancoReceberPagar::TformModuloBalancoReceberPagar(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloBalancoReceberPagar"));
     setWindowTitle(QStringLiteral(".:: Balanço Contas a Receber e Contas a Pagar ::."));
@@ -67,8 +67,8 @@ void TformModuloBalancoReceberPagar::bntFiltrarClick()
 {
     const QDate a = datainicial->date(), b = datafinal->date();
     try {
-        const double r = uContaOperacoes::abertoNoPeriodo(contaReceber(), a, b).reais();
-        const double p = uContaOperacoes::abertoNoPeriodo(contaPagar(), a, b).reais();
+        const double r = uContaOperacoes::abertoNoPeriodo(contaReceber(), a, b, m_sessao).reais();
+        const double p = uContaOperacoes::abertoNoPeriodo(contaPagar(), a, b, m_sessao).reais();
         receber = r;
         pagar = p;
     } catch (const EBancoErro &e) {
@@ -82,7 +82,7 @@ void TformModuloBalancoReceberPagar::bntFiltrarClick()
     status->setText(uCaixa::legendaPeriodo(a, b));
 }
 
-TQ_REGISTRAR_LANCADOR("MenuBalanco", [](QWidget *pai) {
-    TformModuloBalancoReceberPagar f(pai);
+TQ_REGISTRAR_LANCADOR("MenuBalanco", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloBalancoReceberPagar f(sessao, pai);
     executarModal(&f);
 })

@@ -1,5 +1,6 @@
 #pragma once
 // What is still to be received and to be paid in a period, and what is left.
+#include "dados/uSessao.h"
 #include <QDialog>
 
 class QDateEdit;
@@ -11,7 +12,7 @@ class TformModuloBalancoReceberPagar : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloBalancoReceberPagar(QWidget *pai = nullptr);
+    explicit TformModuloBalancoReceberPagar(const TSessao &sessao, QWidget *pai = nullptr);
 
     double receber = 0, pagar = 0, lucro = 0;
 
@@ -27,4 +28,7 @@ protected:
 
 private:
     bool m_mostrado = false;
+
+private:
+    TSessao m_sessao;
 };

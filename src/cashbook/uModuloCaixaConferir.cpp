@@ -23,7 +23,7 @@ const QString kTitulo = QStringLiteral("Conferir Saldos do Caixa");
 const QString kSaldos = QStringLiteral("Conferindo os saldos do caixa...");
 } // namespace
 
-TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget *pai) : QDialog(pai)
+TformModuloCaixaConferir::TformModuloCaixaConferir(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloCaixaConferir"));
     setWindowTitle(QStringLiteral(".:: Conferir Saldos do Caixa ::."));
@@ -74,7 +74,7 @@ void TformModuloCaixaConferir::conferir()
     bntCorrigir->setEnabled(false);
     TDinheiro esperado;
     try {
-        quebra = uCaixa::primeiraQuebra(&esperado, QString(), progresso::barra(this, kSaldos));
+        quebra = uCaixa::primeiraQuebra(m_sessao.conexao(), &esperado, progresso::barra(this, kSaldos));
         QString texto;
         if (quebra == 0) {
             texto = QStringLiteral("Todos os saldos do caixa estão corretos.");
@@ -93,7 +93,7 @@ void TformModuloCaixaConferir::conferir()
         }
         // The kept totals against a recount of every row.
         const QVector<uTotais::TDiferenca> d =
-            uTotais::conferir(QString(), progresso::barra(this, QStringLiteral("Conferindo os totais guardados...")));
+            uTotais::conferir(m_sessao.conexao(), progresso::barra(this, QStringLiteral("Conferindo os totais guardados...")));
         totaisDiferentes = d.size();
         texto += d.isEmpty() ? QStringLiteral("\n\nOs totais guardados para os gráficos e os avisos conferem com os lançamentos e "
                                               "as contas.")
@@ -113,7 +113,7 @@ void TformModuloCaixaConferir::conferir()
 void TformModuloCaixaConferir::bntCorrigirClick()
 {
     if ((quebra == 0 && totaisDiferentes == 0)
-        || !uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
+        || !uPermissoes::verificar(m_sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
         return;
     const QString totais = QStringLiteral("Refazer os totais guardados para os gráficos e os avisos a partir dos lançamentos e "
                                           "das contas?");
@@ -135,10 +135,11 @@ void TformModuloCaixaConferir::bntCorrigirClick()
     try {
         if (quebra != 0) {
             auto barra = progresso::barra(this, QStringLiteral("Corrigindo os saldos do caixa..."));
-            uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, QString(), barra); });
+            uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, m_sessao.conexao(), barra); },
+                            m_sessao.conexao());
         }
         if (totaisDiferentes != 0)
-            uTotais::refazer();
+            uTotais::refazer(m_sessao.conexao());
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(),
                        QStringLiteral("Erro ao corrigir os saldos do caixa. Nenhum saldo foi alterado.\n\nDados técnicos do "
@@ -156,7 +157,7 @@ void TformModuloCaixaConferir::bntCorrigirClick()
     bntConferirClick();
 }
 
-TQ_REGISTRAR_LANCADOR("MenuConferirSaldos", [](QWidget *pai) {
-    TformModuloCaixaConferir f(pai);
+TQ_REGISTRAR_LANCADOR("MenuConferirSaldos", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloCaixaConferir f(sessao, pai);
     executarModal(&f);
 })

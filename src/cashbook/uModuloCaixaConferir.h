@@ -3,6 +3,7 @@
 // chain (a database of an earlier build, a row changed outside the program), shows it,
 // and on request brings it and every later balance in line, after a backup copy. It also
 // checks the totals kept for the charts and notices against a recount, and rebuilds them.
+#include "dados/uSessao.h"
 #include <QDialog>
 
 class QLabel;
@@ -12,7 +13,7 @@ class TformModuloCaixaConferir : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloCaixaConferir(QWidget *pai = nullptr);
+    explicit TformModuloCaixaConferir(const TSessao &sessao, QWidget *pai = nullptr);
 
     QLabel *resultado;
     QPushButton *bntConferir, *bntCorrigir, *bntFechar;
@@ -24,4 +25,7 @@ public:
 
 private:
     void conferir();
+
+private:
+    TSessao m_sessao;
 };

@@ -41,7 +41,7 @@ void negrito(QWidget *w)
 }
 } // namespace
 
-TformModuloCaixaEditar::TformModuloCaixaEditar(QWidget *pai) : TJanelaEdicao(pai)
+TformModuloCaixaEditar::TformModuloCaixaEditar(const TSessao &sessao, QWidget *pai) : TJanelaEdicao(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloCaixaEditar"));
     setWindowTitle(QStringLiteral(".:: Livro do Caixa - Adicionar/Editar  ::."));
@@ -221,7 +221,7 @@ void TformModuloCaixaEditar::showEvent(QShowEvent *e)
     TDataSet *c = formBanco->qCaixa;
     if (e_adicionar) {
         try {
-            caixa_valor_atual_antes = uCaixa::saldoAnterior();
+            caixa_valor_atual_antes = uCaixa::saldoAnterior(m_sessao.conexao());
             c->setField(QStringLiteral("CAIXA_VATUAL"), caixa_valor_atual_antes);
         } catch (const EBancoErro &) {
         }
@@ -255,7 +255,7 @@ bool TformModuloCaixaEditar::eventFilter(QObject *o, QEvent *e)
 
 void TformModuloCaixaEditar::pesquisarFuncionario()
 {
-    const auto e = uPesquisas::escolherFuncionario(this);
+    const auto e = uPesquisas::escolherFuncionario(this, m_sessao);
     if (!e)
         return;
     try {
@@ -354,11 +354,11 @@ void TformModuloCaixaEditar::bntConfirmarClick()
         // A change brings every later balance in line with it; a balance typed here is kept.
         if (e_adicionar && c->estado() == TDataSet::Inserindo) {
             l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
-            uCaixa::lancar(l);
+            uCaixa::lancar(l, m_sessao.conexao());
         } else {
             const bool saldoDigitado = c->campoAlterado(QStringLiteral("CAIXA_VATUAL"));
             uCaixa::alterar(c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), l, saldoDigitado ? &valores[6].v : nullptr,
-                            QString(), progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
+                            m_sessao.conexao(), progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
         }
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
@@ -371,7 +371,7 @@ void TformModuloCaixaEditar::bntConfirmarClick()
 
 void TformModuloCaixaEditar::descartar() { formBanco->qCaixa->cancel(); }
 
-bool TformModuloCaixaEditar::adicionar(QWidget *pai)
+bool TformModuloCaixaEditar::adicionar(QWidget *pai, const TSessao &sessao)
 {
     TDataSet *c = formBanco->qCaixa;
     bool salvo = false;
@@ -385,8 +385,8 @@ bool TformModuloCaixaEditar::adicionar(QWidget *pai)
         for (const char *n : {"CAIXA_VCUSTO", "CAIXA_ENTRADA", "CAIXA_SAIDA", "CAIXA_RJUROS", "CAIXA_PJUROS",
                               "CAIXA_VATUAL", "CAIXA_VCOMISSAO"})
             c->setField(QString::fromLatin1(n), 0.0);
-        c->setField(QStringLiteral("CAIXA_FUNCIONARIO"), globais::usuarioCodigo);
-        TformModuloCaixaEditar f(pai);
+        c->setField(QStringLiteral("CAIXA_FUNCIONARIO"), sessao.usuario());
+        TformModuloCaixaEditar f(sessao, pai);
         f.e_adicionar = true;
         executarModal(&f);
         salvo = f.fechar;
@@ -400,15 +400,15 @@ bool TformModuloCaixaEditar::adicionar(QWidget *pai)
     return salvo;
 }
 
-bool TformModuloCaixaEditar::editar(QWidget *pai)
+bool TformModuloCaixaEditar::editar(QWidget *pai, const TSessao &sessao)
 {
     TDataSet *c = formBanco->qCaixa;
-    if (!TformModuloPedirSenha::confirmar(pai))
+    if (!TformModuloPedirSenha::confirmar(pai, sessao))
         return false;
     bool salvo = false;
     try {
         c->edit();
-        TformModuloCaixaEditar f(pai);
+        TformModuloCaixaEditar f(sessao, pai);
         f.e_adicionar = false;
         executarModal(&f);
         salvo = f.fechar;

@@ -1,5 +1,6 @@
 #pragma once
 // Adding a manual cash entry or correcting one, on the current row of qCaixa.
+#include "dados/uSessao.h"
 #include "platform/uJanela.h"
 
 class QComboBox;
@@ -12,13 +13,13 @@ class TformModuloCaixaEditar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    explicit TformModuloCaixaEditar(QWidget *pai = nullptr);
+    explicit TformModuloCaixaEditar(const TSessao &sessao, QWidget *pai = nullptr);
 
     // The opener's sequences once the cash book has checked the permission (and, for an
     // edit, that there is a row): presets or password, the window, and what is left
     // pending afterwards. Both return true when an entry was saved.
-    static bool adicionar(QWidget *pai);
-    static bool editar(QWidget *pai);
+    static bool adicionar(QWidget *pai, const TSessao &sessao);
+    static bool editar(QWidget *pai, const TSessao &sessao);
 
     bool e_adicionar = false;
     double caixa_valor_atual_antes = 0;
@@ -43,4 +44,7 @@ private:
     void recalcularSaldo();
     void pesquisarFuncionario();
     bool m_mostrado = false;
+
+private:
+    TSessao m_sessao;
 };

@@ -124,7 +124,7 @@ QColor TformModuloCaixaLivro::corLancamento(double entrada, double saida)
     return QColor(255, 231, 185);
 }
 
-TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
+TformModuloCaixaLivro::TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloCaixaLivro"));
     setWindowTitle(QStringLiteral(".:: Livro do Caixa - Pesquisa ::."));
@@ -185,7 +185,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget *pai) : QDialog(pai)
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
     auto relatorio = [this](const char *texto, uImpressao::Relatorio r) {
-        PopRelatorios->addAction(QString::fromUtf8(texto), this, [this, r] { uImpressao::imprimir(r, this); })
+        PopRelatorios->addAction(QString::fromUtf8(texto), this, [this, r] { uImpressao::imprimir(r, this, m_sessao); })
             ->setEnabled(uImpressao::disponivel(r));
     };
     relatorio("Lista Simplificada...", uImpressao::Relatorio::CaixaLista);
@@ -315,22 +315,22 @@ bool TformModuloCaixaLivro::semLinhas()
 
 void TformModuloCaixaLivro::bntNovaEntradaClick()
 {
-    if (uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
-        TformModuloCaixaEditar::adicionar(this);
+    if (uPermissoes::verificar(m_sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
+        TformModuloCaixaEditar::adicionar(this, m_sessao);
 }
 
 void TformModuloCaixaLivro::bntEditarClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo) || semLinhas())
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo) || semLinhas())
         return;
-    TformModuloCaixaEditar::editar(this);
+    TformModuloCaixaEditar::editar(this, m_sessao);
 }
 
 void TformModuloCaixaLivro::bntApagarClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("ApagarMovimentacoesDoCaixa"), kTitulo) || semLinhas())
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("ApagarMovimentacoesDoCaixa"), kTitulo) || semLinhas())
         return;
-    if (!TformModuloPedirSenha::confirmar(this))
+    if (!TformModuloPedirSenha::confirmar(this, m_sessao))
         return;
     if (!mensagem::pergunta(kTitulo, QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação? Isso "
                                                     "poderá causar erros na sua previsão de lucro!")))
@@ -340,7 +340,7 @@ void TformModuloCaixaLivro::bntApagarClick()
     bool desfazer = false;
     try {
         // An entry that settled installments can take its settlement with it.
-        if (!uContaOperacoes::quitacoesDoLancamento(codigo).isEmpty())
+        if (!uContaOperacoes::quitacoesDoLancamento(codigo, m_sessao).isEmpty())
             desfazer = mensagem::pergunta(
                 kTitulo, QStringLiteral("Esta movimentação quitou parcelas de contas a receber ou a pagar. Deseja desfazer "
                                         "também a quitação dessas parcelas?\n\nAo clicar em sim, os valores desta "
@@ -350,7 +350,7 @@ void TformModuloCaixaLivro::bntApagarClick()
         return;
     }
     const TResultado r = uContaOperacoes::excluirLancamento(
-        codigo, desfazer, QString(), progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
+        codigo, desfazer, m_sessao, progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
     if (!r.ok) {
         if (!r.erroBanco.isEmpty())
             mensagem::erro(globais::tituloMensagem(), r.erroBanco);
@@ -368,11 +368,11 @@ void TformModuloCaixaLivro::bntApagarClick()
 
 void TformModuloCaixaLivro::bntBalancoClick()
 {
-    TformModuloCaixaSaldo f(this);
+    TformModuloCaixaSaldo f(m_sessao, this);
     executarModal(&f);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuCaixa", [](QWidget *pai) {
-    TformModuloCaixaLivro f(pai);
+TQ_REGISTRAR_LANCADOR("MenuCaixa", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloCaixaLivro f(sessao, pai);
     executarModal(&f);
 })

@@ -1,6 +1,7 @@
 #pragma once
 // The cash book browser: entries newest first, coloured credit/debit/neutral,
 // filtered by date, document or description; add, edit, delete and reports.
+#include "dados/uSessao.h"
 #include <QDialog>
 #include <QVariantList>
 
@@ -14,7 +15,7 @@ class TformModuloCaixaLivro : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloCaixaLivro(QWidget *pai = nullptr);
+    explicit TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai = nullptr);
 
     QDateEdit *datainicial, *datafinal;
     QPushButton *bntFiltrarDatas, *bntPesquisaNumero, *bntPesquisarCliente;
@@ -43,4 +44,7 @@ private:
     bool abrir(const QString &sql, const QVariantList &params, QWidget *foco, bool errosSimples);
     bool semLinhas();
     bool m_mostrado = false;
+
+private:
+    TSessao m_sessao;
 };

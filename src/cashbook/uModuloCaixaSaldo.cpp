@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TformModuloCaixaSaldo::TformModuloCaixaSaldo(QWidget *pai) : QDialog(pai)
+TformModuloCaixaSaldo::TformModuloCaixaSaldo(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloCaixaSaldo"));
     setWindowTitle(QStringLiteral(".:: Saldo em Caixa - Balanços/Saldo Atual ::."));
@@ -103,7 +103,7 @@ void TformModuloCaixaSaldo::showEvent(QShowEvent *e)
     if (totais())
         status->setText(uCaixa::legendaPeriodo(datainicial->date(), datafinal->date()));
     try {
-        saldo_atual->setText(funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoAnterior()));
+        saldo_atual->setText(funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoAnterior(m_sessao.conexao())));
     } catch (const EBancoErro &erro) {
         mensagem::erro(globais::tituloMensagem(), erro.mensagem());
     }
@@ -115,7 +115,7 @@ void TformModuloCaixaSaldo::bntFiltrarClick()
         status->setText(uCaixa::legendaPeriodo(datainicial->date(), datafinal->date()));
 }
 
-TQ_REGISTRAR_LANCADOR("MenuSaldoCaixa", [](QWidget *pai) {
-    TformModuloCaixaSaldo f(pai);
+TQ_REGISTRAR_LANCADOR("MenuSaldoCaixa", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloCaixaSaldo f(sessao, pai);
     executarModal(&f);
 })

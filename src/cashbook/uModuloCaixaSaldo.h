@@ -1,6 +1,7 @@
 #pragma once
 // Totals of the cash book over a period, the profit they imply, and the
 // current balance.
+#include "dados/uSessao.h"
 #include <QDialog>
 
 class QDateEdit;
@@ -12,7 +13,7 @@ class TformModuloCaixaSaldo : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloCaixaSaldo(QWidget *pai = nullptr);
+    explicit TformModuloCaixaSaldo(const TSessao &sessao, QWidget *pai = nullptr);
 
     QDateEdit *datainicial, *datafinal;
     QPushButton *bntFiltrar;
@@ -27,4 +28,7 @@ protected:
 private:
     bool totais();
     bool m_mostrado = false;
+
+private:
+    TSessao m_sessao;
 };

@@ -61,7 +61,7 @@ QComboBox *combo(QWidget *pai, const char *nome)
 }
 } // namespace
 
-TformModuloConciliacao::TformModuloConciliacao(QWidget *pai) : QDialog(pai)
+TformModuloConciliacao::TformModuloConciliacao(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloConciliacao"));
     setWindowTitle(QStringLiteral(".:: Conciliação Bancária ::."));
@@ -158,7 +158,7 @@ TformModuloConciliacao::TformModuloConciliacao(QWidget *pai) : QDialog(pai)
     // The accounts statements came for, and the cash accounts a line can be posted to.
     cbContaBancaria->addItem(kTodas);
     try {
-        for (const QString &c : contasBancarias())
+        for (const QString &c : contasBancarias(m_sessao))
             cbContaBancaria->addItem(QString(c).replace(QLatin1Char('|'), kSeparador));
         TDataSet q(formBanco->Banco(), QStringLiteral("qConciliacaoContas"));
         uListaContas::abrir(&q, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CONTA"));
@@ -192,7 +192,7 @@ QString TformModuloConciliacao::conta() const
 void TformModuloConciliacao::atualizar()
 {
     try {
-        m_linhas = linhas(edInicio->date(), edFim->date(), banco(), conta());
+        m_linhas = linhas(m_sessao, edInicio->date(), edFim->date(), banco(), conta());
     } catch (const EBancoErro &e) {
         m_linhas.clear();
         mensagem::erro(globais::tituloMensagem(),
@@ -224,7 +224,7 @@ void TformModuloConciliacao::mostrarSaldos()
     TSaldos s;
     if (!banco().isEmpty()) {
         try {
-            s = saldos(banco(), conta());
+            s = saldos(banco(), conta(), m_sessao);
         } catch (const EBancoErro &) {
             s = TSaldos();
         }
@@ -254,7 +254,7 @@ void TformModuloConciliacao::linhaEscolhida()
     if (l.situacao != Situacao::Pendente)
         return;
     try {
-        const QString lembrada = contaLembrada(l.descricao);
+        const QString lembrada = contaLembrada(l.descricao, m_sessao);
         if (!lembrada.isEmpty())
             edConta->setEditText(lembrada);
     } catch (const EBancoErro &) {
@@ -293,7 +293,7 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, TExtrato *e)
                 const QString chave = uConciliacao::chaveLayout(uLeitorCsv::cabecalho(dados));
                 QString lembrado;
                 try {
-                    lembrado = layoutLembrado(chave);
+                    lembrado = layoutLembrado(chave, m_sessao);
                 } catch (const EBancoErro &) {
                 }
                 if (!uLeitorCsv::deTexto(lembrado, &mapa)) {
@@ -306,7 +306,7 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, TExtrato *e)
                 r = uLeitorCsv::ler(dados, mapa, banco(), conta());
                 if (r.ok) {
                     try {
-                        lembrarLayout(chave, uLeitorCsv::paraTexto(mapa));
+                        lembrarLayout(chave, uLeitorCsv::paraTexto(mapa), m_sessao);
                     } catch (const EBancoErro &) {
                         // Only the layout is not remembered; the statement reads.
                     }
@@ -324,7 +324,7 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, TExtrato *e)
 
 void TformModuloConciliacao::bntImportarClick()
 {
-    if (!uPermissoes::verificar(kChave, kTitulo))
+    if (!uPermissoes::verificar(m_sessao, kChave, kTitulo))
         return;
     const QString arquivo = ambiente::arquivoAbrir(this, QStringLiteral("Importar Extrato Bancário"), QString(),
                                                    QStringLiteral("Extratos bancários (*.ofx *.OFX *.csv *.CSV *.txt *.TXT);;"
@@ -339,7 +339,7 @@ void TformModuloConciliacao::bntImportarClick()
     TExtrato e;
     if (!lerExtrato(f.readAll(), &e))
         return;
-    const TImportacao r = importar(e, arquivo);
+    const TImportacao r = importar(e, arquivo, m_sessao);
     if (!r.ok) {
         mensagem::erro(kTitulo, r.erro);
         return;
@@ -377,7 +377,7 @@ void TformModuloConciliacao::erroResultado(const QString &acao, const TResultado
 
 void TformModuloConciliacao::bntConciliarClick()
 {
-    if (!uPermissoes::verificar(kChave, kTitulo))
+    if (!uPermissoes::verificar(m_sessao, kChave, kTitulo))
         return;
     QVector<int> alvo = selecionadas();
     if (alvo.isEmpty()) {
@@ -395,7 +395,7 @@ void TformModuloConciliacao::bntConciliarClick()
     for (int i : alvo) {
         const TProposta::Tipo t = m_linhas.at(i).proposta.tipo;
         if (m_linhas.at(i).situacao == Situacao::Sugerido && (t == TProposta::Tipo::Receber || t == TProposta::Tipo::Pagar)
-            && !uPermissoes::verificar((t == TProposta::Tipo::Receber ? contaReceber() : contaPagar()).chaveQuitar, kTitulo))
+            && !uPermissoes::verificar(m_sessao, (t == TProposta::Tipo::Receber ? contaReceber() : contaPagar()).chaveQuitar, kTitulo))
             return;
     }
     int feitas = 0;
@@ -403,7 +403,7 @@ void TformModuloConciliacao::bntConciliarClick()
         const TLinha &l = m_linhas.at(i);
         if (l.situacao != Situacao::Sugerido)
             continue;
-        const TResultado r = conciliar(l);
+        const TResultado r = conciliar(l, m_sessao);
         if (!r.ok) {
             erroResultado(QStringLiteral("Erro ao conciliar a linha de %1.").arg(l.data.toString(QStringLiteral("dd/MM/yyyy"))), r);
             break;
@@ -417,7 +417,7 @@ void TformModuloConciliacao::bntConciliarClick()
 
 void TformModuloConciliacao::bntCriarLancamentoClick()
 {
-    if (!uPermissoes::verificar(kChave, kTitulo) || !uPermissoes::verificar(QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
+    if (!uPermissoes::verificar(m_sessao, kChave, kTitulo) || !uPermissoes::verificar(m_sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
         return;
     const QVector<int> s = selecionadas();
     if (s.size() != 1 || m_linhas.at(s.first()).situacao == Situacao::Conciliado) {
@@ -435,7 +435,7 @@ void TformModuloConciliacao::bntCriarLancamentoClick()
                                          .arg(l.valor.positivo() ? QStringLiteral("a entrada") : QStringLiteral("a saída"),
                                               moeda(l.valor.positivo() ? l.valor : -l.valor), contaCaixa)))
         return;
-    const TResultado r = criarLancamento(l, contaCaixa);
+    const TResultado r = criarLancamento(l, contaCaixa, m_sessao);
     if (!r.ok)
         erroResultado(QStringLiteral("Erro ao criar o lançamento."), r);
     atualizar();
@@ -443,7 +443,7 @@ void TformModuloConciliacao::bntCriarLancamentoClick()
 
 void TformModuloConciliacao::bntDesfazerClick()
 {
-    if (!uPermissoes::verificar(kChave, kTitulo))
+    if (!uPermissoes::verificar(m_sessao, kChave, kTitulo))
         return;
     QVector<int> alvo;
     for (int i : selecionadas())
@@ -456,7 +456,7 @@ void TformModuloConciliacao::bntDesfazerClick()
     bool criadas = false;
     for (int i : alvo)
         criadas = criadas || m_linhas.at(i).criadoAqui;
-    if (criadas && !uPermissoes::verificar(QStringLiteral("ApagarMovimentacoesDoCaixa"), kTitulo))
+    if (criadas && !uPermissoes::verificar(m_sessao, QStringLiteral("ApagarMovimentacoesDoCaixa"), kTitulo))
         return;
     if (!mensagem::pergunta(kTitulo, criadas ? QStringLiteral("Desfazer a conciliação de %1 linha(s)? Os lançamentos e as baixas "
                                                               "feitos pela conciliação serão excluídos do caixa.")
@@ -464,7 +464,7 @@ void TformModuloConciliacao::bntDesfazerClick()
                                              : QStringLiteral("Desfazer a conciliação de %1 linha(s)?").arg(alvo.size())))
         return;
     for (int i : alvo) {
-        const TResultado r = desfazer(m_linhas.at(i));
+        const TResultado r = desfazer(m_linhas.at(i), m_sessao);
         if (!r.ok) {
             erroResultado(QStringLiteral("Erro ao desfazer a conciliação."), r);
             break;
@@ -480,7 +480,7 @@ void TformModuloConciliacao::bntImprimirClick()
     chave.insert(QStringLiteral("ate"), edFim->date());
     chave.insert(QStringLiteral("banco"), banco());
     chave.insert(QStringLiteral("conta"), conta());
-    uImpressao::imprimir(uImpressao::Relatorio::Conciliacao, this, chave);
+    uImpressao::imprimir(uImpressao::Relatorio::Conciliacao, this, m_sessao, chave);
 }
 
 TformExtratoColunas::TformExtratoColunas(const QVector<QStringList> &amostra, QWidget *pai) : QDialog(pai)
@@ -559,7 +559,7 @@ uLeitorCsv::TMapaCsv TformExtratoColunas::mapa() const
     return m;
 }
 
-TQ_REGISTRAR_LANCADOR("MenuConciliacao", [](QWidget *pai) {
-    TformModuloConciliacao f(pai);
+TQ_REGISTRAR_LANCADOR("MenuConciliacao", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloConciliacao f(sessao, pai);
     executarModal(&f);
 })

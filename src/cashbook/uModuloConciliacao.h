@@ -2,6 +2,7 @@
 // "Conciliação Bancária": imports a bank statement (OFX or CSV), shows every line
 // with what it matches in the cash book or the open installments, reconciles,
 // posts what has no match, undoes, and compares the balances.
+#include "dados/uSessao.h"
 #include "bank/uConciliacao.h"
 #include "bank/uLeitorCsv.h"
 
@@ -18,7 +19,7 @@ class TformModuloConciliacao : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloConciliacao(QWidget *pai = nullptr);
+    explicit TformModuloConciliacao(const TSessao &sessao, QWidget *pai = nullptr);
 
     QComboBox *cbContaBancaria;
     QDateEdit *edInicio, *edFim;
@@ -53,6 +54,9 @@ private:
     void erroResultado(const QString &acao, const TResultado &r);
 
     QVector<uConciliacao::TLinha> m_linhas;
+
+private:
+    TSessao m_sessao;
 };
 
 // Which column holds what, for a CSV whose header the program does not recognise.

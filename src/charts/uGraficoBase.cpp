@@ -33,8 +33,8 @@
 #include <algorithm>
 #include <cmath>
 
-TGraficoBase::TGraficoBase(const QString &nomeObjeto, const QString &nomeGrafico, QWidget *pai)
-    : QDialog(pai), m_nomeGrafico(nomeGrafico)
+TGraficoBase::TGraficoBase(const TSessao &sessao, const QString &nomeObjeto, const QString &nomeGrafico, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_nomeGrafico(nomeGrafico)
 {
     setObjectName(nomeObjeto);
     setWindowTitle(QStringLiteral(".:: Gráficos - %1 ::.").arg(nomeGrafico));
@@ -130,7 +130,7 @@ void TGraficoBase::showEvent(QShowEvent *e)
 void TGraficoBase::atualizar()
 {
     try {
-        m_empresa = uGraficosDados::nomeEmpresa();
+        m_empresa = uGraficosDados::nomeEmpresa(m_sessao.conexao());
         carregar();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagemSimples(),

@@ -3,6 +3,7 @@
 // company and the period in its title, a table of the figures under it, a
 // message when there is nothing to draw, money axes and tooltips in reais,
 // printing and export to PNG and PDF.
+#include "dados/uSessao.h"
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
@@ -46,7 +47,10 @@ public:
     void bntExportarPDFClick();
 
 protected:
-    TGraficoBase(const QString &nomeObjeto, const QString &nomeGrafico, QWidget *pai);
+    TGraficoBase(const TSessao &sessao, const QString &nomeObjeto, const QString &nomeGrafico, QWidget *pai);
+
+    // The figures are read on its connection.
+    TSessao m_sessao;
 
     // Reads the figures and fills chart and table; database errors are reported by atualizar().
     virtual void carregar() = 0;

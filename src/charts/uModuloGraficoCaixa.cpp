@@ -48,8 +48,8 @@ const Serie kSeries[] = {{"Entrada", &TMovimento::entrada, "#1f5fbf"},
                          {"Lucro", &TMovimento::lucro, "#2e9e3e"}};
 } // namespace
 
-TformModuloGraficoCaixa::TformModuloGraficoCaixa(Periodo p, QWidget *pai)
-    : TGraficoBase(QStringLiteral("formModuloGraficoCaixa"), QString::fromUtf8(nomeDoPeriodo(p)), pai), periodo(p)
+TformModuloGraficoCaixa::TformModuloGraficoCaixa(const TSessao &sessao, Periodo p, QWidget *pai)
+    : TGraficoBase(sessao, QStringLiteral("formModuloGraficoCaixa"), QString::fromUtf8(nomeDoPeriodo(p)), pai), periodo(p)
 {
     if (periodo == Periodo::Anual)
         return;
@@ -81,7 +81,7 @@ void TformModuloGraficoCaixa::preencherAnos()
     const int atual = QDate::currentDate().year();
     int primeiro = atual;
     try {
-        if (const int a = primeiroAnoCaixa())
+        if (const int a = primeiroAnoCaixa(m_sessao.conexao()))
             primeiro = std::min(a, atual);
     } catch (const EBancoErro &) {
         // The chart's own read reports the failure; the current year is still offered.
@@ -110,7 +110,7 @@ void TformModuloGraficoCaixa::carregar()
     QString primeiraColuna;
     switch (periodo) {
     case Periodo::Anual: {
-        movimentos = caixaPorAno();
+        movimentos = caixaPorAno(m_sessao.conexao());
         const int ano = QDate::currentDate().year();
         const int de = movimentos.isEmpty() ? ano : movimentos.first().periodo;
         const int ate = movimentos.isEmpty() ? ano : movimentos.last().periodo;
@@ -126,7 +126,7 @@ void TformModuloGraficoCaixa::carregar()
     case Periodo::Mensal:
         inicio = QDate(anoEscolhido(), 1, 1);
         fim = QDate(inicio.year(), 12, 31);
-        movimentos = caixaPorMes(inicio.year());
+        movimentos = caixaPorMes(inicio.year(), m_sessao.conexao());
         for (int m = 1; m <= 12; ++m) {
             chaves << m;
             categorias << nomeMesCurto(m);
@@ -136,7 +136,7 @@ void TformModuloGraficoCaixa::carregar()
     case Periodo::Diario:
         inicio = QDate(anoEscolhido(), mesEscolhido(), 1);
         fim = inicio.addMonths(1).addDays(-1);
-        movimentos = caixaPorDia(inicio.year(), inicio.month());
+        movimentos = caixaPorDia(inicio.year(), inicio.month(), m_sessao.conexao());
         for (int d = 1; d <= fim.day(); ++d) {
             chaves << d;
             categorias << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
@@ -228,15 +228,15 @@ void TformModuloGraficoCaixa::carregar()
     preencherTabela(cabecalho, linhas, true);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuGraficoCaixaAnual", [](QWidget *pai) {
-    TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Anual, pai);
+TQ_REGISTRAR_LANCADOR("MenuGraficoCaixaAnual", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloGraficoCaixa f(sessao, TformModuloGraficoCaixa::Periodo::Anual, pai);
     executarModal(&f);
 })
-TQ_REGISTRAR_LANCADOR("MenuGraficoCaixaMensal", [](QWidget *pai) {
-    TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Mensal, pai);
+TQ_REGISTRAR_LANCADOR("MenuGraficoCaixaMensal", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloGraficoCaixa f(sessao, TformModuloGraficoCaixa::Periodo::Mensal, pai);
     executarModal(&f);
 })
-TQ_REGISTRAR_LANCADOR("MenuGraficoCaixaDiario", [](QWidget *pai) {
-    TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Diario, pai);
+TQ_REGISTRAR_LANCADOR("MenuGraficoCaixaDiario", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloGraficoCaixa f(sessao, TformModuloGraficoCaixa::Periodo::Diario, pai);
     executarModal(&f);
 })

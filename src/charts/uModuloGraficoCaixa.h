@@ -13,7 +13,7 @@ class TformModuloGraficoCaixa : public TGraficoBase
     Q_OBJECT
 public:
     enum class Periodo { Anual, Mensal, Diario };
-    explicit TformModuloGraficoCaixa(Periodo periodo, QWidget *pai = nullptr);
+    TformModuloGraficoCaixa(const TSessao &sessao, Periodo periodo, QWidget *pai = nullptr);
 
     const Periodo periodo;
     QComboBox *ed_ano = nullptr;   // monthly and daily: the year, the current one first

@@ -10,8 +10,8 @@
 
 using namespace uGraficosDados;
 
-TformModuloGraficoInadimplencia::TformModuloGraficoInadimplencia(QWidget *pai)
-    : TGraficoBase(QStringLiteral("formModuloGraficoInadimplencia"), QStringLiteral("Inadimplência"), pai)
+TformModuloGraficoInadimplencia::TformModuloGraficoInadimplencia(const TSessao &sessao, QWidget *pai)
+    : TGraficoBase(sessao, QStringLiteral("formModuloGraficoInadimplencia"), QStringLiteral("Inadimplência"), pai)
 {
     categorias = QStringList{QStringLiteral("1 a 30 dias"), QStringLiteral("31 a 60 dias"), QStringLiteral("61 a 90 dias"),
                              QStringLiteral("Mais de 90 dias")};
@@ -21,7 +21,7 @@ TformModuloGraficoInadimplencia::TformModuloGraficoInadimplencia(QWidget *pai)
 void TformModuloGraficoInadimplencia::carregar()
 {
     limparGrafico();
-    dados = inadimplencia(10);
+    dados = inadimplencia(m_sessao.conexao(), 10);
     definirPeriodo(QStringLiteral("posição em ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     mostrarAviso(dados.aberto() == 0      ? QStringLiteral("Nenhuma conta a receber em aberto.")
                  : dados.atrasado() == 0 ? QStringLiteral("Nenhuma conta a receber em atraso.")
@@ -54,7 +54,7 @@ QString TformModuloGraficoInadimplencia::dica(QBarSet *conjunto, int indice) con
     return base + (n == 1 ? QStringLiteral(" (1 parcela)") : QStringLiteral(" (%1 parcelas)").arg(n));
 }
 
-TQ_REGISTRAR_LANCADOR("MenuGraficoInadimplencia", [](QWidget *pai) {
-    TformModuloGraficoInadimplencia f(pai);
+TQ_REGISTRAR_LANCADOR("MenuGraficoInadimplencia", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloGraficoInadimplencia f(sessao, pai);
     executarModal(&f);
 })

@@ -8,7 +8,7 @@ class TformModuloGraficoInadimplencia : public TGraficoBase
 {
     Q_OBJECT
 public:
-    explicit TformModuloGraficoInadimplencia(QWidget *pai = nullptr);
+    explicit TformModuloGraficoInadimplencia(const TSessao &sessao, QWidget *pai = nullptr);
 
     uGraficosDados::TInadimplencia dados;   // as the database summed them
     QString dica(QBarSet *conjunto, int indice) const override;

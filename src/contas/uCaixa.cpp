@@ -1,6 +1,5 @@
 #include "contas/uCaixa.h"
 
-#include "contas/uContexto.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 
@@ -79,7 +78,7 @@ QString legendaPeriodo(const QDate &inicio, const QDate &fim)
         + QLatin1Char('.');
 }
 
-double saldoAnterior(const QString &conexao) { return lerSaldo(uContas::conexao(conexao)); }
+double saldoAnterior(const QString &conexao) { return lerSaldo(conexao); }
 
 double saldoApos(double anterior, double entrada, double rjuros, double saida, double pjuros)
 {
@@ -100,7 +99,7 @@ TDinheiro saldoApos(TDinheiro anterior, TDinheiro entrada, TDinheiro rjuros, TDi
 
 void comSaldo(const std::function<void(double)> &unidade, const QString &conexaoPedida)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     QElapsedTimer relogio;
     relogio.start();
     for (int tentativa = 1;; ++tentativa) {
@@ -128,7 +127,7 @@ void comSaldo(const std::function<void(double)> &unidade, const QString &conexao
 
 qlonglong lancar(const TLancamentoCaixa &l, const QString &conexaoPedida)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     qlonglong codigo = 0;
     try {
         comSaldo([&](double anterior) { codigo = gravar(l, TDinheiro::deReais(anterior), conexao); }, conexao);
@@ -141,7 +140,7 @@ qlonglong lancar(const TLancamentoCaixa &l, const QString &conexaoPedida)
 void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldoDigitado, const QString &conexaoPedida,
              const std::function<void(double)> &progresso)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     if (const char *campo = foraDaFaixa(l, saldoDigitado ? *saldoDigitado : TDinheiro()))
         throw EBancoErro(funcaoMoeda::mensagemLimite(QString::fromUtf8(campo)));
     comSaldo(
@@ -179,7 +178,7 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
 
 qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexaoPedida)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     const TDinheiro saldo = saldoApos(anterior, l.entrada, l.rjuros, l.saida, l.pjuros);
     if (const char *campo = foraDaFaixa(l, saldo))
         throw EForaDaFaixa{QString::fromUtf8(campo)};
@@ -198,7 +197,7 @@ qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &c
 
 TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexaoPedida)
 {
-    TDataSet c(uContas::conexao(conexaoPedida), QStringLiteral("qCaixaLancamento"));
+    TDataSet c(conexaoPedida, QStringLiteral("qCaixaLancamento"));
     c.setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo});
     c.open();
     TLancamentoCaixa l;
@@ -224,7 +223,7 @@ TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexaoPedida)
 
 void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &lista, const QString &conexaoPedida)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     for (const TOrigem &o : lista)
         executar(conexao,
                  QStringLiteral("INSERT INTO CAIXA_ORIGEM (CO_CAIXA, CO_TIPO, CO_TABELA, CO_CODIGO, CO_VALOR, CO_JUROS) "
@@ -235,7 +234,7 @@ void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &lista, const QStr
 
 QVector<TOrigem> origens(qlonglong caixa, const QString &conexaoPedida)
 {
-    TDataSet q(uContas::conexao(conexaoPedida), QStringLiteral("qCaixaOrigens"));
+    TDataSet q(conexaoPedida, QStringLiteral("qCaixaOrigens"));
     q.setSQL(QStringLiteral("SELECT CO_TIPO, CO_TABELA, CO_CODIGO, CO_VALOR, CO_JUROS FROM CAIXA_ORIGEM WHERE CO_CAIXA = ?"),
              {caixa});
     q.open();
@@ -302,7 +301,7 @@ void percorrer(const QString &conexao, qlonglong de, qlonglong ate, TDinheiro ba
 
 qint64 refazerSaldos(qlonglong de, const QString &conexaoPedida, const std::function<void(double)> &progresso)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     const qlonglong maior = escalar(conexao, QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
     if (maior < de)
         return 0;
@@ -320,9 +319,9 @@ qint64 refazerSaldos(qlonglong de, const QString &conexaoPedida, const std::func
     return linhas;
 }
 
-qlonglong primeiraQuebra(TDinheiro *esperado, const QString &conexaoPedida, const std::function<void(double)> &progresso)
+qlonglong primeiraQuebra(const QString &conexaoPedida, TDinheiro *esperado, const std::function<void(double)> &progresso)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     const qlonglong menor = escalar(conexao, QStringLiteral("SELECT MIN(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
     const qlonglong maior = escalar(conexao, QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
     if (maior <= 0)

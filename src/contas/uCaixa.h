@@ -24,7 +24,7 @@ QStringList formasPagamento();
 QString legendaPeriodo(const QDate &inicio, const QDate &fim);
 
 // Latest balance (0 when the book is empty), for display only.
-double saldoAnterior(const QString &conexao = QString());
+double saldoAnterior(const QString &conexao);
 
 // Balance after an entry: previous + (in + interest received) - (out + interest paid).
 double saldoApos(double anterior, double entrada, double rjuros, double saida, double pjuros);
@@ -33,7 +33,7 @@ TDinheiro saldoApos(TDinheiro anterior, TDinheiro entrada, TDinheiro rjuros, TDi
 // Runs `unidade` in one transaction holding the cash book lock; it receives the
 // previous balance read under the lock. Update conflicts with another writer are
 // retried a few times; anything else (or a conflict that persists) is thrown.
-void comSaldo(const std::function<void(double saldoAnterior)> &unidade, const QString &conexao = QString());
+void comSaldo(const std::function<void(double saldoAnterior)> &unidade, const QString &conexao);
 
 // What produced a cash row (the table CAIXA_ORIGEM): one or more per row.
 namespace origem {
@@ -71,23 +71,23 @@ struct TLancamentoCaixa {
 // before it (`anterior`, as comSaldo read it) plus its movement; returns its code.
 // Throws EBancoErro; an amount or balance no column holds is refused before anything
 // is written (EBancoErro with the common limit message).
-qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexao = QString());
+qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexao);
 // Writes a new row on its own: comSaldo + gravar. Returns its code. Throws EBancoErro
 // (an amount beyond the columns with the common limit message).
-qlonglong lancar(const TLancamentoCaixa &l, const QString &conexao = QString());
+qlonglong lancar(const TLancamentoCaixa &l, const QString &conexao);
 // Changes the row `codigo` to the values of `l` (its origins stay) and brings every later
 // balance in line, in one transaction under the lock. With `saldoDigitado` the row keeps
 // that balance as a correction and the rows after it follow it; otherwise its balance is
 // recomputed too. `progresso` hears the share recomputed. Throws EBancoErro.
-void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldoDigitado = nullptr,
-             const QString &conexao = QString(), const std::function<void(double)> &progresso = {});
+void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldoDigitado,
+             const QString &conexao, const std::function<void(double)> &progresso = {});
 // The stored row `codigo` as values (its origins apart); an empty one when there is none.
-TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexao = QString());
+TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexao);
 // Records origins of a row already written, in the caller's transaction.
-void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &origens, const QString &conexao = QString());
+void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &origens, const QString &conexao);
 
 // The origins of a cash row (empty: unknown, a row written before they were kept).
-QVector<TOrigem> origens(qlonglong caixa, const QString &conexao = QString());
+QVector<TOrigem> origens(qlonglong caixa, const QString &conexao);
 
 // The chain: every row's stored balance is the one before it plus its own movement (the
 // first row's, 0 plus its movement), except a row whose balance was typed by hand (origin
@@ -97,12 +97,12 @@ QVector<TOrigem> origens(qlonglong caixa, const QString &conexao = QString());
 // brought in line with the chain, the first one starting from the stored balance of the
 // row before it (0 when none). `progresso` hears the share done
 // (0..1) between blocks of rows. Returns the number of rows read.
-qint64 refazerSaldos(qlonglong de, const QString &conexao = QString(),
+qint64 refazerSaldos(qlonglong de, const QString &conexao,
                      const std::function<void(double)> &progresso = {});
 
 // The first row whose stored balance breaks the chain, reading the whole book in
 // blocks; 0 when the chain is exact. *esperado gets the balance it should hold.
-qlonglong primeiraQuebra(TDinheiro *esperado = nullptr, const QString &conexao = QString(),
+qlonglong primeiraQuebra(const QString &conexao, TDinheiro *esperado = nullptr,
                          const std::function<void(double)> &progresso = {});
 
 } // namespace uCaixa

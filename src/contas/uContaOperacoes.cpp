@@ -1,7 +1,6 @@
 #include "contas/uContaOperacoes.h"
 
 #include "contas/uCaixa.h"
-#include "contas/uContexto.h"
 #include "dados/uDataSet.h"
 
 #include <QStringList>
@@ -189,14 +188,14 @@ QVector<TParcelaPlano> planejar(const TConta &c, TDinheiro total, TDinheiro cust
 }
 
 TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVector<TParcelaPlano> &parcelas,
-                       const QString &conexaoPedida)
+                       const TSessao &sessao)
 {
     if (parcelas.isEmpty())
         return recusa(TResultado::Motivo::PlanoVazio, kPlanoVazio);
     for (const TParcelaPlano &p : parcelas)
         if (!p.total.cabeNaColuna() || !p.custo.cabeNaColuna() || !p.comissao.cabeNaColuna())
             return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     const QDateTime emissao = cab.emissao.isValid() ? cab.emissao : QDateTime::currentDateTime();
     QStringList colunas{c.cConta, c.cParcela, c.cDocumento, c.cContraparte, c.cDtEmissao, c.cHrEmissao,
                         c.cDtVencimento, c.cVrCusto, c.cVrTotal, c.cVrQuitado, c.cObs};
@@ -221,12 +220,12 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
     return sucesso();
 }
 
-TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPedida)
+TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)
 {
     TResultado r;
     if (!valoresAceitos(q.valor, q.juros, q.formaPagamento, &r))
         return r;
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     const QDateTime quando = q.quando.isValid() ? q.quando : QDateTime::currentDateTime();
     return noCaixa(conexao, [&](double anterior) {
         // Read under the lock: a settlement made meanwhile on another machine is counted.
@@ -254,7 +253,7 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPed
         if (c.temComissao)
             l.comissao = q.valor.proporcao(dinheiro(p, c.cComissao), total);
         l.funcionario = !q.funcionario.isNull() ? q.funcionario
-                        : c.caixaNomeiaUsuario  ? uContas::usuario()
+                        : c.caixaNomeiaUsuario  ? sessao.usuarioCampo()
                                                 : p.field(c.cFuncionario);
         l.origens = {{QString::fromLatin1(c.sentido == TConta::Sentido::Entrada ? uCaixa::origem::kRecebimento
                                                                                 : uCaixa::origem::kPagamento),
@@ -269,14 +268,14 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexaoPed
     });
 }
 
-TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &conexaoPedida)
+TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &sessao)
 {
     TResultado r;
     if (!valoresAceitos(d.valor, d.juros, d.formaPagamento, &r))
         return r;
     if (!d.custo.cabeNaColuna() || !d.comissao.cabeNaColuna())
         return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     const QDateTime quando = d.quando.isValid() ? d.quando : QDateTime::currentDateTime();
     return noCaixa(conexao, [&](double anterior) {
         struct Aberta { QVariant codigo; TDinheiro total, quitado; };
@@ -323,28 +322,28 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &co
         l.juros = d.juros;
         l.custo = d.custo;
         l.comissao = d.comissao;
-        l.funcionario = d.funcionario.isNull() ? uContas::usuario() : d.funcionario;
+        l.funcionario = d.funcionario.isNull() ? sessao.usuarioCampo() : d.funcionario;
         lancarNoCaixa(c, l, anterior, conexao);
     });
 }
 
-QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const QString &conexao)
+QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const TSessao &sessao)
 {
     QVector<uCaixa::TOrigem> r;
-    for (const uCaixa::TOrigem &o : uCaixa::origens(caixa, uContas::conexao(conexao)))
+    for (const uCaixa::TOrigem &o : uCaixa::origens(caixa, sessao.conexao()))
         if (o.tabela == contaReceber().tabela || o.tabela == contaPagar().tabela)
             r.append(o);
     return r;
 }
 
-TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QString &conexaoPedida,
+TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSessao &sessao,
                              const std::function<void(double)> &progresso,
                              const std::function<void(const QString &)> &junto)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     return noCaixa(conexao, [&](double) {
         if (desfazerQuitacao) {
-            for (const uCaixa::TOrigem &o : quitacoesDoLancamento(caixa, conexao)) {
+            for (const uCaixa::TOrigem &o : quitacoesDoLancamento(caixa, sessao)) {
                 const TConta &c = o.tabela == contaReceber().tabela ? contaReceber() : contaPagar();
                 const TDinheiro parte = o.valor + (c.jurosContaNoQuitado ? o.juros : TDinheiro());
                 // Read under the lock; a settled amount never goes below zero.
@@ -377,18 +376,18 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QStri
     });
 }
 
-TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, const QString &conexaoPedida)
+TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, const TSessao &sessao)
 {
     return TDinheiro::deVariant(TDataSet::valorUnico(
-        uContas::conexao(conexaoPedida),
+        sessao.conexao(),
         QStringLiteral("SELECT SUM(%1 - %2) FROM %3 WHERE %4 >= ? AND %4 <= ? AND %5")
             .arg(c.cVrTotal, c.cVrQuitado, c.tabela, c.cDtVencimento, uConta::condicao(c, uConta::Situacao::Aberta)),
         {de, ate}));
 }
 
-TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const QString &conexaoPedida)
+TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const TSessao &sessao)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     TDataSet p(conexao, QStringLiteral("qContaResumo"));
     // One row of sums whatever the count. The engine adds DECIMALs exactly; read as text they
     // reach the cents without passing through a double. Every row summed is open (quitado <

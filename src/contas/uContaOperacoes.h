@@ -7,6 +7,7 @@
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "dados/uDataSet.h"
+#include "dados/uSessao.h"
 #include "helpers/uDinheiro.h"
 
 #include <QDate>
@@ -45,11 +46,11 @@ QVector<TParcelaPlano> planejar(const TConta &c, TDinheiro total, TDinheiro cust
 struct TCabecalhoPlano { QString conta, documento; QVariant contraparte, funcionario; QString obs; QDateTime emissao; };
 // Stores the plan in the account table, every installment or none. An invalid emissao means now.
 TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVector<TParcelaPlano> &parcelas,
-                       const QString &conexao = QString());
+                       const TSessao &sessao);
 
 struct TQuitacao {
     QVariant codigoParcela; TDinheiro valor, juros; QString formaPagamento;
-    QVariant funcionario;   // who the cash row names; null: the descriptor's rule (installment's employee or logged-in user)
+    QVariant funcionario;   // who the cash row names; null: the descriptor's rule (installment's employee or the session's user)
     QDateTime quando;       // invalid: now
     // Runs inside the settlement's transaction once its cash row is written (its code),
     // for a caller whose own rows belong with it; what it throws undoes everything.
@@ -60,37 +61,37 @@ struct TQuitacao {
 // descriptor's direction, the cost and commission shares of the amount, account, document and notes
 // of the installment) through the one balance writer, and raises the settled amount (+ interest when
 // the descriptor counts it), date and time. All or nothing.
-TResultado quitar(const TConta &c, const TQuitacao &q, const QString &conexao = QString());
+TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao);
 
 struct TDistribuicao {
     QVariant contraparte; TDinheiro valor, juros; QString formaPagamento, contaLancamento, documento, obs;
-    QVariant funcionario; QDateTime quando;   // null funcionario: the logged-in user; invalid quando: now
+    QVariant funcionario; QDateTime quando;   // null funcionario: the session's user; invalid quando: now
     TDinheiro custo, comissao;  // the cash row's CAIXA_VCUSTO / CAIXA_VCOMISSAO, as the window computed them
 };
 // Spreads valor over the counterparty's open installments oldest first (ORDER BY code), one cash row;
 // refuses what the open installments cannot take. The interest goes to the cash row only. All or nothing.
-TResultado distribuir(const TConta &c, const TDistribuicao &d, const QString &conexao = QString());
+TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &sessao);
 
 // The installments a cash row settled, from its origin (empty: none, or a row written before
 // origins were kept). Throws EBancoErro.
-QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const QString &conexao = QString());
+QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const TSessao &sessao);
 // Deletes a cash row under the cash book lock; with desfazerQuitacao the amounts it settled
 // are taken off its installments (interest too, where the descriptor counts it); the later
 // balances are brought in line. All in one transaction. `progresso` hears the share of the
 // balances recomputed.
 // `junto` runs inside the same transaction, after the settlement is undone and before the row goes.
-TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const QString &conexao = QString(),
+TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSessao &sessao,
                              const std::function<void(double)> &progresso = {},
                              const std::function<void(const QString &conexao)> &junto = {});
 
 // What is still open of the open installments due between two dates (inclusive), for the
 // receivable/payable balance. Throws EBancoErro.
-TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, const QString &conexao = QString());
+TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, const TSessao &sessao);
 
 // What a counterparty owes: the open balance and the sums behind the average cost and commission
 // rates of a spread payment (cost share of an amount v = v.proporcao(custo, total)).
 struct TResumoAberto { TDinheiro emAberto, total, custo, comissao; int parcelas = 0; };
 // Throws EBancoErro.
-TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const QString &conexao = QString());
+TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const TSessao &sessao);
 
 } // namespace uContaOperacoes

@@ -1,6 +1,5 @@
 #include "contas/uGraficosDados.h"
 
-#include "contas/uContexto.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 
@@ -46,9 +45,9 @@ TMovimento lerMovimento(const TDataSet &q)
     return m;
 }
 
-QVector<TMovimento> movimentos(const QString &sql, const QVariantList &parametros, bool comSaldo = false)
+QVector<TMovimento> movimentos(const QString &conexao, const QString &sql, const QVariantList &parametros, bool comSaldo = false)
 {
-    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
+    TDataSet q(conexao, QStringLiteral("qGrafico"));
     q.setSQL(sql, parametros);
     q.open();
     QVector<TMovimento> r;
@@ -69,33 +68,33 @@ const QString kNoPeriodo = QStringLiteral("CD_DIA >= ? AND CD_DIA < ?");
 
 } // namespace
 
-QVector<TMovimento> caixaPorAno()
+QVector<TMovimento> caixaPorAno(const QString &conexao)
 {
-    return movimentos(sqlMovimento(QStringLiteral("EXTRACT(YEAR FROM CD_DIA)"), QStringLiteral("1 = 1"))
+    return movimentos(conexao, sqlMovimento(QStringLiteral("EXTRACT(YEAR FROM CD_DIA)"), QStringLiteral("1 = 1"))
                           + QStringLiteral(" ORDER BY 1"),
                       {});
 }
 
-QVector<TMovimento> caixaPorMes(int ano)
+QVector<TMovimento> caixaPorMes(int ano, const QString &conexao)
 {
     const QDate inicio(ano, 1, 1);
-    return movimentos(sqlMovimento(QStringLiteral("EXTRACT(MONTH FROM CD_DIA)"), kNoPeriodo) + QStringLiteral(" ORDER BY 1"),
+    return movimentos(conexao, sqlMovimento(QStringLiteral("EXTRACT(MONTH FROM CD_DIA)"), kNoPeriodo) + QStringLiteral(" ORDER BY 1"),
                       {inicio, inicio.addYears(1)});
 }
 
-QVector<TMovimento> caixaPorDia(int ano, int mes)
+QVector<TMovimento> caixaPorDia(int ano, int mes, const QString &conexao)
 {
     const QDate inicio(ano, mes, 1);
     // The day's balance is the one its last entry (the highest code) left.
-    return movimentos(QStringLiteral("SELECT D.*, CAST(C.CAIXA_VATUAL * 100 AS BIGINT) AS SALDO FROM (%1) D "
+    return movimentos(conexao, QStringLiteral("SELECT D.*, CAST(C.CAIXA_VATUAL * 100 AS BIGINT) AS SALDO FROM (%1) D "
                                      "LEFT JOIN CAIXA C ON C.CAIXA_CODIGO = D.ULTIMO ORDER BY D.PERIODO")
                           .arg(sqlMovimento(QStringLiteral("EXTRACT(DAY FROM CD_DIA)"), kNoPeriodo)),
                       {inicio, inicio.addMonths(1)}, true);
 }
 
-int primeiroAnoCaixa()
+int primeiroAnoCaixa(const QString &conexao)
 {
-    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
+    TDataSet q(conexao, QStringLiteral("qGrafico"));
     q.setSQL(QStringLiteral("SELECT MIN(CD_DIA) AS PRIMEIRA FROM CAIXA_DIAS WHERE CD_LANCAMENTOS > 0"));
     q.open();
     const QDate d = q.field(QStringLiteral("PRIMEIRA")).toDate();
@@ -116,14 +115,14 @@ double TInadimplencia::percentual() const
     return total > 0 ? 100.0 * double(atrasado()) / double(total) : 0.0;
 }
 
-TInadimplencia inadimplencia(int limite)
+TInadimplencia inadimplencia(const QString &conexao, int limite)
 {
     // What is open per due date (CONTAS_VENCIMENTOS) summed per age band (0: not yet due,
     // or no due date): a few thousand kept rows whatever today is. Open means received
     // below the total, nothing received counting as 0.
     TInadimplencia r;
     {
-        TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
+        TDataSet q(conexao, QStringLiteral("qGrafico"));
         q.setSQL(QStringLiteral(
             "SELECT CASE WHEN CV_VENCIMENTO IS NULL OR CV_VENCIMENTO >= CURRENT_DATE THEN 0 "
             "WHEN CURRENT_DATE - CV_VENCIMENTO <= 30 THEN 1 WHEN CURRENT_DATE - CV_VENCIMENTO <= 60 THEN 2 "
@@ -153,7 +152,7 @@ TInadimplencia inadimplencia(int limite)
     // the clients tied with it read for the order by name.
     const QString atrasadas = QStringLiteral("FROM RECEBER_ABERTO_CLIENTE A WHERE A.RAC_CLIENTE IS NOT DISTINCT FROM "
                                              "T.RCT_CLIENTE AND A.RAC_VENCIMENTO + 0 < CURRENT_DATE");
-    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
+    TDataSet q(conexao, QStringLiteral("qGrafico"));
     q.setSQL(QStringLiteral("SELECT T.RCT_CLIENTE AS CLIENTE, CAST(T.RCT_ABERTO * 100 AS BIGINT) AS TOTAL, "
                             "(SELECT CAST(SUM(A.RAC_ABERTO) * 100 AS BIGINT) %1) AS ATRASADO, CL.CLI_NOME "
                             "FROM RECEBER_CLIENTE_TOTAL T LEFT JOIN CLIENTES CL ON CL.CLI_CODIGO = T.RCT_CLIENTE "
@@ -193,7 +192,7 @@ TInadimplencia inadimplencia(int limite)
     if (devedores.size() > limite)
         devedores.resize(limite);
     // How many installments are late, for the clients shown only.
-    TDataSet p(uContas::conexao(QString()), QStringLiteral("qGraficoParcelas"));
+    TDataSet p(conexao, QStringLiteral("qGraficoParcelas"));
     for (TDevedor &d : devedores) {
         p.close();
         // By the client's index: "+ 0" keeps the engine off the due-date index, which would read
@@ -212,9 +211,9 @@ TInadimplencia inadimplencia(int limite)
     return r;
 }
 
-QString nomeEmpresa()
+QString nomeEmpresa(const QString &conexao)
 {
-    TDataSet q(uContas::conexao(QString()), QStringLiteral("qGrafico"));
+    TDataSet q(conexao, QStringLiteral("qGrafico"));
     q.setSQL(QStringLiteral("SELECT FIRST 1 EMP_NOME FROM EMPRESA"));
     q.open();
     return q.isEmpty() ? QString() : q.fieldTexto(QStringLiteral("EMP_NOME")).trimmed();

@@ -20,11 +20,12 @@ struct TMovimento {
     qint64 saldo = 0;
 };
 
-QVector<TMovimento> caixaPorAno();
-QVector<TMovimento> caixaPorMes(int ano);
-QVector<TMovimento> caixaPorDia(int ano, int mes);
+// Each read works on the connection it is handed.
+QVector<TMovimento> caixaPorAno(const QString &conexao);
+QVector<TMovimento> caixaPorMes(int ano, const QString &conexao);
+QVector<TMovimento> caixaPorDia(int ano, int mes, const QString &conexao);
 // Year of the oldest dated entry; 0 with an empty cash book.
-int primeiroAnoCaixa();
+int primeiroAnoCaixa(const QString &conexao);
 
 // One client who owes past-due money.
 struct TDevedor {
@@ -50,10 +51,10 @@ struct TInadimplencia {
 };
 
 // `limite` clients at most in `maiores`.
-TInadimplencia inadimplencia(int limite = 10);
+TInadimplencia inadimplencia(const QString &conexao, int limite = 10);
 
 // The company's name for titles; empty when the company was never registered.
-QString nomeEmpresa();
+QString nomeEmpresa(const QString &conexao);
 
 // "R$ 1.234,56" from centavos.
 QString moeda(qint64 centavos);

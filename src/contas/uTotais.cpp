@@ -1,6 +1,5 @@
 #include "contas/uTotais.h"
 
-#include "contas/uContexto.h"
 #include "dados/uDataSet.h"
 
 #include <QDate>
@@ -110,7 +109,7 @@ QMap<QString, QVector<qint64>> ler(const QString &conexao, const QString &sql, i
 
 QVector<TDiferenca> conferir(const QString &conexaoPedida, const std::function<void(double)> &progresso)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     const QVector<TPar> lista = pares();
     QVector<TDiferenca> r;
     for (int i = 0; i < lista.size(); ++i) {
@@ -146,7 +145,7 @@ QString descrever(const TDiferenca &d)
 
 void refazer(const QString &conexaoPedida)
 {
-    const QString conexao = uContas::conexao(conexaoPedida);
+    const QString &conexao = conexaoPedida;
     TTransacao t(conexao);
     TDataSet::executar(conexao, QStringLiteral("EXECUTE PROCEDURE TOTAIS_REFAZER"));
     t.commit();
@@ -156,7 +155,7 @@ TDinheiro aVencerHoje(const QString &tabela, const QString &conexao)
 {
     // Today's due date is one kept row.
     return TDinheiro::deVariant(TDataSet::valorUnico(
-        uContas::conexao(conexao),
+        conexao,
         QStringLiteral("SELECT SUM(CV_TOTAL) FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = ? AND CV_VENCIMENTO = CURRENT_DATE"),
         {tabela}));
 }
@@ -165,7 +164,7 @@ TDinheiro aVencerNoMes(const QString &tabela, int mes, const QString &conexao)
 {
     // The month of any year: a few hundred kept rows.
     return TDinheiro::deVariant(TDataSet::valorUnico(
-        uContas::conexao(conexao),
+        conexao,
         QStringLiteral("SELECT SUM(CV_TOTAL) FROM CONTAS_VENCIMENTOS WHERE CV_TABELA = ? AND EXTRACT(MONTH FROM CV_VENCIMENTO) = ?"),
         {tabela, mes}));
 }

@@ -20,17 +20,17 @@ struct TDiferenca {
 
 // Every kept total against a recount of every row (seconds on a shop's ten years);
 // empty when all agree. `progresso` hears the share done. Throws EBancoErro.
-QVector<TDiferenca> conferir(const QString &conexao = QString(), const std::function<void(double)> &progresso = {});
+QVector<TDiferenca> conferir(const QString &conexao, const std::function<void(double)> &progresso = {});
 
 // "caixa por dia 05/03/2021: guardado ..., recontado ..."
 QString descrever(const TDiferenca &d);
 
 // The whole totals of the open installments of `tabela` ("RECEBER" or "PAGAR") due today, or
 // due in month `mes` (1-12) of any year: what the main window's notices show. Throws EBancoErro.
-TDinheiro aVencerHoje(const QString &tabela, const QString &conexao = QString());
-TDinheiro aVencerNoMes(const QString &tabela, int mes, const QString &conexao = QString());
+TDinheiro aVencerHoje(const QString &tabela, const QString &conexao);
+TDinheiro aVencerNoMes(const QString &tabela, int mes, const QString &conexao);
 
 // Rebuilds every kept total from the rows, in one transaction. Throws EBancoErro.
-void refazer(const QString &conexao = QString());
+void refazer(const QString &conexao);
 
 } // namespace uTotais

@@ -1,7 +1,6 @@
 #include "core/uBanco.h"
 
 #include "contas/uConta.h"
-#include "contas/uContexto.h"
 #include "core/uEsquema.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
@@ -12,13 +11,6 @@
 #include <QSqlQuery>
 
 TformBanco *formBanco = nullptr;
-
-namespace {
-// The account operations work on this module's connection, for the user logged in.
-const bool kContextoInstalado = (uContas::contexto() = {[] { return formBanco ? formBanco->Banco() : QString(); },
-                                                        [] { return QVariant(globais::usuarioCodigo); }},
-                                 true);
-} // namespace
 
 const QString TformBanco::sqlCaixaStatus = QStringLiteral(
     "SELECT SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, "

@@ -10,8 +10,6 @@ const QString versaoCurta = QStringLiteral("1.5");
 const QString nomeExecutavel = QStringLiteral("TQ_Zidevore_Riradizazi");
 const QString nomeOutroPrograma = QStringLiteral("TQ_Vuvuvizo_Zar");
 
-int usuarioCodigo = 0;
-QString usuarioNome;
 
 QString caminhoBancoPadrao() { return ambiente::pastaPrograma() + QStringLiteral("FINANCEIRO_DADOS.FDB"); }
 

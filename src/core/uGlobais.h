@@ -11,10 +11,6 @@ extern const QString nomeOutroPrograma; // the maker's other program, ended by t
 
 QString caminhoBancoPadrao();          // program's folder + "FINANCEIRO_DADOS.FDB"
 
-// Current user, set by every login.
-extern int usuarioCodigo;
-extern QString usuarioNome;
-
 // Message titles of the program.
 QString tituloMensagem();              // title + " " + version + " - Mensagem"
 QString tituloMensagemDoisEspacos();   // title + " " + version + " -  Mensagem"

@@ -4,6 +4,8 @@
 // it reads, which design it loads) when the program starts, as modules
 // register their launchers. So no window includes the reports module, and a
 // report nobody registered leaves its menu item disabled.
+#include "dados/uSessao.h"
+
 #include <QVariant>
 #include <functional>
 
@@ -34,11 +36,12 @@ enum class Relatorio {
 };
 
 // Prints (previews) the report; false when it failed (it said why) or nobody registered it.
-using Impressao = std::function<bool(QWidget *pai, const QVariant &chave)>;
+// `sessao` is the printing window's: reports that read the accounts read them on its connection.
+using Impressao = std::function<bool(QWidget *pai, const TSessao &sessao, const QVariant &chave)>;
 
 void registrar(Relatorio r, Impressao impressao);
 void remover(Relatorio r); // tests
 bool disponivel(Relatorio r);
-bool imprimir(Relatorio r, QWidget *pai, const QVariant &chave = QVariant());
+bool imprimir(Relatorio r, QWidget *pai, const TSessao &sessao, const QVariant &chave = QVariant());
 
 } // namespace uImpressao

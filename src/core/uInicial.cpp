@@ -321,7 +321,10 @@ void TformInicial::criarMenu()
     adicionar(fer, QStringLiteral("MenuCalculadora"), QStringLiteral("Calculadora..."), proprio([] { uServicos::calculadora(); }));
     fer->addSeparator();
     adicionar(fer, QStringLiteral("MenuTrocaUsuario"), QStringLiteral("Troca de Usuário..."),
-              proprio([this] { TformModuloLogin::trocarUsuario(this); }));
+              proprio([this] {
+                  if (const std::optional<TSessao> s = TformModuloLogin::trocarUsuario(this))
+                      m_sessao = *s;
+              }));
     fer->addSeparator();
     adicionar(fer, QStringLiteral("configConexao"), QStringLiteral("Config. de Conexão..."),
               chave(QStringLiteral("AcessarAsConfiguracoesDoSistema")));
@@ -391,7 +394,7 @@ void TformInicial::executarItem(const QString &nome)
         debugLog(item.linhaLog);
     try {
         for (const QString &k : item.chaves) {
-            if (!uPermissoes::temPermissao(k)) {
+            if (!uPermissoes::temPermissao(m_sessao, k)) {
                 const QString titulo = item.titulo == Titulo::DoisEspacos ? globais::tituloMensagemDoisEspacos()
                                        : item.titulo == Titulo::Simples   ? globais::tituloMensagemSimples()
                                                                           : globais::tituloMensagem();
@@ -405,7 +408,7 @@ void TformInicial::executarItem(const QString &nome)
             const uLancadores::Lancador l = uLancadores::lancador(nome);
             if (!l)
                 return;
-            l(this);
+            l(this, m_sessao);
         }
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(),
@@ -501,8 +504,10 @@ TformInicial::Inicio TformInicial::executarInicio()
             return m_inicio = Inicio::SemConexao; // the program was asked to terminate
         if (!formBanco->qConfiguracoes->isOpen())
             formBanco->qConfiguracoes->open();
-        if (!TformModuloLogin::mostrarInicio(this))
+        const std::optional<TSessao> s = TformModuloLogin::mostrarInicio(this);
+        if (!s)
             return m_inicio = Inicio::SemLogin;
+        m_sessao = *s;
         atualizarAvisos();
         atualizarBotoes();
     } catch (const std::exception &e) {
@@ -582,12 +587,12 @@ void TformInicial::atualizarAvisos()
         lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]").arg(contar(mm * 100 + 1, mm * 100 + 31)));
         // The totals of the installments open are kept per due date (uTotais).
         const auto texto = [](TDinheiro v) { return funcaoMoeda::valorParaTextoAgrupado(v); };
-        lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]").arg(texto(uTotais::aVencerHoje(QStringLiteral("RECEBER")))));
+        lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [R$ %1]").arg(texto(uTotais::aVencerHoje(QStringLiteral("RECEBER"), formBanco->Banco()))));
         lb_aviso04->setText(
-            QStringLiteral("Contas a Receber Neste Mês [R$ %1]").arg(texto(uTotais::aVencerNoMes(QStringLiteral("RECEBER"), mm))));
-        lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]").arg(texto(uTotais::aVencerHoje(QStringLiteral("PAGAR")))));
+            QStringLiteral("Contas a Receber Neste Mês [R$ %1]").arg(texto(uTotais::aVencerNoMes(QStringLiteral("RECEBER"), mm, formBanco->Banco()))));
+        lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [R$ %1]").arg(texto(uTotais::aVencerHoje(QStringLiteral("PAGAR"), formBanco->Banco()))));
         lb_aviso06->setText(
-            QStringLiteral("Contas a Pagar Neste Mês [R$ %1]").arg(texto(uTotais::aVencerNoMes(QStringLiteral("PAGAR"), mm))));
+            QStringLiteral("Contas a Pagar Neste Mês [R$ %1]").arg(texto(uTotais::aVencerNoMes(QStringLiteral("PAGAR"), mm, formBanco->Banco()))));
         posicionar();
     } catch (const EBancoErro &) {
         // Labels keep what they showed.

@@ -3,6 +3,8 @@
 // notices panel, button bar, the whole menu, the hidden debug log and the timed
 // start-up sequence (connect, status bar, settings, login, notices, buttons).
 // Menu items open their modules through the launchers of core/uLancadores.h.
+#include "dados/uSessao.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <QDate>
@@ -43,6 +45,11 @@ public:
     void atualizarLancadores();
     // Runs the launcher of an item as its menu entry does (log line, key check, module, refresh).
     void executarItem(const QString &item);
+
+    // Who is logged in: set by the login at start-up and by "Troca de Usuário...",
+    // handed to every module the menu opens.
+    const TSessao &sessao() const { return m_sessao; }
+    void definirSessao(const TSessao &sessao) { m_sessao = sessao; }
 
     QAction *acao(const QString &nome) const { return m_acoes.value(nome); }
     QStringList itensComLancador() const;
@@ -96,6 +103,7 @@ private:
     QList<QLabel *> m_paineis;
     bool m_mostrada = false;
     Inicio m_inicio = Inicio::NaoExecutado;
+    TSessao m_sessao;
 };
 
 // The main window of the run; null before it is created.

@@ -11,8 +11,8 @@
 // In the module's .cpp (any file linked into the program):
 //
 //   #include "core/uLancadores.h"
-//   TQ_REGISTRAR_LANCADOR("MenuReceber", [](QWidget *pai) {
-//       TformModuloReceber f(pai);
+//   TQ_REGISTRAR_LANCADOR("MenuReceber", [](QWidget *pai, const TSessao &sessao) {
+//       TformModuloReceber f(sessao, pai);
 //       executarModal(&f);
 //   });
 //
@@ -27,6 +27,8 @@
 //   Ferramentas: MenuBackup, MenuConferirSaldos, configConexao, MenuConfigGerais
 // The main window's own items (help, about, contact, update, calculator, user
 // switch, "Sair") are built in and need no registration.
+#include "dados/uSessao.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,7 +37,8 @@ class QWidget;
 
 namespace uLancadores {
 
-using Lancador = std::function<void(QWidget *pai)>;
+// `sessao`: who is logged in on which company, handed by the main window.
+using Lancador = std::function<void(QWidget *pai, const TSessao &sessao)>;
 
 // Registers (or replaces) the launcher of an item. Safe during static initialisation.
 void registrar(const QString &item, Lancador lancador);

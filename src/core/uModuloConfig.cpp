@@ -29,7 +29,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-TQ_REGISTRAR_LANCADOR("MenuConfigGerais", [](QWidget *pai) {
+TQ_REGISTRAR_LANCADOR("MenuConfigGerais", [](QWidget *pai, const TSessao &sessao) {
     TformModuloConfig f(pai);
     executarModal(&f);
 });

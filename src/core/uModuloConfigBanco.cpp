@@ -31,14 +31,14 @@
 
 namespace {
 
-void abrirJanela(QWidget *pai)
+void abrirJanela(QWidget *pai, const TSessao &sessao)
 {
-    TformModuloConfigBanco f(pai);
+    TformModuloConfigBanco f(pai, sessao);
     executarModal(&f);
 }
 
 // The connect step sends the user here whenever the database cannot be reached.
-const bool g_gancho = (uConexao::janelaConfiguracaoConexao() = [] { abrirJanela(nullptr); }, true);
+const bool g_gancho = (uConexao::janelaConfiguracaoConexao() = [] { abrirJanela(nullptr, TSessao()); }, true);
 
 const QString kFiltroBackup = QStringLiteral("Arquivo de Backup do Firebird (*.fbk)");
 const QString kFiltroZip = QStringLiteral("Backup compactado do Firebird (*.zip)");
@@ -49,7 +49,7 @@ QString titulo() { return globais::tituloMensagemDoisEspacos(); }
 
 TQ_REGISTRAR_LANCADOR("configConexao", abrirJanela);
 
-TformModuloConfigBanco::TformModuloConfigBanco(QWidget *pai) : QDialog(pai)
+TformModuloConfigBanco::TformModuloConfigBanco(QWidget *pai, const TSessao &sessao) : QDialog(pai), m_sessao(sessao)
 {
     Q_UNUSED(g_gancho);
     setObjectName(QStringLiteral("formModuloConfigBanco"));
@@ -276,9 +276,9 @@ void TformModuloConfigBanco::bntRestoreClick()
 {
     // A restore replaces every table: with someone logged in it asks what the backup window asks.
     // After a failed start-up no one is, and no permission could be read.
-    if (globais::usuarioCodigo != 0) {
+    if (m_sessao.logado()) {
         try {
-            if (!uPermissoes::verificar(QStringLiteral("RestaurarBackupDoBancoDeDados"), titulo()))
+            if (!uPermissoes::verificar(m_sessao, QStringLiteral("RestaurarBackupDoBancoDeDados"), titulo()))
                 return;
         } catch (const EBancoErro &e) {
             mensagem::erro(titulo(), QStringLiteral("Não foi possível executar esta ação.") + mensagem::dadosTecnicos(e.mensagem()));

@@ -4,6 +4,7 @@
 // restore of a backup (normally the empty template) into that location. It is
 // where the program sends the user whenever the database cannot be reached.
 #include "core/uScriptComando.h"
+#include "dados/uSessao.h"
 
 #include <QDialog>
 
@@ -17,7 +18,8 @@ class TformModuloConfigBanco : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloConfigBanco(QWidget *pai = nullptr);
+    // Without a session (a start-up that could not connect or log in) no permission is asked.
+    explicit TformModuloConfigBanco(QWidget *pai = nullptr, const TSessao &sessao = TSessao());
 
     QString caminho_gbak;
     QString usuario, senha, servidor, caminho;
@@ -42,4 +44,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
+
+private:
+    TSessao m_sessao;
 };

@@ -387,8 +387,8 @@ void TformModuloLogin::bntEntrarClick()
                         QStringLiteral("ATENÇÃO: Você está bloqueado. Fale com seu Gerente ou Pessoa responsável pelo sistema!"));
         return;
     }
-    globais::usuarioCodigo = q->field(QStringLiteral("FUN_CODIGO")).toInt();
-    globais::usuarioNome = q->fieldTexto(QStringLiteral("FUN_NOME"));
+    sessao = TSessao(formBanco->Banco(), q->field(QStringLiteral("FUN_CODIGO")).toInt(), q->fieldTexto(QStringLiteral("FUN_NOME")),
+                     formBanco->descricaoConexao());
     login = true;
     contarAcesso();
     if (uIni::ler(kOutras, QStringLiteral("ChecaSomBemVindo")) != QLatin1String("nao"))
@@ -409,7 +409,7 @@ void TformModuloLogin::contarAcesso()
     const QString t = globais::tituloPrograma;
     mensagem::informacao(
         globais::tituloMensagemCurto(),
-        QStringLiteral("Olá ") + globais::usuarioNome + QStringLiteral(", tudo bem? Obrigado por está usando o \"") + t
+        QStringLiteral("Olá ") + sessao.usuarioNome() + QStringLiteral(", tudo bem? Obrigado por está usando o \"") + t
             + QStringLiteral("\", ficamos muito agradecidos por isso.") + QLatin1Char('\n') + QStringLiteral("Para que o \"")
             + t
             + QStringLiteral("\" se torne um programa cada vez melhor, pedimos que colabore com os nossos desenvolvedores "
@@ -449,24 +449,24 @@ void TformModuloLogin::bntCancelarClick()
     ambiente::encerrarPrograma();
 }
 
-bool TformModuloLogin::mostrarInicio(QWidget *pai)
+std::optional<TSessao> TformModuloLogin::mostrarInicio(QWidget *pai)
 {
     debugLog(QStringLiteral("Eu vou chamar o formulário de LOGIN padrão do framework"));
     TformModuloLogin f(pai);
     f.preparar();
     if (f.abandonada)
-        return false;
+        return std::nullopt;
     executarModal(&f);
-    return f.login;
+    return f.login ? std::optional<TSessao>(f.sessao) : std::nullopt;
 }
 
-bool TformModuloLogin::trocarUsuario(QWidget *pai)
+std::optional<TSessao> TformModuloLogin::trocarUsuario(QWidget *pai)
 {
     TformModuloLogin f(pai);
     f.Desabilitar_AutoLogin = true;
     f.preparar();
     if (f.abandonada)
-        return false;
+        return std::nullopt;
     executarModal(&f);
-    return f.login;
+    return f.login ? std::optional<TSessao>(f.sessao) : std::nullopt;
 }

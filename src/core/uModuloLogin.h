@@ -2,7 +2,10 @@
 // The login window: who is using the program. Shown at start-up (with the
 // automatic login) and for "Troca de Usuário...". Completes a database that has
 // no employee table or no employee, and restarts the program when it did.
+#include "dados/uSessao.h"
+
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -16,10 +19,10 @@ class TformModuloLogin : public QDialog
 public:
     explicit TformModuloLogin(QWidget *pai = nullptr);
 
-    // Start-up: log line, create, show modally, destroy. True when someone logged in.
-    static bool mostrarInicio(QWidget *pai);
+    // Start-up: log line, create, show modally, destroy. The new session when someone logged in.
+    static std::optional<TSessao> mostrarInicio(QWidget *pai);
     // "Troca de Usuário...": automatic login off, INI file untouched by failures.
-    static bool trocarUsuario(QWidget *pai);
+    static std::optional<TSessao> trocarUsuario(QWidget *pai);
 
     // Upper-case input, also for text set by the program.
     static void forcarMaiusculas(QLineEdit *campo);
@@ -31,6 +34,8 @@ public:
     static QString sqlCriarGatilho();
 
     bool login = false;
+    // Who logged in, on which database; set with `login`.
+    TSessao sessao;
     bool Desabilitar_AutoLogin = false;
     // Set when the window gave up before any login (start-up ends without a user).
     bool abandonada = false;

@@ -15,7 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-TformModuloPedirSenha::TformModuloPedirSenha(QWidget *pai) : QDialog(pai)
+TformModuloPedirSenha::TformModuloPedirSenha(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloPedirSenha"));
     setWindowTitle(QStringLiteral("Entre com sua senha..."));
@@ -55,7 +55,7 @@ void TformModuloPedirSenha::showEvent(QShowEvent *e)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     autorizado = false;
     if (!windowTitle().contains(QStringLiteral(" - Funcionário: ")))
-        setWindowTitle(windowTitle() + QStringLiteral(" - Funcionário: ") + QString::number(globais::usuarioCodigo));
+        setWindowTitle(windowTitle() + QStringLiteral(" - Funcionário: ") + QString::number(m_sessao.usuario()));
     QDialog::showEvent(e);
     ed_senha->setFocus();
 }
@@ -80,7 +80,7 @@ void TformModuloPedirSenha::bntEntrarClick()
         TDataSet *q = formBanco->qExecuta;
         q->close();
         q->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS WHERE FUN_CODIGO = ? AND FUN_SENHA = ?"),
-                  {globais::usuarioCodigo, ed_senha->text()});
+                  {m_sessao.usuario(), ed_senha->text()});
         q->open();
         achou = !q->isEmpty();
         q->close();
@@ -104,9 +104,9 @@ void TformModuloPedirSenha::bntCancelarClick()
     reject();
 }
 
-bool TformModuloPedirSenha::confirmar(QWidget *pai)
+bool TformModuloPedirSenha::confirmar(QWidget *pai, const TSessao &sessao)
 {
-    TformModuloPedirSenha f(pai);
+    TformModuloPedirSenha f(sessao, pai);
     executarModal(&f);
     return f.autorizado;
 }

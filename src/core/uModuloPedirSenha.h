@@ -1,7 +1,9 @@
 #pragma once
 // Asks the current user's password again before a sensitive edit or deletion.
 //
-//   if (!TformModuloPedirSenha::confirmar(this)) return;   // refused or cancelled
+//   if (!TformModuloPedirSenha::confirmar(this, m_sessao)) return;   // refused or cancelled
+#include "dados/uSessao.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -11,10 +13,10 @@ class TformModuloPedirSenha : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloPedirSenha(QWidget *pai = nullptr);
+    explicit TformModuloPedirSenha(const TSessao &sessao, QWidget *pai = nullptr);
 
     // Creates the dialog, shows it through executarModal, returns `autorizado`.
-    static bool confirmar(QWidget *pai = nullptr);
+    static bool confirmar(QWidget *pai, const TSessao &sessao);
 
     bool autorizado = false;
     QLineEdit *ed_senha;
@@ -28,4 +30,6 @@ protected:
 private:
     void bntEntrarClick();
     void bntCancelarClick();
+
+    TSessao m_sessao;
 };

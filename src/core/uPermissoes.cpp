@@ -35,13 +35,13 @@ bool funcionarioTem(int codigoFuncionario, const QString &acao)
     return gravada == token(codigoFuncionario, acao) || codigoFuncionario == 1;
 }
 
-bool temPermissao(const QString &acao) { return funcionarioTem(globais::usuarioCodigo, acao); }
+bool temPermissao(const TSessao &sessao, const QString &acao) { return funcionarioTem(sessao.usuario(), acao); }
 
 QString mensagemSemPermissao() { return QStringLiteral("Você não tem permissão para executar esta ação."); }
 
-bool verificar(const QString &acao, const QString &titulo)
+bool verificar(const TSessao &sessao, const QString &acao, const QString &titulo)
 {
-    if (temPermissao(acao))
+    if (temPermissao(sessao, acao))
         return true;
     mensagem::aviso(titulo.isEmpty() ? globais::tituloMensagem() : titulo, mensagemSemPermissao());
     return false;

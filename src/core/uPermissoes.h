@@ -3,6 +3,8 @@
 // PERMISSOES as a token that only that employee's code and that key produce.
 // Employee 1 always holds every permission. Nothing is cached: every check
 // reads the table.
+#include "dados/uSessao.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,9 +13,9 @@ class QWidget;
 
 namespace uPermissoes {
 
-// Does the current user (globais::usuarioCodigo) hold the permission? Employee 1
-// always does. A database error propagates (EBancoErro) to the caller.
-bool temPermissao(const QString &acao);
+// Does the session's user hold the permission? Employee 1 always does. A database
+// error propagates (EBancoErro) to the caller.
+bool temPermissao(const TSessao &sessao, const QString &acao);
 
 // Does that employee hold the permission? The same rule as the check, for
 // another employee than the current user.
@@ -30,7 +32,7 @@ QString mensagemSemPermissao();
 
 // The usual guard: true when allowed; otherwise shows the refusal (warning icon,
 // with the caller's title; the standard message title when empty) and returns false.
-bool verificar(const QString &acao, const QString &titulo = QString());
+bool verificar(const TSessao &sessao, const QString &acao, const QString &titulo = QString());
 
 // The thirty action keys in their fixed order, with the caption of their box
 // in the permissions window and the frame that holds it (0 = outside the frames).

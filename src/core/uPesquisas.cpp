@@ -19,17 +19,17 @@ Pesquisa &fornecedores()
 }
 
 namespace {
-std::optional<Escolha> abrir(const Pesquisa &p, QWidget *pai)
+std::optional<Escolha> abrir(const Pesquisa &p, QWidget *pai, const TSessao &sessao)
 {
     if (!p)
         return std::nullopt;
-    return p(pai);
+    return p(pai, sessao);
 }
 } // namespace
 
-std::optional<Escolha> escolherCliente(QWidget *pai) { return abrir(clientes(), pai); }
-std::optional<Escolha> escolherFuncionario(QWidget *pai) { return abrir(funcionarios(), pai); }
-std::optional<Escolha> escolherFornecedor(QWidget *pai) { return abrir(fornecedores(), pai); }
+std::optional<Escolha> escolherCliente(QWidget *pai, const TSessao &sessao) { return abrir(clientes(), pai, sessao); }
+std::optional<Escolha> escolherFuncionario(QWidget *pai, const TSessao &sessao) { return abrir(funcionarios(), pai, sessao); }
+std::optional<Escolha> escolherFornecedor(QWidget *pai, const TSessao &sessao) { return abrir(fornecedores(), pai, sessao); }
 
 namespace {
 // The widest text a UTF8 VARCHAR can hold (32765 bytes, 4 per character).

@@ -3,6 +3,8 @@
 // registers module installs them. Each returns the code and name the user
 // chose, or nothing when the search was closed without a choice; the shared
 // datasets it searched are left as they were.
+#include "dados/uSessao.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -17,16 +19,16 @@ struct Escolha {
     QString nome;
 };
 
-using Pesquisa = std::function<std::optional<Escolha>(QWidget *pai)>;
+using Pesquisa = std::function<std::optional<Escolha>(QWidget *pai, const TSessao &sessao)>;
 
 Pesquisa &clientes();
 Pesquisa &funcionarios();
 Pesquisa &fornecedores();
 
 // Opens the search when installed; nothing when no search is available.
-std::optional<Escolha> escolherCliente(QWidget *pai);
-std::optional<Escolha> escolherFuncionario(QWidget *pai);
-std::optional<Escolha> escolherFornecedor(QWidget *pai);
+std::optional<Escolha> escolherCliente(QWidget *pai, const TSessao &sessao);
+std::optional<Escolha> escolherFuncionario(QWidget *pai, const TSessao &sessao);
+std::optional<Escolha> escolherFornecedor(QWidget *pai, const TSessao &sessao);
 
 // Conditions of the typed searches on text columns. Each selects the rows the
 // text would select written between quotes in the statement ("%" and "_" stay

@@ -263,18 +263,18 @@ bool TformModuloRelatorios::relatorioFuncionarioRecibo(qlonglong codigoPagamento
     return imprimir(arqFuncionariosRecibo);
 }
 
-bool TformModuloRelatorios::relatorioConciliacao(const QVariantMap &filtro, const QString &pdf)
+bool TformModuloRelatorios::relatorioConciliacao(const TSessao &sessao, const QVariantMap &filtro, const QString &pdf)
 {
     const QDate de = filtro.value(QStringLiteral("de")).toDate(), ate = filtro.value(QStringLiteral("ate")).toDate();
     const QString banco = filtro.value(QStringLiteral("banco")).toString(), conta = filtro.value(QStringLiteral("conta")).toString();
     QVector<QVector<QVariant>> linhas;
     uConciliacao::TSaldos saldos;
     try {
-        for (const uConciliacao::TLinha &l : uConciliacao::linhas(de, ate, banco, conta))
+        for (const uConciliacao::TLinha &l : uConciliacao::linhas(sessao, de, ate, banco, conta))
             linhas.append({l.data, l.descricao, l.documento, l.valor.paraBanco(), uConciliacao::textoSituacao(l.situacao),
                            l.ligacao});
         if (!banco.isEmpty())
-            saldos = uConciliacao::saldos(banco, conta);
+            saldos = uConciliacao::saldos(banco, conta, sessao);
     } catch (const EBancoErro &e) {
         erroBanco(QStringLiteral("Erro ao abrir os dados do relatório."), e);
         return false;
@@ -322,12 +322,12 @@ TformModuloRelatorios *relatorios(QWidget *pai)
 
 const bool ligado = [] {
     uLancadores::aoIniciar([](QWidget *formInicial) { relatorios(formInicial); });
-    uLancadores::registrar(QStringLiteral("MenuRelClientes"), [](QWidget *p) { relatorios(p)->relatorioMenuClientes(); });
-    uLancadores::registrar(QStringLiteral("MenuRelFornecedores"), [](QWidget *p) { relatorios(p)->relatorioMenuFornecedores(); });
-    uLancadores::registrar(QStringLiteral("MenuRelFuncionarios"), [](QWidget *p) { relatorios(p)->relatorioMenuFuncionarios(); });
-    uLancadores::registrar(QStringLiteral("MenuRelCaixa"), [](QWidget *p) { relatorios(p)->relatorioMenuCaixa(); });
-    uLancadores::registrar(QStringLiteral("MenuRelPagar"), [](QWidget *p) { relatorios(p)->relatorioMenuPagar(); });
-    uLancadores::registrar(QStringLiteral("MenuRelReceber"), [](QWidget *p) { relatorios(p)->relatorioMenuReceber(); });
+    uLancadores::registrar(QStringLiteral("MenuRelClientes"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuClientes(); });
+    uLancadores::registrar(QStringLiteral("MenuRelFornecedores"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuFornecedores(); });
+    uLancadores::registrar(QStringLiteral("MenuRelFuncionarios"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuFuncionarios(); });
+    uLancadores::registrar(QStringLiteral("MenuRelCaixa"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuCaixa(); });
+    uLancadores::registrar(QStringLiteral("MenuRelPagar"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuPagar(); });
+    uLancadores::registrar(QStringLiteral("MenuRelReceber"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuReceber(); });
     // Lists and documents print over the datasets as the window left them.
     using uImpressao::Relatorio;
     const std::pair<Relatorio, QString> desenhos[] = {
@@ -342,14 +342,14 @@ const bool ligado = [] {
         {Relatorio::Carne, TformModuloRelatorios::arqCarnes},
         {Relatorio::Promissoria, TformModuloRelatorios::arqPromissoria}};
     for (const auto &[r, arquivo] : desenhos)
-        uImpressao::registrar(r, [arquivo = arquivo](QWidget *p, const QVariant &) { return relatorios(p)->imprimir(arquivo); });
-    uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const QVariant &) { return relatorios(p)->relatorioCaixaPorConta(); });
-    uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
-    uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const QVariant &chave) {
+        uImpressao::registrar(r, [arquivo = arquivo](QWidget *p, const TSessao &, const QVariant &) { return relatorios(p)->imprimir(arquivo); });
+    uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const TSessao &, const QVariant &) { return relatorios(p)->relatorioCaixaPorConta(); });
+    uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const TSessao &, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
+    uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const TSessao &, const QVariant &chave) {
         return relatorios(p)->relatorioFuncionarioRecibo(chave.toLongLong());
     });
-    uImpressao::registrar(Relatorio::Conciliacao, [](QWidget *p, const QVariant &chave) {
-        return relatorios(p)->relatorioConciliacao(chave.toMap());
+    uImpressao::registrar(Relatorio::Conciliacao, [](QWidget *p, const TSessao &sessao, const QVariant &chave) {
+        return relatorios(p)->relatorioConciliacao(sessao, chave.toMap());
     });
     return true;
 }();

@@ -4,6 +4,7 @@
 // uses (set and open the datasets, load the design, preview it modally). It
 // registers each list and document with the print gateway (core/uImpressao.h),
 // which is how windows reach it.
+#include "dados/uSessao.h"
 #include "platform/uRelatorio.h"
 
 #include <QString>
@@ -51,7 +52,7 @@ public:
     // Employee payment voucher: the payment list narrowed to that payment, then printed.
     bool relatorioFuncionarioRecibo(qlonglong codigoPagamento);
     // The reconciliation of a period: de, ate, banco, conta. `pdf` exports instead of previewing.
-    bool relatorioConciliacao(const QVariantMap &filtro, const QString &pdf = QString());
+    bool relatorioConciliacao(const TSessao &sessao, const QVariantMap &filtro, const QString &pdf = QString());
 
 private:
     bool carregarEPreparar(const QString &arquivoRelativo, relatorio::Documento &doc);

@@ -49,7 +49,7 @@ TformProgramaGerador::TformProgramaGerador(QWidget *pai) : TformGeradorBase(pai)
     });
 }
 
-TQ_REGISTRAR_LANCADOR("MenuGerador", [](QWidget *pai) {
+TQ_REGISTRAR_LANCADOR("MenuGerador", [](QWidget *pai, const TSessao &sessao) {
     TformProgramaGerador f(pai);
     f.variaveisGlobaisDefinidas = true;
     executarModal(&f);

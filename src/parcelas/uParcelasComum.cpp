@@ -100,9 +100,10 @@ void colorirParcelas(const TConta &c, TGridModel *modelo)
     });
 }
 
-std::optional<uPesquisas::Escolha> escolherContraparte(const TConta &c, QWidget *pai)
+std::optional<uPesquisas::Escolha> escolherContraparte(const TConta &c, QWidget *pai, const TSessao &sessao)
 {
-    return c.sentido == TConta::Sentido::Saida ? uPesquisas::escolherFornecedor(pai) : uPesquisas::escolherCliente(pai);
+    return c.sentido == TConta::Sentido::Saida ? uPesquisas::escolherFornecedor(pai, sessao)
+                                                : uPesquisas::escolherCliente(pai, sessao);
 }
 
 QString textoFalha(const QString &frase, const QString &erroBanco, const QString &recusa)

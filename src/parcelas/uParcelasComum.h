@@ -46,7 +46,7 @@ QColor corParcela(TDinheiro total, TDinheiro quitado, const QVariant &vencimento
 void colorirParcelas(const TConta &c, TGridModel *modelo);
 
 // Opens the counterparty's search in pick mode; the code and name picked, or nothing.
-std::optional<uPesquisas::Escolha> escolherContraparte(const TConta &c, QWidget *pai);
+std::optional<uPesquisas::Escolha> escolherContraparte(const TConta &c, QWidget *pai, const TSessao &sessao);
 
 // The header of the installment windows (editing one row, planning a sale): rows of
 // captions over their fields, laid the same way; the two differ only in these rows.

@@ -23,8 +23,8 @@
 
 using uParcelasComum::kTitulo;
 
-TParcelasEditar::TParcelasEditar(const TConta &conta, const TEditarTextos &t, QWidget *pai)
-    : TJanelaEdicao(pai), m_conta(conta), m_textos(t), m_q(uParcelasComum::fontes(conta).contas)
+TParcelasEditar::TParcelasEditar(const TSessao &sessao, const TConta &conta, const TEditarTextos &t, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_q(uParcelasComum::fontes(conta).contas)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
@@ -210,7 +210,7 @@ bool TParcelasEditar::eventFilter(QObject *o, QEvent *e)
 
 void TParcelasEditar::pesquisarContraparte()
 {
-    const auto e = uParcelasComum::escolherContraparte(m_conta, this);
+    const auto e = uParcelasComum::escolherContraparte(m_conta, this, m_sessao);
     if (!e)
         return;
     try {
@@ -222,7 +222,7 @@ void TParcelasEditar::pesquisarContraparte()
 
 void TParcelasEditar::pesquisarFuncionario()
 {
-    const auto e = uPesquisas::escolherFuncionario(this);
+    const auto e = uPesquisas::escolherFuncionario(this, m_sessao);
     if (!e)
         return;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // One installment row edited directly: a new single entry or a correction,
 // bound to the kind's shared data set.
+#include "dados/uSessao.h"
 #include "platform/uJanela.h"
 
 class QComboBox;
@@ -28,7 +29,7 @@ class TParcelasEditar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    TParcelasEditar(const TConta &conta, const TEditarTextos &textos, QWidget *pai = nullptr);
+    TParcelasEditar(const TSessao &sessao, const TConta &conta, const TEditarTextos &textos, QWidget *pai = nullptr);
 
     QComboBox *ed_conta, *ed_nome_contraparte;
     QLineEdit *ed_parcela, *ed_documento, *ed_codigo_contraparte, *ed_dt_emissao, *ed_hr_emissao, *ed_dt_vencimento,
@@ -43,6 +44,8 @@ public:
     void bntConfirmarClick();
 
 protected:
+    // Who works here: permissions, searches and the operations ask it.
+    TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void descartar() override;

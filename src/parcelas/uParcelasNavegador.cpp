@@ -55,8 +55,8 @@ struct Status {
 };
 } // namespace
 
-TParcelasNavegador::TParcelasNavegador(const TConta &conta, const TNavegadorTextos &t, QWidget *pai)
-    : QDialog(pai), m_conta(conta), m_textos(t), m_q(uParcelasComum::fontes(conta).contas)
+TParcelasNavegador::TParcelasNavegador(const TSessao &sessao, const TConta &conta, const TNavegadorTextos &t, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_q(uParcelasComum::fontes(conta).contas)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
@@ -199,7 +199,7 @@ TParcelasNavegador::TParcelasNavegador(const TConta &conta, const TNavegadorText
     connect(bntEditar, &QPushButton::clicked, this, &TParcelasNavegador::bntEditarClick);
     connect(bntApagar, &QPushButton::clicked, this, &TParcelasNavegador::bntApagarClick);
     connect(bntAdicionar, &QPushButton::clicked, this, [this] {
-        if (uPermissoes::verificar(m_conta.chaveAdicionarEditar, kTitulo))
+        if (uPermissoes::verificar(m_sessao, m_conta.chaveAdicionarEditar, kTitulo))
             PopAdicionar->popup(QCursor::pos());
     });
     connect(Button5, &QPushButton::clicked, this, [this] { PopRelatorios->popup(QCursor::pos()); });
@@ -390,7 +390,7 @@ void TParcelasNavegador::PesquisarContaClick()
 
 void TParcelasNavegador::PesquisarContraparteClick()
 {
-    const auto e = uParcelasComum::escolherContraparte(m_conta, this);
+    const auto e = uParcelasComum::escolherContraparte(m_conta, this, m_sessao);
     if (!e)
         return;
     ed_contraparte_nome->setText(e->nome);
@@ -412,7 +412,7 @@ bool TParcelasNavegador::semLinhas()
 
 void TParcelasNavegador::bntQuitarClick()
 {
-    if (!uPermissoes::verificar(m_conta.chaveQuitar, kTitulo) || semLinhas())
+    if (!uPermissoes::verificar(m_sessao, m_conta.chaveQuitar, kTitulo) || semLinhas())
         return;
     if (!uConta::aberta(TDinheiro::deVariant(m_q->field(m_conta.cVrTotal)),
                         TDinheiro::deVariant(m_q->field(m_conta.cVrQuitado)))) {
@@ -462,7 +462,7 @@ void TParcelasNavegador::adicionarParcelas()
 
 void TParcelasNavegador::bntEditarClick()
 {
-    if (!uPermissoes::verificar(m_conta.chaveAdicionarEditar, kTitulo) || semLinhas())
+    if (!uPermissoes::verificar(m_sessao, m_conta.chaveAdicionarEditar, kTitulo) || semLinhas())
         return;
     try {
         std::unique_ptr<TParcelasEditar> f(criarEditor());
@@ -477,7 +477,7 @@ void TParcelasNavegador::bntEditarClick()
 
 void TParcelasNavegador::bntApagarClick()
 {
-    if (!uPermissoes::verificar(m_conta.chaveExcluir, kTitulo) || semLinhas())
+    if (!uPermissoes::verificar(m_sessao, m_conta.chaveExcluir, kTitulo) || semLinhas())
         return;
     if (!mensagem::pergunta(kTitulo, QString::fromUtf8(m_textos.perguntaApagar)))
         return;

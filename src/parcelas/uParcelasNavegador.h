@@ -3,6 +3,7 @@
 // document, account and counterparty, and the way into planning, editing,
 // settling and deleting. A kind gives its descriptor and a short table of the
 // names and texts in which its window differs.
+#include "dados/uSessao.h"
 #include "platform/uGrade.h"
 
 #include <QDialog>
@@ -44,7 +45,7 @@ class TParcelasNavegador : public QDialog
 {
     Q_OBJECT
 public:
-    TParcelasNavegador(const TConta &conta, const TNavegadorTextos &textos, QWidget *pai = nullptr);
+    TParcelasNavegador(const TSessao &sessao, const TConta &conta, const TNavegadorTextos &textos, QWidget *pai = nullptr);
 
     QString campo_filtro;
     QString exibe_filtro;
@@ -77,6 +78,8 @@ public:
     void bntApagarClick();
 
 protected:
+    // Who works here: permissions, searches and the operations ask it.
+    TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 

@@ -26,8 +26,8 @@
 
 using uParcelasComum::kTitulo;
 
-TParcelasPlanejar::TParcelasPlanejar(const TConta &conta, const TPlanejarTextos &t, QWidget *pai)
-    : TJanelaEdicao(pai), m_conta(conta), m_textos(t)
+TParcelasPlanejar::TParcelasPlanejar(const TSessao &sessao, const TConta &conta, const TPlanejarTextos &t, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
@@ -237,7 +237,7 @@ void TParcelasPlanejar::funcionarioMudou()
 
 void TParcelasPlanejar::pesquisarContraparte()
 {
-    if (const auto e = uParcelasComum::escolherContraparte(m_conta, this)) {
+    if (const auto e = uParcelasComum::escolherContraparte(m_conta, this, m_sessao)) {
         ed_codigo_contraparte->setText(e->codigo.toString());
         ed_nome_contraparte->setText(e->nome);
     }
@@ -245,7 +245,7 @@ void TParcelasPlanejar::pesquisarContraparte()
 
 void TParcelasPlanejar::pesquisarFuncionario()
 {
-    if (const auto e = uPesquisas::escolherFuncionario(this)) {
+    if (const auto e = uPesquisas::escolherFuncionario(this, m_sessao)) {
         ed_funcionario_codigo->setText(e->codigo.toString());
         ed_funcionario_nome->setText(e->nome);
     }
@@ -395,7 +395,7 @@ void TParcelasPlanejar::bntConfirmarClick()
     cab.obs = ed_obs->toPlainText();
     cab.emissao = QDateTime::currentDateTime();
     // The whole plan or nothing: a bill or a sale is never left half registered.
-    const TResultado r = uContaOperacoes::salvarPlano(m_conta, cab, m_plano);
+    const TResultado r = uContaOperacoes::salvarPlano(m_conta, cab, m_plano, m_sessao);
     if (!r.ok) {
         mensagem::erro(kTitulo, uParcelasComum::textoFalha(QStringLiteral("Erro salvar dados. Nenhuma parcela foi gravada."),
                                                           r.erroBanco, r.recusa));

@@ -1,6 +1,7 @@
 #pragma once
 // One bill or sale split into installments: the plan is built in the kind's
 // scratch table, shown, and saved as a whole.
+#include "dados/uSessao.h"
 #include "contas/uContaOperacoes.h"
 #include "platform/uGrade.h"
 #include "platform/uJanela.h"
@@ -29,7 +30,7 @@ class TParcelasPlanejar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    TParcelasPlanejar(const TConta &conta, const TPlanejarTextos &textos, QWidget *pai = nullptr);
+    TParcelasPlanejar(const TSessao &sessao, const TConta &conta, const TPlanejarTextos &textos, QWidget *pai = nullptr);
 
     bool esta_gerado = false;
 
@@ -49,6 +50,8 @@ public:
     void bntConfirmarClick();
 
 protected:
+    // Who works here: permissions, searches and the operations ask it.
+    TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void descartar() override;

@@ -34,9 +34,9 @@ QString semPontos(const TDinheiro &v) { return funcaoMoeda::valorParaTextoAgrupa
 QString nomeCampo(const char *rotulo) { return QString::fromUtf8(rotulo).remove(QLatin1Char(':')); }
 } // namespace
 
-TParcelasPorContraparte::TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &t,
+TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TConta &conta, const TPorContraparteTextos &t,
                                                  const QVariant &contraparte, QWidget *pai)
-    : TJanelaEdicao(pai), m_conta(conta), m_textos(t), m_codigo(contraparte),
+    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_codigo(contraparte),
       m_contraparte(new TDataSet(formBanco->qClientes->nomeConexao(), QStringLiteral("qContraparte"), this))
 {
     setObjectName(QString::fromLatin1(t.objeto));
@@ -208,7 +208,7 @@ void TParcelasPorContraparte::bntVerificarClick()
                                   m_conta.cCodigo),
                          {codigo, codigo});
         f.contas->open();
-        const uContaOperacoes::TResumoAberto resumo = uContaOperacoes::resumoAberto(m_conta, codigo);
+        const uContaOperacoes::TResumoAberto resumo = uContaOperacoes::resumoAberto(m_conta, codigo, m_sessao);
         valor_devido = resumo.emAberto;
         soma_totais = resumo.total;
         soma_custos = resumo.custo;
@@ -303,7 +303,7 @@ void TParcelasPorContraparte::bntQuitarClick()
     d.quando = QDateTime::currentDateTime();
     d.custo = valor_de_custo;
     d.comissao = comissao;
-    const TResultado r = uContaOperacoes::distribuir(m_conta, d);
+    const TResultado r = uContaOperacoes::distribuir(m_conta, d, m_sessao);
     if (!r.ok) {
         if (r.erroBanco.isEmpty())
             mensagem::aviso(kTitulo, r.recusa);

@@ -1,6 +1,7 @@
 #pragma once
 // Everything one counterparty has open, and one amount spread over those
 // installments, oldest first, with one cash row for the whole of it.
+#include "dados/uSessao.h"
 #include "helpers/uDinheiro.h"
 #include "platform/uGrade.h"
 #include "platform/uJanela.h"
@@ -32,7 +33,7 @@ class TParcelasPorContraparte : public TJanelaEdicao
     Q_OBJECT
 public:
     // `contraparte`: the code of the client or supplier, as a picker returns it.
-    TParcelasPorContraparte(const TConta &conta, const TPorContraparteTextos &textos, const QVariant &contraparte,
+    TParcelasPorContraparte(const TSessao &sessao, const TConta &conta, const TPorContraparteTextos &textos, const QVariant &contraparte,
                             QWidget *pai = nullptr);
 
     // Sum of the open balances, and the sums of totals, costs and commissions of the open installments.
@@ -51,6 +52,8 @@ public:
     void bntQuitarClick();
 
 protected:
+    // Who works here: permissions, searches and the operations ask it.
+    TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     QString pergunta() const override;
 

@@ -28,8 +28,8 @@ namespace {
 QString rotulo(const char *texto) { return QString::fromUtf8(texto).remove(QLatin1Char(':')); }
 } // namespace
 
-TParcelasQuitar::TParcelasQuitar(const TConta &conta, const TQuitarTextos &t, QWidget *pai)
-    : TJanelaEdicao(pai), m_conta(conta), m_textos(t)
+TParcelasQuitar::TParcelasQuitar(const TSessao &sessao, const TConta &conta, const TQuitarTextos &t, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
@@ -179,7 +179,7 @@ void TParcelasQuitar::ConfirmarClick()
     q.juros = juros;
     q.formaPagamento = fpagamento->currentText();
     q.quando = QDateTime::currentDateTime();
-    const TResultado res = uContaOperacoes::quitar(m_conta, q);
+    const TResultado res = uContaOperacoes::quitar(m_conta, q, m_sessao);
     if (!res.ok) {
         // Nothing was stored; the window stays as it was.
         if (res.erroBanco.isEmpty()) {

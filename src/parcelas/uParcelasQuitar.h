@@ -1,6 +1,7 @@
 #pragma once
 // Settling money on one installment: one cash entry and the installment's
 // settled amount, written together by the core.
+#include "dados/uSessao.h"
 #include "platform/uJanela.h"
 
 #include <QVector>
@@ -30,7 +31,7 @@ class TParcelasQuitar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    TParcelasQuitar(const TConta &conta, const TQuitarTextos &textos, QWidget *pai = nullptr);
+    TParcelasQuitar(const TSessao &sessao, const TConta &conta, const TQuitarTextos &textos, QWidget *pai = nullptr);
 
     // The browser's side once permission and status are checked: the day's cash rows, the
     // installment in edit state, a new cash row with the open balance and the proposed
@@ -47,6 +48,8 @@ public:
     QLineEdit *informacao(const char *nome) const;
 
 protected:
+    // Who works here: permissions, searches and the operations ask it.
+    TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     void descartar() override;
     // Interest proposed when the window opens.

@@ -33,25 +33,25 @@ const TNavegadorTextos kTextos{
     true};
 } // namespace
 
-TformModuloPagar::TformModuloPagar(QWidget *pai) : TParcelasNavegador(contaPagar(), kTextos, pai) {}
+TformModuloPagar::TformModuloPagar(const TSessao &sessao, QWidget *pai) : TParcelasNavegador(sessao, contaPagar(), kTextos, pai) {}
 
-TParcelasEditar *TformModuloPagar::criarEditor() { return new TformModuloPagarEditar(this); }
+TParcelasEditar *TformModuloPagar::criarEditor() { return new TformModuloPagarEditar(m_sessao, this); }
 
-QDialog *TformModuloPagar::criarPlanejamento() { return new TformModuloPagarParcelas(this); }
+QDialog *TformModuloPagar::criarPlanejamento() { return new TformModuloPagarParcelas(m_sessao, this); }
 
 void TformModuloPagar::quitarSelecionada()
 {
-    TformModuloPagarPagar f(this);
+    TformModuloPagarPagar f(m_sessao, this);
     f.executar();
 }
 
 void TformModuloPagar::listaSimplificada()
 {
     // The list printed is the one on screen: qPagar as the browser left it.
-    uImpressao::imprimir(uImpressao::Relatorio::ContasPagar, this);
+    uImpressao::imprimir(uImpressao::Relatorio::ContasPagar, this, m_sessao);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuPagar", [](QWidget *pai) {
-    TformModuloPagar f(pai);
+TQ_REGISTRAR_LANCADOR("MenuPagar", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloPagar f(sessao, pai);
     executarModal(&f);
 })

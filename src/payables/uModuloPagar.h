@@ -7,7 +7,7 @@ class TformModuloPagar : public TParcelasNavegador
 {
     Q_OBJECT
 public:
-    explicit TformModuloPagar(QWidget *pai = nullptr);
+    explicit TformModuloPagar(const TSessao &sessao, QWidget *pai = nullptr);
 
     QCheckBox *&checaPagar = checaAberta;
     QCheckBox *&checaPagas = checaQuitada;

@@ -7,7 +7,7 @@ class TformModuloPagarEditar : public TParcelasEditar
 {
     Q_OBJECT
 public:
-    explicit TformModuloPagarEditar(QWidget *pai = nullptr);
+    explicit TformModuloPagarEditar(const TSessao &sessao, QWidget *pai = nullptr);
 
     QLineEdit *&ed_for_codigo = ed_codigo_contraparte;
     QComboBox *&ed_nome_fornecedor = ed_nome_contraparte;

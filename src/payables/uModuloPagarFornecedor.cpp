@@ -25,15 +25,15 @@ const TPorContraparteTextos kTextos{
      {"PAG_VR_PAGO", 90, true}}};
 } // namespace
 
-TformModuloPagarFornecedor::TformModuloPagarFornecedor(const QVariant &fornecedor, QWidget *pai)
-    : TParcelasPorContraparte(contaPagar(), kTextos, fornecedor, pai)
+TformModuloPagarFornecedor::TformModuloPagarFornecedor(const TSessao &sessao, const QVariant &fornecedor, QWidget *pai)
+    : TParcelasPorContraparte(sessao, contaPagar(), kTextos, fornecedor, pai)
 {
 }
 
-TQ_REGISTRAR_LANCADOR("MenuPagarFornecedor", [](QWidget *pai) {
-    const auto e = uPesquisas::escolherFornecedor(pai);
+TQ_REGISTRAR_LANCADOR("MenuPagarFornecedor", [](QWidget *pai, const TSessao &sessao) {
+    const auto e = uPesquisas::escolherFornecedor(pai, sessao);
     if (!e)
         return;
-    TformModuloPagarFornecedor f(e->codigo, pai);
+    TformModuloPagarFornecedor f(sessao, e->codigo, pai);
     executarModal(&f);
 })

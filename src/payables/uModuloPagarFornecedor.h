@@ -7,7 +7,7 @@ class TformModuloPagarFornecedor : public TParcelasPorContraparte
 {
     Q_OBJECT
 public:
-    explicit TformModuloPagarFornecedor(const QVariant &fornecedor, QWidget *pai = nullptr);
+    explicit TformModuloPagarFornecedor(const TSessao &sessao, const QVariant &fornecedor, QWidget *pai = nullptr);
 
     QLineEdit *&ed_nome_fornecedor = ed_nome;
     QLineEdit *&edPagarAgora = edAgora;

@@ -20,7 +20,7 @@ const TQuitarTextos kTextos{
      {"DBEdit12", "Vr. Total", "PAG_VR_TOTAL"}}};
 } // namespace
 
-TformModuloPagarPagar::TformModuloPagarPagar(QWidget *pai)
-    : TParcelasQuitar(contaPagar(), kTextos, pai), ed_nome_fornecedor(informacao("ed_nome_fornecedor"))
+TformModuloPagarPagar::TformModuloPagarPagar(const TSessao &sessao, QWidget *pai)
+    : TParcelasQuitar(sessao, contaPagar(), kTextos, pai), ed_nome_fornecedor(informacao("ed_nome_fornecedor"))
 {
 }

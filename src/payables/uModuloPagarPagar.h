@@ -7,7 +7,7 @@ class TformModuloPagarPagar : public TParcelasQuitar
 {
     Q_OBJECT
 public:
-    explicit TformModuloPagarPagar(QWidget *pai = nullptr);
+    explicit TformModuloPagarPagar(const TSessao &sessao, QWidget *pai = nullptr);
 
     QLineEdit *&ed_valor_pago = ed_valor;
     QLineEdit *&ed_juros_pagos = ed_juros;

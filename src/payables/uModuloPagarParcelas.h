@@ -6,7 +6,7 @@ class TformModuloPagarParcelas : public TParcelasPlanejar
 {
     Q_OBJECT
 public:
-    explicit TformModuloPagarParcelas(QWidget *pai = nullptr);
+    explicit TformModuloPagarParcelas(const TSessao &sessao, QWidget *pai = nullptr);
 
     QLineEdit *&ed_codigo_fornecedor = ed_codigo_contraparte;
     QLineEdit *&ed_nome_fornecedor = ed_nome_contraparte;

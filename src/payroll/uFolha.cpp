@@ -10,8 +10,6 @@
 namespace uFolha {
 namespace {
 
-QString conexaoPadrao(const QString &c) { return c.isEmpty() && formBanco ? formBanco->Banco() : c; }
-
 TResultado recusa(TResultado::Motivo motivo, const QString &texto)
 {
     TResultado r;
@@ -63,7 +61,7 @@ const QString kLancamentoDoPagamento = QStringLiteral(
 TDinheiro comissao(const QVariant &funcionario, const QDate &inicio, const QDate &fim, const QString &conexao)
 {
     // Each share is turned into whole cents before the sum, so the total is exact.
-    const QVariant v = escalar(conexaoPadrao(conexao),
+    const QVariant v = escalar(conexao,
                                QStringLiteral("SELECT SUM(CAST(CAIXA_VCOMISSAO * 100 AS BIGINT)) FROM CAIXA "
                                               "WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? AND CAIXA_FUNCIONARIO = ?"),
                                {inicio, fim, funcionario});
@@ -77,7 +75,7 @@ QString descricao(const QString &nome, const QDate &dia)
         + dia.toString(QStringLiteral("dd/MM/yyyy")) + a + QStringLiteral(" DOCUMENTO: ") + a;
 }
 
-TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPedida)
+TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo)
 {
     if (p.funcionario.isNull() || p.funcionario.toString().trimmed().isEmpty())
         return recusa(TResultado::Motivo::Nenhum, QStringLiteral("Você presia selecionar um funcionario."));
@@ -90,9 +88,9 @@ TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPe
         return recusa(TResultado::Motivo::ValorNaoPositivo,
                       QStringLiteral("A soma do salário+comissão não pode ser igual ou menor que zero."));
 
-    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     const QDateTime quando = p.quando.isValid() ? p.quando : QDateTime::currentDateTime();
-    const QVariant usuario = p.usuario.isNull() ? QVariant(globais::usuarioCodigo) : p.usuario;
+    const QVariant usuario = p.usuario.isNull() ? QVariant(sessao.usuario()) : p.usuario;
     const TDinheiro total = p.total();
     QVariant novo;
     try {
@@ -135,13 +133,13 @@ TResultado pagar(const TPagamento &p, QVariant *codigo, const QString &conexaoPe
     return sucesso();
 }
 
-TResultado estornar(const QVariant &codigoPagamento, int *lancamentos, const QString &conexaoPedida)
+TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos)
 {
     bool numero = false;
     const qlonglong codigo = codigoPagamento.toLongLong(&numero);
     if (!numero || codigo <= 0)
         return recusa(TResultado::Motivo::Nenhum, QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
-    const QString conexao = conexaoPadrao(conexaoPedida);
+    const QString &conexao = sessao.conexao();
     int removidos = 0;
     try {
         // Under the cash book lock: no writer reads a balance from a row being removed, and the

@@ -18,8 +18,7 @@ inline const char *kContaPagamentos = "PAGAMENTOS DE FUNCIONARIOS";
 
 // Commission shares booked with the employee's receipts dated from inicio to fim
 // (both days included), summed in cents. Throws EBancoErro.
-TDinheiro comissao(const QVariant &funcionario, const QDate &inicio, const QDate &fim,
-                   const QString &conexao = QString());
+TDinheiro comissao(const QVariant &funcionario, const QDate &inicio, const QDate &fim, const QString &conexao);
 
 struct TPagamento {
     QVariant funcionario;
@@ -27,7 +26,7 @@ struct TPagamento {
     QDate inicial, final;     // commission period
     TDinheiro salario, comissao, custo;
     QString obs;
-    QVariant usuario;         // who pays (the cash row's CAIXA_FUNCIONARIO); null = logged-in user
+    QVariant usuario;         // who pays (the cash row's CAIXA_FUNCIONARIO); null = the session's user
     QDateTime quando;         // invalid = now
     TDinheiro total() const { return salario + comissao + custo; }
 };
@@ -38,12 +37,12 @@ QString descricao(const QString &nome, const QDate &dia);
 // Writes the payment row and its cash exit together (CAIXA_FPAGAMENTO = the payment's
 // code); refuses a missing employee, negative amounts and salary + commission <= 0.
 // On success *codigo holds the new payment's code.
-TResultado pagar(const TPagamento &p, QVariant *codigo = nullptr, const QString &conexao = QString());
+TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo = nullptr);
 
 // Deletes the payment and the cash row it wrote (found by its origin; for a payment made
 // before origins were kept, by its account, number, day, time and amount), brings the
 // later balances in line, all together; *lancamentos gets the number of cash rows removed.
-TResultado estornar(const QVariant &codigoPagamento, int *lancamentos = nullptr, const QString &conexao = QString());
+TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos = nullptr);
 
 // Reopens a shared dataset on a statement. Throws EBancoErro.
 void reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros = {});

@@ -44,7 +44,7 @@ QPushButton *botao(QWidget *pai, const char *nome, const char *texto)
 }
 } // namespace
 
-TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(QWidget *pai) : QDialog(pai)
+TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloFuncionariosPagamentos"));
     setWindowTitle(QStringLiteral(".:: Funcionários - Pagamentos ::."));
@@ -136,10 +136,10 @@ TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(QWidget *pa
 namespace {
 // The menu item's key, asked wherever the history is reached and before a reversal: true when
 // held; otherwise the refusal (or the database error reading it).
-bool permitido()
+bool permitido(const TSessao &sessao)
 {
     try {
-        return uPermissoes::verificar(QStringLiteral("ConsultarPagamentosDeFuncionarios"), kTitulo);
+        return uPermissoes::verificar(sessao, QStringLiteral("ConsultarPagamentosDeFuncionarios"), kTitulo);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Não foi possível executar esta ação."), e.mensagem()));
         return false;
@@ -147,13 +147,13 @@ bool permitido()
 }
 } // namespace
 
-void TformModuloFuncionariosPagamentos::abrirComPermissao(QWidget *pai)
+void TformModuloFuncionariosPagamentos::abrirComPermissao(QWidget *pai, const TSessao &sessao)
 {
-    if (permitido())
-        abrir(pai);
+    if (permitido(sessao))
+        abrir(pai, sessao);
 }
 
-void TformModuloFuncionariosPagamentos::abrir(QWidget *pai)
+void TformModuloFuncionariosPagamentos::abrir(QWidget *pai, const TSessao &sessao)
 {
     try {
         uFolha::abrirDados();
@@ -161,7 +161,7 @@ void TformModuloFuncionariosPagamentos::abrir(QWidget *pai)
         mensagem::erro(kTitulo, e.mensagem());
         return;
     }
-    TformModuloFuncionariosPagamentos f(pai);
+    TformModuloFuncionariosPagamentos f(sessao, pai);
     executarModal(&f);
     // Observations typed and not saved are dropped with the window.
     if (pagamentos()->estado() == TDataSet::Editando)
@@ -220,7 +220,7 @@ void TformModuloFuncionariosPagamentos::bntFiltrarDatasClick()
 
 void TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick()
 {
-    const auto e = uPesquisas::escolherFuncionario(this);
+    const auto e = uPesquisas::escolherFuncionario(this, m_sessao);
     if (!e)
         return;
     ed_funcionario_nome->setText(e->nome);
@@ -273,18 +273,18 @@ void TformModuloFuncionariosPagamentos::bntImprimirComprovanteClick()
         return;
     if (pagamentos()->estado() == TDataSet::Editando)
         pagamentos()->cancel();
-    uImpressao::imprimir(uImpressao::Relatorio::ReciboFuncionario, this, codigo);
+    uImpressao::imprimir(uImpressao::Relatorio::ReciboFuncionario, this, m_sessao, codigo);
 }
 
 void TformModuloFuncionariosPagamentos::listaSimplificada()
 {
-    uImpressao::imprimir(uImpressao::Relatorio::FuncionariosPagamentos, this);
+    uImpressao::imprimir(uImpressao::Relatorio::FuncionariosPagamentos, this, m_sessao);
 }
 
 void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
 {
     // A reversal deletes another employee's payment and cash exit: only for those who may consult them.
-    if (!permitido() || !TformModuloPedirSenha::confirmar(this))
+    if (!permitido(m_sessao) || !TformModuloPedirSenha::confirmar(this, m_sessao))
         return;
     TDataSet *p = pagamentos();
     const QVariant codigo = selecionado(datainicial);
@@ -295,7 +295,7 @@ void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
                                                     "serão excluídos!")))
         return;
     // The cash entries and the payment go together, or neither does.
-    const TResultado r = uFolha::estornar(codigo);
+    const TResultado r = uFolha::estornar(codigo, m_sessao);
     if (!r.ok) {
         if (!r.erroBanco.isEmpty())
             mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro ao estornar este pagamento"), r.erroBanco));
@@ -316,4 +316,4 @@ void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
                                                  "\"Caixa\" que estavam a ele relacionado!"));
 }
 
-TQ_REGISTRAR_LANCADOR("MenuConsultarPagamentos", [](QWidget *pai) { TformModuloFuncionariosPagamentos::abrir(pai); })
+TQ_REGISTRAR_LANCADOR("MenuConsultarPagamentos", [](QWidget *pai, const TSessao &sessao) { TformModuloFuncionariosPagamentos::abrir(pai, sessao); })

@@ -1,6 +1,7 @@
 #pragma once
 // The history of employee payments: filters, observations, voucher and list
 // prints, and the reversal of a payment with its cash entries.
+#include "dados/uSessao.h"
 #include <QDialog>
 #include <QVariant>
 
@@ -15,12 +16,12 @@ class TformModuloFuncionariosPagamentos : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloFuncionariosPagamentos(QWidget *pai = nullptr);
+    explicit TformModuloFuncionariosPagamentos(const TSessao &sessao, QWidget *pai = nullptr);
 
     // Reopens the datasets (all payments, newest first) and shows the window modally.
-    static void abrir(QWidget *pai);
+    static void abrir(QWidget *pai, const TSessao &sessao);
     // The same after the permission check the menu makes ("ConsultarPagamentosDeFuncionarios").
-    static void abrirComPermissao(QWidget *pai);
+    static void abrirComPermissao(QWidget *pai, const TSessao &sessao);
 
     QDateEdit *datainicial, *datafinal;
     QPushButton *bntFiltrarDatas, *bntPesquisarFuncionario, *bntSalvar, *bntImprimirComprovante,
@@ -48,4 +49,7 @@ private:
     // The selected payment's code; with no rows, the no-results message and nothing.
     QVariant selecionado(QWidget *focoSeVazio = nullptr);
     bool m_mostrado = false;
+
+private:
+    TSessao m_sessao;
 };

@@ -53,7 +53,7 @@ void grande(QWidget *w)
 }
 } // namespace
 
-TformModuloFuncionariosPagar::TformModuloFuncionariosPagar(QWidget *pai) : TJanelaEdicao(pai)
+TformModuloFuncionariosPagar::TformModuloFuncionariosPagar(const TSessao &sessao, QWidget *pai) : TJanelaEdicao(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloFuncionariosPagar"));
     setWindowTitle(QStringLiteral(".:: Funcionários - Realizar Pagamento ::."));
@@ -203,7 +203,7 @@ void TformModuloFuncionariosPagar::codigoSaiu()
 
 void TformModuloFuncionariosPagar::pesquisarFuncionario()
 {
-    const auto e = uPesquisas::escolherFuncionario(this);
+    const auto e = uPesquisas::escolherFuncionario(this, m_sessao);
     try {
         if (e && editando())
             pagamentos()->setField(QStringLiteral("FPAG_FUNCIONARIO"), e->codigo);
@@ -239,7 +239,7 @@ void TformModuloFuncionariosPagar::bntFiltrarDatasClick()
     TDinheiro comissao;
     try {
         comissao = uFolha::comissao(pagamentos()->field(QStringLiteral("FPAG_FUNCIONARIO")), datainicial->date(),
-                                    datafinal->date());
+                                    datafinal->date(), m_sessao.conexao());
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro ao calcular a comissão"), e.mensagem()));
         return;
@@ -307,12 +307,12 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
     pg.inicial = datainicial->date();
     pg.final = datafinal->date();
     pg.obs = p->fieldTexto(QStringLiteral("FPAG_OBS"));
-    pg.usuario = globais::usuarioCodigo;
+    pg.usuario = m_sessao.usuario();
     pg.quando = QDateTime::currentDateTime();
 
     // The payment and its cash exit are written together: a failure leaves neither.
     QVariant codigo;
-    const TResultado r = uFolha::pagar(pg, &codigo);
+    const TResultado r = uFolha::pagar(pg, m_sessao, &codigo);
     if (!r.ok) {
         if (!r.erroBanco.isEmpty())
             mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro ao contabilizar este valor no caixa"), r.erroBanco));
@@ -335,7 +335,7 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
         // The payment is recorded; only the list failed to show it.
         mensagem::erro(kTitulo, e.mensagem());
     }
-    TformModuloFuncionariosPagarConfirmar c(this);
+    TformModuloFuncionariosPagarConfirmar c(m_sessao, this);
     c.codigo_pagamento = codigo;
     c.valor_pagamento = pg.total().reais();
     c.st_funcionario_nome = pg.nomeFuncionario;
@@ -346,7 +346,7 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
 void TformModuloFuncionariosPagar::descartar() { pagamentos()->cancel(); }
 
 namespace {
-void pagarFuncionarios(QWidget *pai)
+void pagarFuncionarios(QWidget *pai, const TSessao &sessao)
 {
     TDataSet *p = formBanco->qFuncionariosPagamentos;
     try {
@@ -356,7 +356,7 @@ void pagarFuncionarios(QWidget *pai)
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
         return;
     }
-    TformModuloFuncionariosPagar f(pai);
+    TformModuloFuncionariosPagar f(sessao, pai);
     executarModal(&f);
     if (p->estado() == TDataSet::Inserindo)
         p->cancel();

@@ -2,6 +2,7 @@
 // Paying an employee: salary, the commission earned in a period and extra costs,
 // on a new row of qFuncionariosPagamentos; the payment and its cash exit are
 // written together when the user confirms.
+#include "dados/uSessao.h"
 #include "platform/uJanela.h"
 
 #include <QVector>
@@ -17,7 +18,7 @@ class TformModuloFuncionariosPagar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    explicit TformModuloFuncionariosPagar(QWidget *pai = nullptr);
+    explicit TformModuloFuncionariosPagar(const TSessao &sessao, QWidget *pai = nullptr);
 
     QLineEdit *ed_codigo_funcionario, *ed_funcionario, *DBEdit3, *xxxxxx, *DBEdit6, *DBEdit7, *DBEdit8, *ed_salario,
         *ed_comissao, *ed_extras;
@@ -41,4 +42,7 @@ private:
     void zerarSeVazio(QLineEdit *campo, const char *coluna);
     QVector<TVinculo *> m_dadosFuncionario;
     bool m_mostrado = false;
+
+private:
+    TSessao m_sessao;
 };

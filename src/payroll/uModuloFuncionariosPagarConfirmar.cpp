@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TformModuloFuncionariosPagarConfirmar::TformModuloFuncionariosPagarConfirmar(QWidget *pai) : QDialog(pai)
+TformModuloFuncionariosPagarConfirmar::TformModuloFuncionariosPagarConfirmar(const TSessao &sessao, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloFuncionariosPagarConfirmar"));
     setWindowTitle(QStringLiteral(".:: Funcionários ::."));
@@ -43,7 +44,7 @@ void TformModuloFuncionariosPagarConfirmar::Button1Click()
 {
     // The payment and its cash exit are already written; the history shows them to
     // whoever may see it from the menu: it lists every payment and reverses them.
-    TformModuloFuncionariosPagamentos::abrirComPermissao(this);
+    TformModuloFuncionariosPagamentos::abrirComPermissao(this, m_sessao);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Shown once a payment is recorded: its amount, and the way on to the payment history.
+#include "dados/uSessao.h"
 #include <QDialog>
 #include <QVariant>
 
@@ -10,7 +11,7 @@ class TformModuloFuncionariosPagarConfirmar : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloFuncionariosPagarConfirmar(QWidget *pai = nullptr);
+    explicit TformModuloFuncionariosPagarConfirmar(const TSessao &sessao, QWidget *pai = nullptr);
 
     QVariant codigo_pagamento;
     double valor_pagamento = 0;
@@ -24,4 +25,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void reject() override;
+
+private:
+    TSessao m_sessao;
 };

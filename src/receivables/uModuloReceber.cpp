@@ -46,7 +46,7 @@ const TNavegadorTextos kTextos{
      {"REC_COMISSAO", 75, true}}};
 } // namespace
 
-TformModuloReceber::TformModuloReceber(QWidget *pai) : TParcelasNavegador(contaReceber(), kTextos, pai)
+TformModuloReceber::TformModuloReceber(const TSessao &sessao, QWidget *pai) : TParcelasNavegador(sessao, contaReceber(), kTextos, pai)
 {
     bntDocumentos = new QPushButton(QStringLiteral("Documentos"), this);
     bntDocumentos->setObjectName(QStringLiteral("bntDocumentos"));
@@ -73,24 +73,24 @@ TformModuloReceber::TformModuloReceber(QWidget *pai) : TParcelasNavegador(contaR
     connect(bntDocumentos, &QPushButton::clicked, this, [this] { PopPagamento->popup(QCursor::pos()); });
 }
 
-TParcelasEditar *TformModuloReceber::criarEditor() { return new TformModuloReceberEditar(this); }
+TParcelasEditar *TformModuloReceber::criarEditor() { return new TformModuloReceberEditar(m_sessao, this); }
 
-QDialog *TformModuloReceber::criarPlanejamento() { return new TformModuloReceberParcelas(this); }
+QDialog *TformModuloReceber::criarPlanejamento() { return new TformModuloReceberParcelas(m_sessao, this); }
 
-void TformModuloReceber::quitarSelecionada() { TformModuloReceberReceber::receber(this); }
+void TformModuloReceber::quitarSelecionada() { TformModuloReceberReceber::receber(this, m_sessao); }
 
 void TformModuloReceber::preencherNovo(TDataSet *ds)
 {
     ds->setField(QStringLiteral("REC_COMISSAO"), 0.0);
-    ds->setField(QStringLiteral("REC_FUNCIONARIO"), globais::usuarioCodigo);
+    ds->setField(QStringLiteral("REC_FUNCIONARIO"), m_sessao.usuario());
 }
 
-void TformModuloReceber::listaSimplificada() { uImpressao::imprimir(uImpressao::Relatorio::ContasReceber, this); }
+void TformModuloReceber::listaSimplificada() { uImpressao::imprimir(uImpressao::Relatorio::ContasReceber, this, m_sessao); }
 
 void TformModuloReceber::documentoTodos(uImpressao::Relatorio d)
 {
     mensagem::aviso(kTitulo, kAvisoTodos);
-    uImpressao::imprimir(d, this);
+    uImpressao::imprimir(d, this, m_sessao);
 }
 
 // The list is narrowed to the selected row, which the document then prints;
@@ -100,7 +100,7 @@ void TformModuloReceber::documentoSelecionado(uImpressao::Relatorio d)
     if (!m_q->isOpen() || m_q->isEmpty())
         return;
     mostrarSoASelecionada();
-    uImpressao::imprimir(d, this);
+    uImpressao::imprimir(d, this, m_sessao);
 }
 
 void TformModuloReceber::mostrarSoASelecionada()
@@ -109,7 +109,7 @@ void TformModuloReceber::mostrarSoASelecionada()
     recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}, nullptr);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuReceber", [](QWidget *pai) {
-    TformModuloReceber f(pai);
+TQ_REGISTRAR_LANCADOR("MenuReceber", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloReceber f(sessao, pai);
     executarModal(&f);
 })

@@ -8,7 +8,7 @@ class TformModuloReceber : public TParcelasNavegador
 {
     Q_OBJECT
 public:
-    explicit TformModuloReceber(QWidget *pai = nullptr);
+    explicit TformModuloReceber(const TSessao &sessao, QWidget *pai = nullptr);
 
     QCheckBox *&checaReceber = checaAberta;
     QCheckBox *&checaRecebidas = checaQuitada;

@@ -26,15 +26,15 @@ const TPorContraparteTextos kTextos{
      {"REC_COMISSAO", 80, true}}};
 } // namespace
 
-TformModuloReceberCliente::TformModuloReceberCliente(const QVariant &cliente, QWidget *pai)
-    : TParcelasPorContraparte(contaReceber(), kTextos, cliente, pai)
+TformModuloReceberCliente::TformModuloReceberCliente(const TSessao &sessao, const QVariant &cliente, QWidget *pai)
+    : TParcelasPorContraparte(sessao, contaReceber(), kTextos, cliente, pai)
 {
 }
 
-TQ_REGISTRAR_LANCADOR("MenuReceberCliente", [](QWidget *pai) {
-    const auto e = uPesquisas::escolherCliente(pai);
+TQ_REGISTRAR_LANCADOR("MenuReceberCliente", [](QWidget *pai, const TSessao &sessao) {
+    const auto e = uPesquisas::escolherCliente(pai, sessao);
     if (!e)
         return;
-    TformModuloReceberCliente f(e->codigo, pai);
+    TformModuloReceberCliente f(sessao, e->codigo, pai);
     executarModal(&f);
 })

@@ -7,7 +7,7 @@ class TformModuloReceberCliente : public TParcelasPorContraparte
 {
     Q_OBJECT
 public:
-    explicit TformModuloReceberCliente(const QVariant &cliente, QWidget *pai = nullptr);
+    explicit TformModuloReceberCliente(const TSessao &sessao, const QVariant &cliente, QWidget *pai = nullptr);
 
     QLineEdit *&ed_nome_cliente = ed_nome;
     QLineEdit *&edReceberAgora = edAgora;

@@ -12,4 +12,4 @@ const TEditarTextos kTextos{
     "Informe o cliente."};
 } // namespace
 
-TformModuloReceberEditar::TformModuloReceberEditar(QWidget *pai) : TParcelasEditar(contaReceber(), kTextos, pai) {}
+TformModuloReceberEditar::TformModuloReceberEditar(const TSessao &sessao, QWidget *pai) : TParcelasEditar(sessao, contaReceber(), kTextos, pai) {}

@@ -7,7 +7,7 @@ class TformModuloReceberEditar : public TParcelasEditar
 {
     Q_OBJECT
 public:
-    explicit TformModuloReceberEditar(QWidget *pai = nullptr);
+    explicit TformModuloReceberEditar(const TSessao &sessao, QWidget *pai = nullptr);
 
     QLineEdit *&ed_codigo_cliente = ed_codigo_contraparte;
     QComboBox *&ed_nome_cliente = ed_nome_contraparte;

@@ -17,4 +17,4 @@ const TPlanejarTextos kTextos{
      {"T_REC_COMISSAO", 110, false, "Comissão ($)"}}};
 } // namespace
 
-TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget *pai) : TParcelasPlanejar(contaReceber(), kTextos, pai) {}
+TformModuloReceberParcelas::TformModuloReceberParcelas(const TSessao &sessao, QWidget *pai) : TParcelasPlanejar(sessao, contaReceber(), kTextos, pai) {}

@@ -6,7 +6,7 @@ class TformModuloReceberParcelas : public TParcelasPlanejar
 {
     Q_OBJECT
 public:
-    explicit TformModuloReceberParcelas(QWidget *pai = nullptr);
+    explicit TformModuloReceberParcelas(const TSessao &sessao, QWidget *pai = nullptr);
 
     QLineEdit *&ed_codigo_cliente = ed_codigo_contraparte;
     QLineEdit *&ed_nome_cliente = ed_nome_contraparte;

@@ -25,8 +25,8 @@ const TQuitarTextos kTextos{
      {"DBEdit12", "Vr. Total", "REC_VR_TOTAL"}}};
 } // namespace
 
-TformModuloReceberReceber::TformModuloReceberReceber(QWidget *pai)
-    : TParcelasQuitar(contaReceber(), kTextos, pai), ed_nome_cliente(informacao("ed_nome_cliente"))
+TformModuloReceberReceber::TformModuloReceberReceber(const TSessao &sessao, QWidget *pai)
+    : TParcelasQuitar(sessao, contaReceber(), kTextos, pai), ed_nome_cliente(informacao("ed_nome_cliente"))
 {
 }
 
@@ -40,8 +40,8 @@ double TformModuloReceberReceber::jurosProposto(const TDinheiro &aberto)
     return uReceberCalculos::jurosAtraso(aberto.reais(), taxa, vencimento, QDate::currentDate());
 }
 
-void TformModuloReceberReceber::receber(QWidget *pai)
+void TformModuloReceberReceber::receber(QWidget *pai, const TSessao &sessao)
 {
-    TformModuloReceberReceber f(pai);
+    TformModuloReceberReceber f(sessao, pai);
     f.executar();
 }

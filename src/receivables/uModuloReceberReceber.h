@@ -7,10 +7,10 @@ class TformModuloReceberReceber : public TParcelasQuitar
 {
     Q_OBJECT
 public:
-    explicit TformModuloReceberReceber(QWidget *pai = nullptr);
+    explicit TformModuloReceberReceber(const TSessao &sessao, QWidget *pai = nullptr);
 
     // The browser's side once permission and status are checked.
-    static void receber(QWidget *pai);
+    static void receber(QWidget *pai, const TSessao &sessao);
 
     QLineEdit *&ed_valor_recebido = ed_valor;
     QLineEdit *&ed_juros_recebidos = ed_juros;

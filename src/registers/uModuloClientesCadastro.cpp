@@ -23,8 +23,8 @@ cadastro::TConfigCadastro TformModuloClientesCadastro::configuracao()
     return cadastro::configuracao(TPessoa::cliente, formBanco->qClientes);
 }
 
-TformModuloClientesCadastro::TformModuloClientesCadastro(QWidget *pai)
-    : TformCadastroPessoa(TPessoa::cliente, formBanco->qClientes, pai)
+TformModuloClientesCadastro::TformModuloClientesCadastro(const TSessao &sessao, QWidget *pai)
+    : TformCadastroPessoa(TPessoa::cliente, formBanco->qClientes, pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloClientesCadastro"));
     TDataSet *ds = formBanco->qClientes;
@@ -151,7 +151,7 @@ void TformModuloClientesCadastro::Image1Click()
     TDataSet *grupos = formBanco->qClientesGrupo;
     bool escolhido = false;
     {
-        TformModuloClientesGrupos f(this);
+        TformModuloClientesGrupos f(m_sessao, this);
         executarModal(&f);
         escolhido = f.selecionado;
     }

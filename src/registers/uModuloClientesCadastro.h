@@ -2,6 +2,7 @@
 // The client register: works on the current row of formBanco->qClientes,
 // which its opener has put into insert or edit state (cadastro::iniciarNovo /
 // iniciarEdicao with TformModuloClientesCadastro::configuracao()).
+#include "dados/uSessao.h"
 #include "registers/uCadastroPessoa.h"
 
 class QComboBox;
@@ -14,7 +15,7 @@ class TformModuloClientesCadastro : public TformCadastroPessoa
 {
     Q_OBJECT
 public:
-    explicit TformModuloClientesCadastro(QWidget *pai = nullptr);
+    explicit TformModuloClientesCadastro(const TSessao &sessao, QWidget *pai = nullptr);
     static cadastro::TConfigCadastro configuracao();
 
     QLineEdit *ed_nascimento, *ed_empresa, *ed_salario, *ed_limite, *ed_nome_pai, *ed_nome_mae, *ed_conjugue,
@@ -28,6 +29,7 @@ public:
     QPushButton *bntPadraoGrupo;
 
 protected:
+    TSessao m_sessao;
     void aoMostrar() override;
 
 private:

@@ -34,7 +34,7 @@ const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja 
 TDataSet *grupos() { return formBanco->qClientesGrupo; }
 } // namespace
 
-TformModuloClientesGrupos::TformModuloClientesGrupos(QWidget *pai) : QDialog(pai)
+TformModuloClientesGrupos::TformModuloClientesGrupos(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloClientesGrupos"));
     setWindowTitle(QStringLiteral(".:: Grupos de Clientes ::."));
@@ -144,7 +144,7 @@ void TformModuloClientesGrupos::showEvent(QShowEvent *e)
 void TformModuloClientesGrupos::FormShow()
 {
     TextoPesquisa->setFocus(Qt::OtherFocusReason);
-    if (!uPermissoes::verificar(QStringLiteral("PesquisarGruposDeClientes"), kTitulo)) {
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("PesquisarGruposDeClientes"), kTitulo)) {
         QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
         return;
     }
@@ -217,7 +217,7 @@ void TformModuloClientesGrupos::bntPesquisarClick()
 
 void TformModuloClientesGrupos::bntAdicionarClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("CadastrarGruposDeClientes"), kTitulo))
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("CadastrarGruposDeClientes"), kTitulo))
         return;
     try {
         grupos()->append();
@@ -231,7 +231,7 @@ void TformModuloClientesGrupos::bntAdicionarClick()
 
 void TformModuloClientesGrupos::bntEditarClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("CadastrarGruposDeClientes"), kTitulo))
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("CadastrarGruposDeClientes"), kTitulo))
         return;
     if (grupos()->isEmpty()) {
         TextoPesquisa->setFocus(Qt::OtherFocusReason);
@@ -250,7 +250,7 @@ void TformModuloClientesGrupos::bntEditarClick()
 
 void TformModuloClientesGrupos::bntSalvarClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("CadastrarGruposDeClientes"), kTitulo))
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("CadastrarGruposDeClientes"), kTitulo))
         return;
     try {
         grupos()->post();
@@ -275,7 +275,7 @@ void TformModuloClientesGrupos::bntCancelarClick()
 
 void TformModuloClientesGrupos::bntExcluirClick()
 {
-    if (!uPermissoes::verificar(QStringLiteral("ExcluirGruposDeClientes"), kTitulo))
+    if (!uPermissoes::verificar(m_sessao, QStringLiteral("ExcluirGruposDeClientes"), kTitulo))
         return;
     if (grupos()->isEmpty()) {
         TextoPesquisa->setFocus(Qt::OtherFocusReason);
@@ -337,7 +337,7 @@ void TformModuloClientesGrupos::done(int r)
     QDialog::done(r);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuGrupoClientes", [](QWidget *pai) {
-    TformModuloClientesGrupos f(pai);
+TQ_REGISTRAR_LANCADOR("MenuGrupoClientes", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloClientesGrupos f(sessao, pai);
     executarModal(&f);
 })

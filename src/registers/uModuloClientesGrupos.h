@@ -2,6 +2,7 @@
 // Client groups: list, search, add, rename, delete, and pick one. Works on
 // formBanco->qClientesGrupo; after a pick (`selecionado`) the dataset stays
 // on the chosen group.
+#include "dados/uSessao.h"
 #include <QDialog>
 
 class QComboBox;
@@ -14,7 +15,7 @@ class TformModuloClientesGrupos : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloClientesGrupos(QWidget *pai = nullptr);
+    explicit TformModuloClientesGrupos(const TSessao &sessao, QWidget *pai = nullptr);
 
     bool selecionado = false;
 
@@ -25,6 +26,7 @@ public:
     QTableView *DBGrid1;
 
 protected:
+    TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
 

@@ -63,7 +63,9 @@ pesquisa::TConfigPesquisa TformModuloClientesPesquisa::configuracao()
     c.permCadastrar = QStringLiteral("CadastrarClientes");
     c.permExcluir = QStringLiteral("ExcluirClientes");
     c.cadastro = TformModuloClientesCadastro::configuracao();
-    c.criarCadastro = [](QWidget *pai) -> TformCadastroBase * { return new TformModuloClientesCadastro(pai); };
+    c.criarCadastro = [](QWidget *pai, const TSessao &sessao) -> TformCadastroBase * {
+        return new TformModuloClientesCadastro(sessao, pai);
+    };
     c.perguntaSelecionar = QStringLiteral("Deseja selecionar o cliente ");
     c.tituloSelecionar = QStringLiteral("Mensagem");
     c.nenhumAoSelecionar = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
@@ -79,15 +81,18 @@ pesquisa::TConfigPesquisa TformModuloClientesPesquisa::configuracao()
     return c;
 }
 
-TformModuloClientesPesquisa::TformModuloClientesPesquisa(QWidget *pai) : TformPesquisaBase(configuracao(), pai) {}
-
-std::optional<uPesquisas::Escolha> TformModuloClientesPesquisa::escolher(QWidget *pai)
+TformModuloClientesPesquisa::TformModuloClientesPesquisa(const TSessao &sessao, QWidget *pai)
+    : TformPesquisaBase(sessao, configuracao(), pai)
 {
-    return escolherCom<TformModuloClientesPesquisa>(pai);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuClientes", [](QWidget *pai) {
-    TformModuloClientesPesquisa f(pai);
+std::optional<uPesquisas::Escolha> TformModuloClientesPesquisa::escolher(QWidget *pai, const TSessao &sessao)
+{
+    return escolherCom<TformModuloClientesPesquisa>(pai, sessao);
+}
+
+TQ_REGISTRAR_LANCADOR("MenuClientes", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloClientesPesquisa f(sessao, pai);
     f.editar = true;
     executarModal(&f);
 })

@@ -7,8 +7,8 @@ class TformModuloClientesPesquisa : public TformPesquisaBase
 {
     Q_OBJECT
 public:
-    explicit TformModuloClientesPesquisa(QWidget *pai = nullptr);
+    explicit TformModuloClientesPesquisa(const TSessao &sessao, QWidget *pai = nullptr);
     static pesquisa::TConfigPesquisa configuracao();
     // Pick mode: the code and name chosen, or nothing.
-    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai = nullptr);
+    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai, const TSessao &sessao);
 };

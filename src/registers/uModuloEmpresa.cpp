@@ -165,7 +165,7 @@ void TformModuloEmpresa::reject()
     QDialog::reject();
 }
 
-TQ_REGISTRAR_LANCADOR("MenuEmpresa", [](QWidget *pai) {
+TQ_REGISTRAR_LANCADOR("MenuEmpresa", [](QWidget *pai, const TSessao &sessao) {
     TformModuloEmpresa f(pai);
     executarModal(&f);
 })

@@ -49,7 +49,7 @@ pesquisa::TConfigPesquisa TformModuloFornecedoresPesquisa::configuracao()
     c.permCadastrar = QStringLiteral("CadastrarFonecedores");
     c.permExcluir = QStringLiteral("ExcluirFornecedores");
     c.cadastro = TformModuloFornecedoresCadastro::configuracao();
-    c.criarCadastro = [](QWidget *pai) -> TformCadastroBase * { return new TformModuloFornecedoresCadastro(pai); };
+    c.criarCadastro = [](QWidget *pai, const TSessao &) -> TformCadastroBase * { return new TformModuloFornecedoresCadastro(pai); };
     c.perguntaSelecionar = QStringLiteral("Deseja selecionar o fornecedor ");
     c.tituloSelecionar = QStringLiteral("Mensagem");
     c.nenhumAoSelecionar = QStringLiteral("Nenhum fornecedor foi encontrado, realize uma nova pesquisa!");
@@ -65,15 +65,18 @@ pesquisa::TConfigPesquisa TformModuloFornecedoresPesquisa::configuracao()
     return c;
 }
 
-TformModuloFornecedoresPesquisa::TformModuloFornecedoresPesquisa(QWidget *pai) : TformPesquisaBase(configuracao(), pai) {}
-
-std::optional<uPesquisas::Escolha> TformModuloFornecedoresPesquisa::escolher(QWidget *pai)
+TformModuloFornecedoresPesquisa::TformModuloFornecedoresPesquisa(const TSessao &sessao, QWidget *pai)
+    : TformPesquisaBase(sessao, configuracao(), pai)
 {
-    return escolherCom<TformModuloFornecedoresPesquisa>(pai);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuFornecedores", [](QWidget *pai) {
-    TformModuloFornecedoresPesquisa f(pai);
+std::optional<uPesquisas::Escolha> TformModuloFornecedoresPesquisa::escolher(QWidget *pai, const TSessao &sessao)
+{
+    return escolherCom<TformModuloFornecedoresPesquisa>(pai, sessao);
+}
+
+TQ_REGISTRAR_LANCADOR("MenuFornecedores", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloFornecedoresPesquisa f(sessao, pai);
     f.editar = true;
     executarModal(&f);
 })

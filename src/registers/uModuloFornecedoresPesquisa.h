@@ -7,8 +7,8 @@ class TformModuloFornecedoresPesquisa : public TformPesquisaBase
 {
     Q_OBJECT
 public:
-    explicit TformModuloFornecedoresPesquisa(QWidget *pai = nullptr);
+    explicit TformModuloFornecedoresPesquisa(const TSessao &sessao, QWidget *pai = nullptr);
     static pesquisa::TConfigPesquisa configuracao();
     // Pick mode: the code and name chosen, or nothing.
-    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai = nullptr);
+    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai, const TSessao &sessao);
 };

@@ -18,7 +18,7 @@ namespace cc = comportamentoCampo;
 
 const QString TformModuloFuncionariosCadastro::senhaPadrao = QStringLiteral("486");
 
-bool TformModuloFuncionariosCadastro::podeAlterar(const QVariant &codigoFuncionario)
+bool TformModuloFuncionariosCadastro::podeAlterar(const QVariant &codigoFuncionario, const TSessao &sessao)
 {
     const QString total = QStringLiteral("AcessoTotalAoSistema");
     bool ok = false;
@@ -27,7 +27,7 @@ bool TformModuloFuncionariosCadastro::podeAlterar(const QVariant &codigoFunciona
     try {
         if (!ok || !uPermissoes::funcionarioTem(codigo, total))
             return true;
-        return uPermissoes::verificar(total, QStringLiteral("Mensagem"));
+        return uPermissoes::verificar(sessao, total, QStringLiteral("Mensagem"));
     } catch (const EBancoErro &e) {
         mensagem::erro(QStringLiteral("Mensagem"), QStringLiteral("Não foi possível executar esta ação.")
                                                        + mensagem::dadosTecnicos(e.mensagem()));
@@ -54,7 +54,8 @@ cadastro::TConfigCadastro TformModuloFuncionariosCadastro::configuracao()
     return c;
 }
 
-TformModuloFuncionariosCadastro::TformModuloFuncionariosCadastro(QWidget *pai) : TformCadastroBase(configuracao(), pai)
+TformModuloFuncionariosCadastro::TformModuloFuncionariosCadastro(const TSessao &sessao, QWidget *pai)
+    : TformCadastroBase(configuracao(), pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloFuncionariosCadastro"));
     TDataSet *ds = formBanco->qFuncionarios;
@@ -153,7 +154,7 @@ bool TformModuloFuncionariosCadastro::validar(bool salvarNovo)
 {
     TDataSet *ds = formBanco->qFuncionarios;
     // Asked again on saving: the permission may have been taken away since the register opened.
-    if (!podeAlterar(ds->field(QStringLiteral("FUN_CODIGO"))))
+    if (!podeAlterar(ds->field(QStringLiteral("FUN_CODIGO")), m_sessao))
         return false;
     const QString senha = ds->fieldTexto(QStringLiteral("FUN_SENHA"));
     if (senha.isEmpty()) {

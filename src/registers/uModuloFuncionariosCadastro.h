@@ -1,6 +1,7 @@
 #pragma once
 // The employee register, on the current row of formBanco->qFuncionarios.
 // Employees are the users: the password and e-mail rules live here.
+#include "dados/uSessao.h"
 #include "registers/uCadastroBase.h"
 
 class QCheckBox;
@@ -12,14 +13,14 @@ class TformModuloFuncionariosCadastro : public TformCadastroBase
 {
     Q_OBJECT
 public:
-    explicit TformModuloFuncionariosCadastro(QWidget *pai = nullptr);
+    explicit TformModuloFuncionariosCadastro(const TSessao &sessao, QWidget *pai = nullptr);
     static cadastro::TConfigCadastro configuracao();
     // The password of employee 1 when the database is created; keeping it needs no e-mail.
     static const QString senhaPadrao;
     // An employee who holds total access (employee 1 always does) is edited, deleted or
     // given a new password only by a user who holds it too; anyone else gets the usual
     // refusal. True when the change may go on; a row not saved yet always may.
-    static bool podeAlterar(const QVariant &codigoFuncionario);
+    static bool podeAlterar(const QVariant &codigoFuncionario, const TSessao &sessao);
 
     QLineEdit *ed_doc_fin, *ed_doc_id, *ed_nascimento, *telefone, *ed_fax, *ed_celular, *ed_email, *ed_dt_cadastro,
         *ed_dt_alteracao, *ed_logadouro, *ed_numero, *ed_complemento, *ed_bairro, *ed_cep, *ed_cidade, *ed_pais,
@@ -29,6 +30,7 @@ public:
     QPlainTextEdit *ed_obs;
 
 protected:
+    TSessao m_sessao;
     bool validar(bool salvarNovo) override;
     void aoMostrar() override;
 };

@@ -59,18 +59,20 @@ pesquisa::TConfigPesquisa TformModuloFuncionariosPesquisa::configuracao()
     c.permCadastrar = QStringLiteral("CadastrarFuncionarios");
     c.permExcluir = QStringLiteral("ExcluirFuncionarios");
     c.cadastro = TformModuloFuncionariosCadastro::configuracao();
-    c.criarCadastro = [](QWidget *pai) -> TformCadastroBase * { return new TformModuloFuncionariosCadastro(pai); };
+    c.criarCadastro = [](QWidget *pai, const TSessao &sessao) -> TformCadastroBase * {
+        return new TformModuloFuncionariosCadastro(sessao, pai);
+    };
     c.perguntaSelecionar = QStringLiteral("Deseja selecionar o funcionario ");
     c.tituloSelecionar = QStringLiteral("Selecionar funcionario");
     c.nenhumAoSelecionar = QStringLiteral("Nenhum funcionario foi encontrado, realize uma nova pesquisa!");
     c.erroAoSelecionar = QStringLiteral("Certifique se realmente há um funcionario selecionado!");
-    c.antesDeEditar = [](TDataSet *ds) {
-        return TformModuloFuncionariosCadastro::podeAlterar(ds->field(QStringLiteral("FUN_CODIGO")));
+    c.antesDeEditar = [](TDataSet *ds, const TSessao &sessao) {
+        return TformModuloFuncionariosCadastro::podeAlterar(ds->field(QStringLiteral("FUN_CODIGO")), sessao);
     };
-    c.antesDeExcluir = [](TDataSet *ds) {
+    c.antesDeExcluir = [](TDataSet *ds, const TSessao &sessao) {
         const QVariant codigo = ds->field(QStringLiteral("FUN_CODIGO"));
         if (codigo.toInt() != 1)
-            return TformModuloFuncionariosCadastro::podeAlterar(codigo);
+            return TformModuloFuncionariosCadastro::podeAlterar(codigo, sessao);
         mensagem::aviso(QStringLiteral("Mensagem"),
                         QStringLiteral("Não é possível excluir o funcionario 1. Você pode alterar os dados clicando em Editar!"));
         return false;
@@ -93,22 +95,25 @@ pesquisa::TConfigPesquisa TformModuloFuncionariosPesquisa::configuracao()
     return c;
 }
 
-TformModuloFuncionariosPesquisa::TformModuloFuncionariosPesquisa(QWidget *pai) : TformPesquisaBase(configuracao(), pai) {}
-
-std::optional<uPesquisas::Escolha> TformModuloFuncionariosPesquisa::escolher(QWidget *pai)
+TformModuloFuncionariosPesquisa::TformModuloFuncionariosPesquisa(const TSessao &sessao, QWidget *pai)
+    : TformPesquisaBase(sessao, configuracao(), pai)
 {
-    return escolherCom<TformModuloFuncionariosPesquisa>(pai);
 }
 
-TQ_REGISTRAR_LANCADOR("MenuFuncionarios", [](QWidget *pai) {
-    TformModuloFuncionariosPesquisa f(pai);
+std::optional<uPesquisas::Escolha> TformModuloFuncionariosPesquisa::escolher(QWidget *pai, const TSessao &sessao)
+{
+    return escolherCom<TformModuloFuncionariosPesquisa>(pai, sessao);
+}
+
+TQ_REGISTRAR_LANCADOR("MenuFuncionarios", [](QWidget *pai, const TSessao &sessao) {
+    TformModuloFuncionariosPesquisa f(sessao, pai);
     f.editar = true;
     executarModal(&f);
 })
 
 // Permissions are edited only for an employee the user actually picked.
-TQ_REGISTRAR_LANCADOR("MenuPermissoes", [](QWidget *pai) {
-    if (const auto e = TformModuloFuncionariosPesquisa::escolher(pai))
+TQ_REGISTRAR_LANCADOR("MenuPermissoes", [](QWidget *pai, const TSessao &sessao) {
+    if (const auto e = TformModuloFuncionariosPesquisa::escolher(pai, sessao))
         TformModuloPermissoes::abrirParaFuncionario(e->codigo.toInt(), pai);
 })
 

@@ -7,8 +7,8 @@ class TformModuloFuncionariosPesquisa : public TformPesquisaBase
 {
     Q_OBJECT
 public:
-    explicit TformModuloFuncionariosPesquisa(QWidget *pai = nullptr);
+    explicit TformModuloFuncionariosPesquisa(const TSessao &sessao, QWidget *pai = nullptr);
     static pesquisa::TConfigPesquisa configuracao();
     // Pick mode: the code and name chosen, or nothing.
-    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai = nullptr);
+    static std::optional<uPesquisas::Escolha> escolher(QWidget *pai, const TSessao &sessao);
 };

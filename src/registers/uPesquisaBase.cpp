@@ -69,7 +69,8 @@ bool pareceNumero(const QString &t)
 }
 } // namespace
 
-TformPesquisaBase::TformPesquisaBase(const TConfigPesquisa &config, QWidget *pai) : QDialog(pai), m_config(config)
+TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquisa &config, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_config(config)
 {
     setObjectName(config.objeto);
     setWindowTitle(config.titulo);
@@ -162,7 +163,7 @@ TformPesquisaBase::TformPesquisaBase(const TConfigPesquisa &config, QWidget *pai
     acaoListaSimplificada->setObjectName(QStringLiteral("acaoListaSimplificada"));
     // The list report over the rows listed now.
     acaoListaSimplificada->setEnabled(uImpressao::disponivel(config.relatorio));
-    connect(acaoListaSimplificada, &QAction::triggered, this, [this] { uImpressao::imprimir(m_config.relatorio, this); });
+    connect(acaoListaSimplificada, &QAction::triggered, this, [this] { uImpressao::imprimir(m_config.relatorio, this, m_sessao); });
     menuEnter = new QMenu(this);
     menuEnter->setObjectName(QStringLiteral("menuEnter"));
     auto item = [this](const char *nome, const QString &texto, std::function<void()> f) {
@@ -230,7 +231,7 @@ void TformPesquisaBase::showEvent(QShowEvent *e)
 void TformPesquisaBase::FormShow()
 {
     TextoPesquisa->setFocus(Qt::OtherFocusReason);
-    if (!uPermissoes::verificar(m_config.permPesquisar, kTitulo)) {
+    if (!uPermissoes::verificar(m_sessao, m_config.permPesquisar, kTitulo)) {
         QTimer::singleShot(0, this, [this] { reject(); });
         return;
     }
@@ -510,13 +511,13 @@ void TformPesquisaBase::medirLinhas(int primeira, int ultima)
 
 void TformPesquisaBase::abrirCadastro()
 {
-    std::unique_ptr<TformCadastroBase> f(m_config.criarCadastro(this));
+    std::unique_ptr<TformCadastroBase> f(m_config.criarCadastro(this, m_sessao));
     executarModal(f.get());
 }
 
 void TformPesquisaBase::bntCadastrarClick()
 {
-    if (!uPermissoes::verificar(m_config.permCadastrar, kTitulo))
+    if (!uPermissoes::verificar(m_sessao, m_config.permCadastrar, kTitulo))
         return;
     TDataSet *ds = m_config.ds;
     try {
@@ -539,14 +540,14 @@ void TformPesquisaBase::bntCadastrarClick()
 
 void TformPesquisaBase::bntEditarClick()
 {
-    if (!uPermissoes::verificar(m_config.permCadastrar, kTitulo))
+    if (!uPermissoes::verificar(m_sessao, m_config.permCadastrar, kTitulo))
         return;
     TDataSet *ds = m_config.ds;
     if (ds->isEmpty()) {
         mensagem::informacao(kTitulo, kNenhum);
         return;
     }
-    if (m_config.antesDeEditar && !m_config.antesDeEditar(ds))
+    if (m_config.antesDeEditar && !m_config.antesDeEditar(ds, m_sessao))
         return;
     try {
         cadastro::iniciarEdicao(ds, m_config.cadastro);
@@ -567,14 +568,14 @@ void TformPesquisaBase::bntEditarClick()
 
 void TformPesquisaBase::bntApagarClick()
 {
-    if (!uPermissoes::verificar(m_config.permExcluir, kTitulo))
+    if (!uPermissoes::verificar(m_sessao, m_config.permExcluir, kTitulo))
         return;
     TDataSet *ds = m_config.ds;
     if (ds->isEmpty()) {
         mensagem::informacao(kTitulo, kNenhum);
         return;
     }
-    if (m_config.antesDeExcluir && !m_config.antesDeExcluir(ds))
+    if (m_config.antesDeExcluir && !m_config.antesDeExcluir(ds, m_sessao))
         return;
     try {
         const QVariant codigo = ds->field(m_config.colunaCodigo);

@@ -9,6 +9,7 @@
 // for editing; without it (pick mode) choosing a row closes the window and
 // escolherLinha() returns its code and name. Callers normally go through
 // uPesquisas, which the kinds install.
+#include "dados/uSessao.h"
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
@@ -71,13 +72,13 @@ struct TConfigPesquisa {
     bool enterNaData = true;       // Enter in the date picker searches
     QString permPesquisar, permCadastrar, permExcluir;
     cadastro::TConfigCadastro cadastro;
-    std::function<TformCadastroBase *(QWidget *)> criarCadastro;
+    std::function<TformCadastroBase *(QWidget *, const TSessao &)> criarCadastro;
     // Choosing a row.
     QString perguntaSelecionar, tituloSelecionar, nenhumAoSelecionar, erroAoSelecionar;
     // Editing: false refuses before the register opens (it showed why).
-    std::function<bool(TDataSet *)> antesDeEditar;
+    std::function<bool(TDataSet *, const TSessao &)> antesDeEditar;
     // Deleting.
-    std::function<bool(TDataSet *)> antesDeExcluir; // false: refused (it showed why)
+    std::function<bool(TDataSet *, const TSessao &)> antesDeExcluir; // false: refused (it showed why)
     QVector<TBloqueioExclusao> bloqueios;
     QString perguntaExcluir, tituloExcluir, excluido, erroExcluir;
     bool aspaAbrindo = true;
@@ -123,7 +124,9 @@ public:
     void ExibeDadosCellClick();
 
 protected:
-    TformPesquisaBase(const pesquisa::TConfigPesquisa &config, QWidget *pai);
+    TformPesquisaBase(const TSessao &sessao, const pesquisa::TConfigPesquisa &config, QWidget *pai);
+
+    TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -150,10 +153,10 @@ private:
     bool m_mostrado = false;
 };
 
-// The kinds' pick: `return escolherCom<TformModuloClientesPesquisa>(pai);`
+// The kinds' pick: `return escolherCom<TformModuloClientesPesquisa>(pai, sessao);`
 template <class Janela>
-std::optional<uPesquisas::Escolha> escolherCom(QWidget *pai)
+std::optional<uPesquisas::Escolha> escolherCom(QWidget *pai, const TSessao &sessao)
 {
-    Janela f(pai);
+    Janela f(sessao, pai);
     return f.escolherLinha();
 }

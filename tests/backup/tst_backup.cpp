@@ -245,7 +245,6 @@ class TstBackup : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { globais::usuarioCodigo = 1; }
 
     // Values reach the shell as one word each, whatever they hold.
     void aspasUmaPalavra_data()
@@ -446,7 +445,7 @@ private slots:
             f.close();
         }
         {
-            TformModuloBackup f;
+            TformModuloBackup f(sessao());
             f.show();
             w.abrir = ruim;
             QTest::mouseClick(f.bntRestore, Qt::LeftButton);
@@ -512,7 +511,7 @@ private slots:
         {
             std::unique_ptr<QDialog> f;
             if (janela == QLatin1String("formModuloBackup"))
-                f = std::make_unique<TformModuloBackup>();
+                f = std::make_unique<TformModuloBackup>(sessao());
             else
                 f = std::make_unique<TformModuloConfigBanco>();
             f->show();
@@ -583,7 +582,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         {
-            TformModuloBackup f;
+            TformModuloBackup f(sessao());
             f.show();
             w.abrir = w.salvar = arquivo;
             QTest::mouseClick(restaurar ? f.bntRestore : f.bntBackup, Qt::LeftButton);
@@ -628,7 +627,7 @@ private slots:
         const QString outra = backups + uScriptComando::nomeBase() + QStringLiteral("_ao_fechar_2019_05_05_101010.fbk");
         QVERIFY(QFile(outra).open(QIODevice::WriteOnly));
         {
-            TformModuloBackup f;
+            TformModuloBackup f(sessao());
             f.show();
             QTest::mouseClick(f.bntRestore, Qt::LeftButton);
         }
@@ -754,11 +753,10 @@ private slots:
         const QString acao = QStringLiteral("RealizarBackupDoBancoDeDados");
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (2, ?, ?)"),
                    {acao, uPermissoes::token(2, acao)});
-        globais::usuarioCodigo = 2;
         Mundo w;
         Mensagens m;
         uIni::gravar(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta"), QStringLiteral("/srv/copias"));
-        TformModuloBackup f;
+        TformModuloBackup f(sessao(2));
         f.show();
 
         w.abrir = b.pasta().caminho() + QStringLiteral("qualquer.fbk");
@@ -808,7 +806,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         QVERIFY(uLancadores::registrado(QStringLiteral("MenuBackup")));
-        uLancadores::lancador(QStringLiteral("MenuBackup"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuBackup"))(nullptr, sessao());
         instalarManipuladorModal({});
         QVERIFY(aberta);
         QCOMPARE(m.vistas().size(), 1);
@@ -878,7 +876,7 @@ private:
         const QString arquivo = pasta + QStringLiteral("cópias 'de' $HOME/minha cópia") +
                                 (compactado ? QStringLiteral(".zip") : QStringLiteral(".fbk"));
         {
-            TformModuloBackup f;
+            TformModuloBackup f(sessao());
             f.show();
             if (compactado)
                 QTest::mouseClick(f.ChecaZIP, Qt::LeftButton, {}, QPoint(5, 5));
@@ -900,7 +898,7 @@ private:
 
         w.renovar();
         {
-            TformModuloBackup f;
+            TformModuloBackup f(sessao());
             f.show();
             if (compactado)
                 QTest::mouseClick(f.ChecaZIP2, Qt::LeftButton, {}, QPoint(5, 5));

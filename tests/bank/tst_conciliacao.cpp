@@ -88,7 +88,7 @@ void caixa(BancoTeste &b, const QString &conta, const QString &doc, const QDate 
     l.quando = QDateTime(dia, QTime(10, 0));
     l.entrada = TDinheiro::deReais(entrada);
     l.saida = TDinheiro::deReais(saida);
-    uCaixa::lancar(l);
+    uCaixa::lancar(l, formBanco->Banco());
     Q_UNUSED(b);
 }
 
@@ -183,7 +183,6 @@ class TesteConciliacao : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { globais::usuarioCodigo = 1; }
     void importarDuasVezes_data();
     void importarDuasVezes();
     void arquivosRecusados_data();
@@ -222,7 +221,7 @@ void TesteConciliacao::importarDuasVezes()
     if (linhas == 0)
         linhas = lido.extrato.linhas.size();
     Arquivo a(dados, arquivo);
-    TformModuloConciliacao f;
+    TformModuloConciliacao f(sessao());
     if (!contaBancaria.isEmpty())
         f.cbContaBancaria->setEditText(contaBancaria);
     for (int vez = 1; vez <= 2; ++vez) {
@@ -270,7 +269,7 @@ void TesteConciliacao::arquivosRecusados()
     BancoTeste b;
     Mensagens m;
     Arquivo a(dados);
-    TformModuloConciliacao f;
+    TformModuloConciliacao f(sessao());
     f.cbContaBancaria->setEditText(QStringLiteral("0341 / 56789-0"));
     QTest::mouseClick(f.bntImportar, Qt::LeftButton);
     QCOMPARE(m.vistas().size(), 1);
@@ -286,15 +285,15 @@ void TesteConciliacao::periodosSobrepostos()
     BancoTeste b;
     const QDate d(2024, 3, 1);
     // July's first half, then a statement from the 10th to the end: the days in both are kept once.
-    const TImportacao a = importar(extrato({linha(d, 1000, "PIX A", "1"), linha(d.addDays(9), -500, "TARIFA", "2"),
+    const TImportacao a = uConciliacao::importar(extrato({linha(d, 1000, "PIX A", "1"), linha(d.addDays(9), -500, "TARIFA", "2"),
                                             linha(d.addDays(12), 700, "PIX B", "3")}),
-                                   QStringLiteral("a.ofx"));
+                                   QStringLiteral("a.ofx"), sessao());
     QVERIFY2(a.ok, qPrintable(a.erro));
     QCOMPARE(a.novas, 3);
     b.executar(QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_CAIXA = NULL, EL_DESCRICAO = 'PIX B (lida)' WHERE EL_ID = '3'"));
-    const TImportacao c = importar(extrato({linha(d.addDays(9), -500, "TARIFA", "2"), linha(d.addDays(12), 700, "PIX B", "3"),
+    const TImportacao c = uConciliacao::importar(extrato({linha(d.addDays(9), -500, "TARIFA", "2"), linha(d.addDays(12), 700, "PIX B", "3"),
                                             linha(d.addDays(20), -90, "BOLETO", "4"), linha(d.addDays(29), 50, "PIX C", "5")}),
-                                   QStringLiteral("b.ofx"));
+                                   QStringLiteral("b.ofx"), sessao());
     QVERIFY2(c.ok, qPrintable(c.erro));
     QCOMPARE(c.lidas, 4);
     QCOMPARE(c.novas, 2);
@@ -304,21 +303,21 @@ void TesteConciliacao::periodosSobrepostos()
              QStringLiteral("PIX B (lida)"));
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_EXTRATO = ?"), {a.extrato}), 3);
     // A bank that moved a known line to another day: the line stays as kept, the rest is added.
-    const TImportacao movida = importar(extrato({linha(d.addDays(40), -500, "TARIFA", "2"), linha(d.addDays(41), 80, "PIX D", "6")}),
-                                        QStringLiteral("c.ofx"));
+    const TImportacao movida = uConciliacao::importar(extrato({linha(d.addDays(40), -500, "TARIFA", "2"), linha(d.addDays(41), 80, "PIX D", "6")}),
+                                        QStringLiteral("c.ofx"), sessao());
     QVERIFY2(movida.ok, qPrintable(movida.erro));
     QCOMPARE(movida.novas, 1);
     QCOMPARE(b.escalar(QStringLiteral("SELECT EL_DATA FROM EXTRATO_LINHAS WHERE EL_ID = '2'")).toDate(), d.addDays(9));
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 6);
     // A bank that repeats an id within one file: every movement is kept, once.
     const TExtrato repetido = extrato({linha(d, 1290, "TARIFA", "77"), linha(d, 1290, "TARIFA", "77"), linha(d, 450, "DOC", "77")});
-    QCOMPARE(importar(repetido, QString()).novas, 3);
-    QCOMPARE(importar(repetido, QString()).novas, 0);
+    QCOMPARE(uConciliacao::importar(repetido, QString(), sessao()).novas, 3);
+    QCOMPARE(uConciliacao::importar(repetido, QString(), sessao()).novas, 0);
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 9);
     // The same bank id in another account is another line.
     TExtrato outra = extrato({linha(d, 1000, "PIX A", "1")});
     outra.conta = QStringLiteral("99999-9");
-    QCOMPARE(importar(outra, QString()).novas, 1);
+    QCOMPARE(uConciliacao::importar(outra, QString(), sessao()).novas, 1);
 }
 
 void TesteConciliacao::csvComColunasIndicadas()
@@ -339,7 +338,7 @@ void TesteConciliacao::csvComColunasIndicadas()
     };
     const QByteArray dados("Lanc;Quando;Quanto\nPIX JOAO;05/03/2024;150,00\nTARIFA;06/03/2024;-12,90\n");
     Arquivo a(dados);
-    TformModuloConciliacao f;
+    TformModuloConciliacao f(sessao());
     f.cbContaBancaria->setEditText(QStringLiteral("104 / 777-1"));
     QTest::mouseClick(f.bntImportar, Qt::LeftButton);
     QVERIFY2(perguntas == 1, qPrintable(m.textos().join('|')));
@@ -369,14 +368,14 @@ void TesteConciliacao::propostas()
     receber(b, 4, QStringLiteral("NF40"), 11, d, 60, 60);                               // settled: never proposed
     pagar(b, 7, QStringLiteral("B77"), 20, d.addDays(30), 310);                         // document in the description
     pagar(b, 8, QStringLiteral("B88"), 20, d, 310);
-    QVERIFY(importar(extrato({linha(d, 25000, "PIX RECEBIDO", "1"), linha(d, 25000, "PIX RECEBIDO DE NOVO", "2"),
+    QVERIFY(uConciliacao::importar(extrato({linha(d, 25000, "PIX RECEBIDO", "1"), linha(d, 25000, "PIX RECEBIDO DE NOVO", "2"),
                               linha(d, 9900, "PIX MARIA SOUZA", "3"), linha(d, 9900, "DEPOSITO", "4"),
                               linha(d, 6000, "TED", "5"), linha(d, -31000, "PAGTO BOLETO B77", "6"),
                               linha(d, -120000, "ALUGUEL MAIO", "7"), linha(d, -120000, "ALUGUEL DUPLICADO", "8"),
                               linha(d, 9900, "PIX SEM PAR", "9")}),
-                     QString())
+                     QString(), sessao())
                 .ok);
-    const QVector<TLinha> ls = linhas(d.addDays(-30), d.addDays(30));
+    const QVector<TLinha> ls = uConciliacao::linhas(sessao(), d.addDays(-30), d.addDays(30));
     QCOMPARE(ls.size(), 9);
     QHash<QString, QString> proposto;
     for (const TLinha &l : ls)
@@ -409,10 +408,10 @@ void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
     receber(b, 1, QStringLiteral("NF1"), 10, d, 123.45, 23.40);
     receber(b, 2, QStringLiteral("NF2"), 10, d.addDays(60), 123.45, 23.40);
     b.executar("UPDATE RECEBER SET REC_DT_VENCIMENTO = ? WHERE REC_CODIGO = 2", {d.addDays(90)});
-    QVERIFY(importar(extrato({linha(d, 10005, "DEP NF2", "X1")}), QString()).ok);
+    QVERIFY(uConciliacao::importar(extrato({linha(d, 10005, "DEP NF2", "X1")}), QString(), sessao()).ok);
     const QStringList antes = foto(b);
 
-    TformModuloConciliacao f;
+    TformModuloConciliacao f(sessao());
     periodo(f, d.addDays(-1), d.addDays(1));
     QCOMPARE(situacao(f, QStringLiteral("DEP NF2")), QStringLiteral("Sugerido"));
     escolher(f, QStringLiteral("DEP NF2"));
@@ -436,14 +435,14 @@ void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
     QCOMPARE(lancamentoConciliado.size(), 1);
     const qlonglong novo = b.escalar(QStringLiteral("SELECT EL_CAIXA FROM EXTRATO_LINHAS")).toLongLong();
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA_ORIGEM WHERE CO_CAIXA = ? AND CO_TIPO = 'EXTRATO'"), {novo}), 1);
-    QCOMPARE(uCaixa::primeiraQuebra(), qlonglong(0));
+    QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), qlonglong(0));
 
     // Undone: the database is as before, the earlier partial settlement's date included.
     escolher(f, QStringLiteral("DEP NF2"));
     QTest::mouseClick(f.bntDesfazer, Qt::LeftButton);
     QCOMPARE(situacao(f, QStringLiteral("DEP NF2")), QStringLiteral("Sugerido"));
     QCOMPARE(foto(b), antes);
-    QCOMPARE(uCaixa::primeiraQuebra(), qlonglong(0));
+    QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), qlonglong(0));
 
     // Its twin settled by the receiving window's operation, on the same day: the same rows, to the cent.
     uContaOperacoes::TQuitacao q;
@@ -451,7 +450,7 @@ void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
     q.valor = TDinheiro::deCentavos(10005);
     q.formaPagamento = QStringLiteral("DEPÓSITO BANCÁRIO");
     q.quando = QDateTime(d, QTime::currentTime());
-    QVERIFY(uContaOperacoes::quitar(contaReceber(), q).ok);
+    QVERIFY(uContaOperacoes::quitar(contaReceber(), q, sessao()).ok);
     QCOMPARE(parcela(1), parcelaConciliada);
     QCOMPARE(lancamento(1), lancamentoConciliado);
 }
@@ -463,11 +462,11 @@ void TesteConciliacao::conciliarTodasAsSugeridasECriarLancamento()
     const QDate d = QDate::currentDate().addDays(-2);
     caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V1"), d, 500, 0);
     caixa(b, QStringLiteral("TARIFAS"), QString(), d.addDays(-20), 0, 3);
-    QVERIFY(importar(extrato({linha(d, 50000, "DEPOSITO", "1"), linha(d, -1290, "TARIFA PACOTE 03/2024", "2"),
+    QVERIFY(uConciliacao::importar(extrato({linha(d, 50000, "DEPOSITO", "1"), linha(d, -1290, "TARIFA PACOTE 03/2024", "2"),
                               linha(d.addDays(1), -1290, "TARIFA PACOTE 04/2024", "3")}),
-                     QString())
+                     QString(), sessao())
                 .ok);
-    TformModuloConciliacao f;
+    TformModuloConciliacao f(sessao());
     periodo(f, d.addDays(-1), d.addDays(2));
     QCOMPARE(situacao(f, QStringLiteral("DEPOSITO")), QStringLiteral("Sugerido"));
     QCOMPARE(situacao(f, QStringLiteral("TARIFA PACOTE 03/2024")), QStringLiteral("Pendente"));
@@ -506,7 +505,7 @@ void TesteConciliacao::conciliarTodasAsSugeridasECriarLancamento()
     QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_CAIXA IS NOT NULL")), 0);
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 2);
-    QCOMPARE(uCaixa::primeiraQuebra(), qlonglong(0));
+    QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), qlonglong(0));
     // A refused question leaves everything as it was.
     m.responder({false});
     f.ExibeDados->clearSelection();
@@ -526,8 +525,8 @@ void TesteConciliacao::saldosEImpressao()
     e.temSaldo = true;
     e.saldo = TDinheiro::deCentavos(123456);
     e.dataSaldo = d;
-    QVERIFY(importar(e, QString()).ok);
-    TformModuloConciliacao f;
+    QVERIFY(uConciliacao::importar(e, QString(), sessao()).ok);
+    TformModuloConciliacao f(sessao());
     f.cbContaBancaria->setCurrentText(QStringLiteral("0341 / 56789-0"));
     periodo(f, d.addDays(-10), d);
     QCOMPARE(f.lbSaldoExtrato->text(), QStringLiteral("Saldo do extrato em 31/01/2024: R$ 1.234,56"));
@@ -542,7 +541,7 @@ void TesteConciliacao::saldosEImpressao()
     const QString pdf = b.pasta().caminho() + QStringLiteral("conciliacao.pdf");
     QVariantMap filtro{{QStringLiteral("de"), d.addDays(-10)}, {QStringLiteral("ate"), d},
                        {QStringLiteral("banco"), QStringLiteral("0341")}, {QStringLiteral("conta"), QStringLiteral("56789-0")}};
-    QVERIFY2(relatorios.relatorioConciliacao(filtro, pdf), qPrintable(m.textos().join('|')));
+    QVERIFY2(relatorios.relatorioConciliacao(sessao(), filtro, pdf), qPrintable(m.textos().join('|')));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(30000));

@@ -47,7 +47,7 @@ int escritor(const QString &pasta, int quantos, int semente)
         formBanco->conectar();
         for (int i = 0; i < quantos; ++i) {
             const int k = semente * 1000 + i;
-            uCaixa::lancar(novoLancamento((k % 7) * 10.25, (k % 5) * 3.10, (k % 3) * 0.05, (k % 2) * 0.01));
+            uCaixa::lancar(novoLancamento((k % 7) * 10.25, (k % 5) * 3.10, (k % 3) * 0.05, (k % 2) * 0.01), formBanco->Banco());
         }
     } catch (const EBancoErro &e) {
         qWarning("escritor %d: %s", semente, qPrintable(e.mensagem()));
@@ -86,7 +86,6 @@ class TstCaixa : public QObject
     {
         b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 1)");
         b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (2, 'ANA', 1)");
-        globais::usuarioCodigo = 1;
         formBanco->qFuncionarios->setSQL("SELECT * FROM FUNCIONARIOS ORDER BY FUN_NOME");
         formBanco->qFuncionarios->open();
         formBanco->qCaixa->open();
@@ -116,7 +115,7 @@ private slots:
             }();
             return 1;
         });
-        QVERIFY2(TformModuloCaixaEditar::adicionar(nullptr), qPrintable(m.textos().join(" | ")));
+        QVERIFY2(TformModuloCaixaEditar::adicionar(nullptr, sessao()), qPrintable(m.textos().join(" | ")));
         QCOMPARE(itensConta, 1); // an empty book gives one empty line
         // The question shows the amounts typed; the balance is the one of the moment of saving.
         QCOMPARE(m.textos(), (QStringList{"Confirmar salvamento de dados desta conta?\n\nEntrada: R$ 150,50\nJuros Rec.: R$ 2,50",
@@ -159,7 +158,7 @@ private slots:
             }();
             return 0;
         });
-        QVERIFY(!TformModuloCaixaEditar::adicionar(nullptr));
+        QVERIFY(!TformModuloCaixaEditar::adicionar(nullptr, sessao()));
         QCOMPARE(m.textos(), (QStringList{"ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!",
                                           "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!",
                                           "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!"}));
@@ -186,7 +185,7 @@ private slots:
             }();
             return 0;
         });
-        TformModuloCaixaEditar::adicionar(nullptr);
+        TformModuloCaixaEditar::adicionar(nullptr, sessao());
         QCOMPARE(m.textos().first(), QString("Informe o funcionário."));
         QCOMPARE(foco, QString("ed_funcionario_codigo"));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
@@ -230,11 +229,11 @@ private slots:
             f->bntConfirmar->click();
             return 1;
         });
-        const bool salvo = TformModuloCaixaEditar::editar(nullptr);
+        const bool salvo = TformModuloCaixaEditar::editar(nullptr, sessao());
         QVERIFY2(salvo, qPrintable(m.textos().join(" | ")));
         QCOMPARE(saldoVisto, QString("100,00"));
         QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), esperado);
-        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
+        QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
     }
 
     void cancelarEdicaoDeixaALinhaComoEstava()
@@ -258,7 +257,7 @@ private slots:
             f->close();
             return 0;
         });
-        QVERIFY(!TformModuloCaixaEditar::editar(nullptr));
+        QVERIFY(!TformModuloCaixaEditar::editar(nullptr, sessao()));
         QCOMPARE(m.textos(), QStringList{"Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!"});
         QCOMPARE(b.linhas("SELECT * FROM CAIXA"), antes);
         QCOMPARE(formBanco->qCaixa->estado(), TDataSet::Navegando);
@@ -268,20 +267,20 @@ private slots:
     void primeiroLancamentoPartirDeZero()
     {
         BancoTeste b;
-        QCOMPARE(uCaixa::saldoAnterior(), 0.0);
-        uCaixa::lancar(novoLancamento(100, 30, 2.5, 0.5));
+        QCOMPARE(uCaixa::saldoAnterior(formBanco->Banco()), 0.0);
+        uCaixa::lancar(novoLancamento(100, 30, 2.5, 0.5), formBanco->Banco());
         QCOMPARE(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA").toDouble(), 72.0);
-        QCOMPARE(uCaixa::saldoAnterior(), 72.0);
+        QCOMPARE(uCaixa::saldoAnterior(formBanco->Banco()), 72.0);
         QCOMPARE(uCaixa::saldoApos(0.1, 0.2, 0, 0, 0), 0.3);
     }
 
     void saldoLidoNaHoraDeGravar()
     {
         BancoTeste b;
-        const double visto = uCaixa::saldoAnterior(); // what a window shows at opening: 0
+        const double visto = uCaixa::saldoAnterior(formBanco->Banco()); // what a window shows at opening: 0
         // Another machine posts meanwhile.
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('OUTRA', 20, 20)");
-        uCaixa::lancar(novoLancamento(50, 0));
+        uCaixa::lancar(novoLancamento(50, 0), formBanco->Banco());
         QCOMPARE(visto, 0.0);
         QCOMPARE(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CONTA = 'VENDA'").toDouble(), 70.0);
     }
@@ -293,20 +292,20 @@ private slots:
         auto *g = formBanco->qClientesGrupo;
         g->open();
         QVERIFY_THROWS_EXCEPTION(EBancoErro, uCaixa::comSaldo([g](double anterior) {
-            uCaixa::gravar(novoLancamento(5, 0), TDinheiro::deReais(anterior));
+            uCaixa::gravar(novoLancamento(5, 0), TDinheiro::deReais(anterior), formBanco->Banco());
             g->append();
             g->setField("CLI_GRUPO_NOME", "OK");
             g->post();
             g->append();
             g->setField("CLI_GRUPO_NOME", QString(60, 'X')); // refused by the engine
             g->post();
-        }));
+        }, formBanco->Banco()));
         g->cancel();
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA_ORIGEM").toInt(), 0);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 0);
         // The entry can still be saved.
-        uCaixa::lancar(novoLancamento(5, 0));
+        uCaixa::lancar(novoLancamento(5, 0), formBanco->Banco());
         QCOMPARE(b.escalar("SELECT MAX(CAIXA_VATUAL) FROM CAIXA").toDouble(), 15.0);
     }
 

@@ -31,7 +31,6 @@ void base(BancoTeste &b)
     b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 'S', 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (1, 'ANA', 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (2, 'BIA', 1)");
-    globais::usuarioCodigo = 1;
     formBanco->qConfiguracoes->open();
 }
 
@@ -60,7 +59,7 @@ private slots:
         caixa(b, hoje, 0, 30, 0, 70, "PAGAMENTO ALUGUEL MARÇO", "DESPESAS", "NF'7");
         caixa(b, hoje, 20, 20, 0, 70, "TROCA");
         Mensagens m;
-        TformModuloCaixaLivro f;
+        TformModuloCaixaLivro f(sessao());
         f.show();
         QCOMPARE(formBanco->qCaixa->recordCount(), 3); // everything, whatever the pickers show
         QCOMPARE(formBanco->qCaixa->field("CAIXA_CODIGO").toInt(), 3); // newest first
@@ -105,7 +104,7 @@ private slots:
         caixa(b, hoje, 5, 0, 0, 35, "C", "ALUGUEL");
         caixa(b, hoje, 7, 0, 0, 42, "D", "VENDAS");
         Mensagens m;
-        TformModuloCaixaLivro f;
+        TformModuloCaixaLivro f(sessao());
         f.show();
         QTest::mouseClick(f.bntFiltrarDatas, Qt::LeftButton);
         TDataSet *q = formBanco->qCaixa;
@@ -187,7 +186,7 @@ private slots:
         QCOMPARE(esperado.mid(0, 3), (QStringList{"G", "E", "D"}));
 
         Mensagens m;
-        TformModuloCaixaLivro f;
+        TformModuloCaixaLivro f(sessao());
         f.show();
         f.datainicial->setDate(QDate(2020, 3, 1));
         f.datafinal->setDate(QDate(2020, 3, 31));
@@ -238,7 +237,7 @@ private slots:
                    "VALUES ('LONGA', 'L', ?, '10:00', 10, 0, 0, 0, ?, 1, 'DINHEIRO')",
                    {hoje, QString(9000, QLatin1Char('Z'))});
         Mensagens m;
-        TformModuloCaixaLivro f;
+        TformModuloCaixaLivro f(sessao());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         if (campo == QLatin1String("documento")) {
@@ -267,7 +266,7 @@ private slots:
         caixa(b, hoje, 0, 50, 50, 50);         // profit -50
         caixa(b, hoje, 0, 50, 0, 0);           // profit unchanged
         caixa(b, hoje.addDays(-1), 10, 0, 0, 10);
-        TformModuloCaixaSaldo f;
+        TformModuloCaixaSaldo f(sessao());
         f.show();
         f.datainicial->setDate(hoje);
         f.datafinal->setDate(hoje);
@@ -283,7 +282,7 @@ private slots:
     void saldoComLivroVazio()
     {
         BancoTeste b;
-        TformModuloCaixaSaldo f;
+        TformModuloCaixaSaldo f(sessao());
         f.show();
         QCOMPARE(f.ed_lucro->text(), QString());
         QCOMPARE(f.ed_entrada->text(), QString());
@@ -307,7 +306,7 @@ private slots:
         rec(70, 0, hoje.addMonths(1).addDays(1)); // after the period: out
         pag(300, 0, hoje.addMonths(1));        // last day counts
         pag(80, 80, hoje);                     // fully paid: out
-        TformModuloBalancoReceberPagar f;
+        TformModuloBalancoReceberPagar f(sessao());
         f.show();
         QCOMPARE(f.ed_receber->text(), QString());
         f.bntFiltrar->click();
@@ -346,7 +345,6 @@ private slots:
         caixa(b, d, 10, 0, 0, 1009);
         // A kept total changed outside the program too.
         b.executar("UPDATE CAIXA_DIAS SET CD_ENTRADA = CD_ENTRADA + 1");
-        globais::usuarioCodigo = usuario;
         Mensagens m;
         QString antes, depois;
         bool corrigivel = false;
@@ -362,7 +360,7 @@ private slots:
             f->bntFechar->click();
             return 0;
         });
-        uLancadores::lancador(QStringLiteral("MenuConferirSaldos"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuConferirSaldos"))(nullptr, sessao(usuario));
         QVERIFY(corrigivel);
         QVERIFY2(antes.contains(QStringLiteral("lançamento nº 3 (10/03/2016, conta \"VENDAS\"): está gravado R$ 999,00, mas "
                                                "deveria ser R$ 120,00")),

@@ -162,7 +162,7 @@ private slots:
         BancoTeste b;
         empresa(b);
         caixa(b, QDate(2025, 3, 4), "10:00", entrada, saida, saida, 0, 0, entrada - saida);
-        TformModuloGraficoCaixa anual(TformModuloGraficoCaixa::Periodo::Anual);
+        TformModuloGraficoCaixa anual(sessao(), TformModuloGraficoCaixa::Periodo::Anual);
         anual.show();
         qint64 maior = 0, menor = 0;
         for (const Serie &s : barras(anual))
@@ -190,7 +190,7 @@ private slots:
         livroDeCaixa(b);
         Mensagens m;
 
-        TformModuloGraficoCaixa anual(TformModuloGraficoCaixa::Periodo::Anual);
+        TformModuloGraficoCaixa anual(sessao(), TformModuloGraficoCaixa::Periodo::Anual);
         anual.show();
         QCOMPARE(anual.windowTitle(), QStringLiteral(".:: Gráficos - Caixa Anual ::."));
         QCOMPARE(anual.chart()->title(), kEmpresa + QStringLiteral(" - Caixa Anual - 01/01/2023 a 31/12/2025"));
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(eixo.contains(QStringLiteral("R$ 0,00")));
         QVERIFY(eixo.first().startsWith(QStringLiteral("R$ -")));
 
-        TformModuloGraficoCaixa mensal(TformModuloGraficoCaixa::Periodo::Mensal);
+        TformModuloGraficoCaixa mensal(sessao(), TformModuloGraficoCaixa::Periodo::Mensal);
         mensal.show();
         const int ano = QDate::currentDate().year();
         QCOMPARE(mensal.ed_ano->itemText(0), QString::number(ano));   // the current year first, back to the first entry's
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(linha(mensal.tabela, 2), (QStringList{"Março", "R$ 1.334,55", "R$ 200,01", "R$ 10,01", "R$ 0,00", "R$ 1.110,00"}));
         QCOMPARE(mensal.dica(conjunto(mensal, 4), 2), QStringLiteral("Lucro - Mar: R$ 1.110,00"));
 
-        TformModuloGraficoCaixa diario(TformModuloGraficoCaixa::Periodo::Diario);
+        TformModuloGraficoCaixa diario(sessao(), TformModuloGraficoCaixa::Periodo::Diario);
         diario.show();
         diario.ed_ano->setCurrentIndex(diario.ed_ano->findText(QStringLiteral("2025")));
         diario.ed_mes->setCurrentIndex(diario.ed_mes->findText(QStringLiteral("Março")));
@@ -285,7 +285,7 @@ private slots:
         parcela(11, hoje.addDays(-5), 1.50, 0);
         parcela(11, hoje.addDays(40), 500.00, 0);
         Mensagens m;
-        TformModuloGraficoInadimplencia f;
+        TformModuloGraficoInadimplencia f(sessao());
         f.show();
         QCOMPARE(f.chart()->title(), kEmpresa + QStringLiteral(" - Inadimplência - posição em ") + hoje.toString("dd/MM/yyyy"));
         QCOMPARE(barras(f), (QVector<Serie>{{13250, 20000, 8000, 3501}}));
@@ -328,9 +328,9 @@ private slots:
         QFETCH(int, categorias);
         BancoTeste b;
         // The overdue chart asks its key; employee 1 holds every one.
-        globais::usuarioCodigo = 1;
         Mensagens m;
         TformInicial principal;
+        principal.definirSessao(sessao());
         principal.atualizarLancadores();
         QAction *a = principal.acao(item);
         QVERIFY(a && a->isEnabled() && a->isVisible());
@@ -365,7 +365,7 @@ private slots:
                                 "DROP TABLE CAIXA_DIAS"})
             b.executar(QString::fromLatin1(sql));
         Mensagens m;
-        TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Anual);
+        TformModuloGraficoCaixa f(sessao(), TformModuloGraficoCaixa::Periodo::Anual);
         f.show();
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
@@ -384,7 +384,7 @@ private slots:
         QString destino;
         ambiente::ganchos().arquivoSalvar = [&](QWidget *, const QString &, const QString &, const QString &) { return destino; };
         Mensagens m;
-        TformModuloGraficoCaixa f(TformModuloGraficoCaixa::Periodo::Anual);
+        TformModuloGraficoCaixa f(sessao(), TformModuloGraficoCaixa::Periodo::Anual);
         f.show();
 
         destino = pasta.filePath(QStringLiteral("anual"));   // the extension is added

@@ -119,7 +119,6 @@ class TstContas : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { globais::usuarioCodigo = kUsuario; }
 
     void dinheiroDeReais_data()
     {
@@ -349,7 +348,7 @@ private slots:
         cab.funcionario = 4;
         cab.obs = "geladeira em três vezes";
         cab.emissao = kQuando;
-        const TResultado r = uContaOperacoes::salvarPlano(*conta, cab, plano);
+        const TResultado r = uContaOperacoes::salvarPlano(*conta, cab, plano, sessao(kUsuario));
         QVERIFY2(r.ok, qPrintable(r.erroBanco + r.recusa));
         QStringList colunas{conta->cConta, conta->cParcela, conta->cDocumento, conta->cContraparte, conta->cDtEmissao,
                             conta->cHrEmissao, conta->cDtVencimento, conta->cVrCusto, conta->cVrTotal,
@@ -396,20 +395,20 @@ private slots:
         cab.obs = "x";
         // The second row is refused by the engine (the column holds five characters): the first goes too.
         plano[1].parcela = "123456";
-        TResultado r = uContaOperacoes::salvarPlano(*conta, cab, plano);
+        TResultado r = uContaOperacoes::salvarPlano(*conta, cab, plano, sessao(kUsuario));
         QVERIFY(!r.ok);
         QVERIFY(!r.erroBanco.isEmpty());
         QCOMPARE(r.motivo, TResultado::Motivo::ErroBanco);
         QCOMPARE(contar(b, conta->tabela), 0);
 
-        r = uContaOperacoes::salvarPlano(*conta, cab, {});
+        r = uContaOperacoes::salvarPlano(*conta, cab, {}, sessao(kUsuario));
         QVERIFY(!r.ok);
         QCOMPARE(r.motivo, TResultado::Motivo::PlanoVazio);
         QVERIFY(r.erroBanco.isEmpty());
 
         // The connection is left clean: the corrected plan saves.
         plano[1].parcela = "2/3";
-        r = uContaOperacoes::salvarPlano(*conta, cab, plano);
+        r = uContaOperacoes::salvarPlano(*conta, cab, plano, sessao(kUsuario));
         QVERIFY2(r.ok, qPrintable(r.erroBanco));
         QCOMPARE(contar(b, conta->tabela), 3);
     }
@@ -469,7 +468,7 @@ private slots:
         BancoTeste b;
         lancamentoInicial(b, 5000);
         const QVariant codigo = inserirParcela(b, *conta, 5, total, quitadoAntes, custo, comissao, QDate(2024, 5, 1), "NF 42");
-        const TResultado r = uContaOperacoes::quitar(*conta, quitacao(codigo, valor, juros));
+        const TResultado r = uContaOperacoes::quitar(*conta, quitacao(codigo, valor, juros), sessao(kUsuario));
         QVERIFY2(r.ok, qPrintable(r.erroBanco + r.recusa));
 
         QCOMPARE(quitadoDe(b, *conta, codigo), cent(quitadoDepois));
@@ -543,7 +542,7 @@ private slots:
         const QVariant codigo = inserirParcela(b, *conta, 5, 10000, quitadoAntes);
         TQuitacao q = quitacao(outraParcela ? QVariant(codigo.toInt() + 100) : codigo, valor, juros);
         q.formaPagamento = forma;
-        const TResultado r = uContaOperacoes::quitar(*conta, q);
+        const TResultado r = uContaOperacoes::quitar(*conta, q, sessao(kUsuario));
         QVERIFY(!r.ok);
         QCOMPARE(r.motivo, motivo);
         QVERIFY(!r.recusa.isEmpty());
@@ -586,7 +585,7 @@ private slots:
         const QVariant outro = inserirParcela(b, *conta, 9, 5000, 0);
         const QVariant quitada = inserirParcela(b, *conta, 8, 8000, 8000);
 
-        const TResumoAberto antes = uContaOperacoes::resumoAberto(*conta, 8);
+        const TResumoAberto antes = uContaOperacoes::resumoAberto(*conta, 8, sessao(kUsuario));
         QCOMPARE(antes.emAberto, cent(17000));
         QCOMPARE(antes.total, cent(20000));
         QCOMPARE(antes.custo, cent(5000));
@@ -596,14 +595,14 @@ private slots:
         TDistribuicao d = distribuicao(8, valor, juros);
         d.custo = cent(valor).proporcao(antes.custo, antes.total);
         d.comissao = cent(valor).proporcao(antes.comissao, antes.total);
-        const TResultado r = uContaOperacoes::distribuir(*conta, d);
+        const TResultado r = uContaOperacoes::distribuir(*conta, d, sessao(kUsuario));
         QVERIFY2(r.ok, qPrintable(r.erroBanco + r.recusa));
 
         QCOMPARE(quitadoDe(b, *conta, a), cent(primeira));
         QCOMPARE(quitadoDe(b, *conta, bb), cent(segunda));
         QCOMPARE(quitadoDe(b, *conta, outro), TDinheiro());
         QCOMPARE(quitadoDe(b, *conta, quitada), cent(8000));
-        QCOMPARE(uContaOperacoes::resumoAberto(*conta, 8).emAberto, cent(restante));
+        QCOMPARE(uContaOperacoes::resumoAberto(*conta, 8, sessao(kUsuario)).emAberto, cent(restante));
 
         QCOMPARE(contar(b, "CAIXA"), 2);
         const QVariantList cx = ultimoCaixa(b, "CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, CAIXA_PJUROS, CAIXA_VCUSTO, "
@@ -647,7 +646,7 @@ private slots:
         const QVariant a = inserirParcela(b, *conta, 8, 10000, 0);
         const QVariant bb = inserirParcela(b, *conta, 8, 10000, 3000);
         inserirParcela(b, *conta, 9, 5000, 5000);
-        const TResultado r = uContaOperacoes::distribuir(*conta, distribuicao(contraparte, valor));
+        const TResultado r = uContaOperacoes::distribuir(*conta, distribuicao(contraparte, valor), sessao(kUsuario));
         QVERIFY(!r.ok);
         QCOMPARE(r.motivo, motivo);
         QVERIFY(!r.recusa.isEmpty());
@@ -688,9 +687,9 @@ private slots:
         if (espalhar) {
             TDistribuicao d = distribuicao(8, 15000, 100);
             d.documento = "FALHA";
-            r = uContaOperacoes::distribuir(*conta, d);
+            r = uContaOperacoes::distribuir(*conta, d, sessao(kUsuario));
         } else {
-            r = uContaOperacoes::quitar(*conta, quitacao(a, 10000, 100));
+            r = uContaOperacoes::quitar(*conta, quitacao(a, 10000, 100), sessao(kUsuario));
         }
         QVERIFY(!r.ok);
         QCOMPARE(r.motivo, TResultado::Motivo::ErroBanco);
@@ -702,7 +701,7 @@ private slots:
 
         // Nothing is left open on the connection: the next settlement goes through.
         TDistribuicao d = distribuicao(8, 5000);
-        const TResultado depois = uContaOperacoes::distribuir(*conta, d);
+        const TResultado depois = uContaOperacoes::distribuir(*conta, d, sessao(kUsuario));
         QVERIFY2(depois.ok, qPrintable(depois.erroBanco + depois.recusa));
         QCOMPARE(quitadoDe(b, *conta, a), cent(5000));
     }
@@ -719,12 +718,12 @@ private slots:
         const QVariant p1 = inserirParcela(b, p, 2, 3333, 0, 3333);
         inserirParcela(b, r, 1, 10000, 0);
         inserirParcela(b, p, 2, 3334, 0);
-        QVERIFY(uContaOperacoes::quitar(r, quitacao(r1, 1, 1)).ok);
-        QVERIFY(uContaOperacoes::quitar(p, quitacao(p1, 10, 20)).ok);
-        QVERIFY(uContaOperacoes::quitar(r, quitacao(r1, 3333, 3)).ok);
-        QVERIFY(uContaOperacoes::distribuir(r, distribuicao(1, 101, 7)).ok);
-        QVERIFY(uContaOperacoes::distribuir(p, distribuicao(2, 3323 + 3334, 1)).ok);
-        QVERIFY(uContaOperacoes::quitar(r, quitacao(r1, 1)).ok == false); // r1 is settled by now (interest counted)
+        QVERIFY(uContaOperacoes::quitar(r, quitacao(r1, 1, 1), sessao(kUsuario)).ok);
+        QVERIFY(uContaOperacoes::quitar(p, quitacao(p1, 10, 20), sessao(kUsuario)).ok);
+        QVERIFY(uContaOperacoes::quitar(r, quitacao(r1, 3333, 3), sessao(kUsuario)).ok);
+        QVERIFY(uContaOperacoes::distribuir(r, distribuicao(1, 101, 7), sessao(kUsuario)).ok);
+        QVERIFY(uContaOperacoes::distribuir(p, distribuicao(2, 3323 + 3334, 1), sessao(kUsuario)).ok);
+        QVERIFY(uContaOperacoes::quitar(r, quitacao(r1, 1), sessao(kUsuario)).ok == false); // r1 is settled by now (interest counted)
 
         const auto linhas = b.linhas("SELECT CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_SAIDA, CAIXA_PJUROS, CAIXA_VATUAL "
                                      "FROM CAIXA ORDER BY CAIXA_CODIGO");

@@ -78,7 +78,7 @@ QString conferirParcelas(BancoTeste &b, const QVector<Parcela> &parcelas)
 QString totaisErrados()
 {
     QStringList r;
-    for (const uTotais::TDiferenca &d : uTotais::conferir())
+    for (const uTotais::TDiferenca &d : uTotais::conferir(formBanco->Banco()))
         r << uTotais::descrever(d);
     return r.join(QLatin1Char('\n'));
 }
@@ -123,7 +123,6 @@ class TstRazao : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { globais::usuarioCodigo = 1; }
 
     void sequenciasAoAcaso_data()
     {
@@ -159,7 +158,7 @@ private slots:
                 q.juros = cent(r.bounded(2) ? r.bounded(500) : 0);
                 q.formaPagamento = QStringLiteral("DINHEIRO");
                 q.quando = quando;
-                const TResultado res = uContaOperacoes::quitar(*p.conta, q);
+                const TResultado res = uContaOperacoes::quitar(*p.conta, q, sessao());
                 QVERIFY2(res.ok || res.erroBanco.isEmpty(), qPrintable(res.erroBanco));
                 feito = QStringLiteral("quitar %1").arg(res.ok);
             } else if (tipo == 2) { // spread over a counterparty
@@ -171,7 +170,7 @@ private slots:
                 d.formaPagamento = QStringLiteral("PIX");
                 d.contaLancamento = QStringLiteral("RATEIO");
                 d.quando = quando;
-                const TResultado res = uContaOperacoes::distribuir(c, d);
+                const TResultado res = uContaOperacoes::distribuir(c, d, sessao());
                 QVERIFY2(res.ok || res.erroBanco.isEmpty(), qPrintable(res.erroBanco));
                 feito = QStringLiteral("distribuir %1").arg(res.ok);
             } else if (tipo == 3) { // payroll
@@ -182,7 +181,7 @@ private slots:
                 pg.final = QDate(2024, 5, 13);
                 pg.salario = cent(10000 + r.bounded(100000));
                 QVariant codigo;
-                const TResultado res = uFolha::pagar(pg, &codigo);
+                const TResultado res = uFolha::pagar(pg, sessao(), &codigo);
                 QVERIFY2(res.ok, qPrintable(res.erroBanco + res.recusa));
                 pagamentos.append(codigo);
                 feito = QStringLiteral("folha");
@@ -193,20 +192,20 @@ private slots:
                     l.quando = quando;
                     (r.bounded(2) ? l.entrada : l.saida) = cent(1 + r.bounded(90000));
                     l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
-                    uCaixa::gravar(l, TDinheiro::deReais(anterior));
-                });
+                    uCaixa::gravar(l, TDinheiro::deReais(anterior), formBanco->Banco());
+                }, formBanco->Banco());
                 feito = QStringLiteral("manual");
             } else if (tipo == 5) { // edit an amount, sometimes typing the balance too
                 const qlonglong codigo = linhaAoAcaso(b, r);
                 if (!codigo)
                     continue;
-                uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo);
+                uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo, formBanco->Banco());
                 l.rjuros = cent(r.bounded(1000));
                 if (r.bounded(2))
                     l.quando = quando;
                 const bool digitado = r.bounded(3) == 0;
                 const TDinheiro saldo = cent(r.bounded(1000000));
-                uCaixa::alterar(codigo, l, digitado ? &saldo : nullptr);
+                uCaixa::alterar(codigo, l, digitado ? &saldo : nullptr, formBanco->Banco());
                 feito = QStringLiteral("editar %1%2").arg(codigo).arg(digitado ? " com saldo" : "");
             } else if (tipo == 6) { // delete, undoing the settlement or not
                 const qlonglong codigo = linhaAoAcaso(b, r);
@@ -214,11 +213,11 @@ private slots:
                     continue;
                 const bool desfazer = r.bounded(2);
                 if (!desfazer)
-                    for (const uCaixa::TOrigem &o : uContaOperacoes::quitacoesDoLancamento(codigo))
+                    for (const uCaixa::TOrigem &o : uContaOperacoes::quitacoesDoLancamento(codigo, sessao()))
                         for (Parcela &p : parcelas)
                             if (p.conta->tabela == o.tabela && p.codigo.toLongLong() == o.codigo.toLongLong())
                                 p.solto += o.valor + (p.conta->jurosContaNoQuitado ? o.juros : TDinheiro());
-                const TResultado res = uContaOperacoes::excluirLancamento(codigo, desfazer);
+                const TResultado res = uContaOperacoes::excluirLancamento(codigo, desfazer, sessao());
                 QVERIFY2(res.ok, qPrintable(res.erroBanco + res.recusa));
                 feito = QStringLiteral("excluir %1 %2").arg(codigo).arg(desfazer);
             } else if (tipo == 8) { // an installment added, moved to another due date or client, or its total changed
@@ -243,12 +242,12 @@ private slots:
                 feito = QStringLiteral("parcela %1").arg(qual);
             } else if (!pagamentos.isEmpty()) { // payroll reversal
                 const QVariant codigo = pagamentos.takeAt(int(r.bounded(pagamentos.size())));
-                QVERIFY(uFolha::estornar(codigo).ok);
+                QVERIFY(uFolha::estornar(codigo, sessao()).ok);
                 feito = QStringLiteral("estornar %1").arg(codigo.toString());
             }
             feitos << feito;
             TDinheiro esperado;
-            const qlonglong quebra = uCaixa::primeiraQuebra(&esperado);
+            const qlonglong quebra = uCaixa::primeiraQuebra(formBanco->Banco(), &esperado);
             QVERIFY2(quebra == 0, qPrintable(QStringLiteral("linha %1 deveria ter %2 depois de: %3")
                                                   .arg(quebra)
                                                   .arg(esperado.centavos())
@@ -343,7 +342,7 @@ private slots:
         QVERIFY(b.escalar("SELECT COUNT(*) FROM CAIXA_DIAS").toInt() > 2);
         QVERIFY(b.escalar("SELECT COUNT(*) FROM CONTAS_VENCIMENTOS").toInt() > 2);
         const auto guardados = b.linhas("SELECT CD_DIA, CD_LANCAMENTOS, CD_LUCRO, CD_ULTIMO FROM CAIXA_DIAS ORDER BY 1");
-        uTotais::refazer();
+        uTotais::refazer(formBanco->Banco());
         QCOMPARE(totaisErrados(), QString());
         QCOMPARE(b.linhas("SELECT CD_DIA, CD_LANCAMENTOS, CD_LUCRO, CD_ULTIMO FROM CAIXA_DIAS ORDER BY 1"), guardados);
     }
@@ -366,7 +365,7 @@ private slots:
             q.clear();
             QVERIFY(db.commit());
         }
-        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
+        QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
         formBanco->desconectar();
 
         QProcess p;
@@ -383,7 +382,7 @@ private slots:
 
         formBanco->conectar();
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 160000);
-        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
+        QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
         QCOMPARE(TDinheiro::deVariant(b.escalar("SELECT MAX(CAIXA_VATUAL) FROM CAIXA")), cent(200000 * 100));
     }
 };

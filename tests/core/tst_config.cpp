@@ -97,7 +97,6 @@ class TstConfig : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { globais::usuarioCodigo = 1; }
     void cleanup() { instalarManipuladorModal({}); }
 
     // ------------------------------------------------------------ connection settings
@@ -215,7 +214,7 @@ private slots:
         QVERIFY(uConexao::janelaConfiguracaoConexao());
         uConexao::janelaConfiguracaoConexao()();
         QVERIFY(uLancadores::registrado(QStringLiteral("configConexao")));
-        uLancadores::lancador(QStringLiteral("configConexao"))(nullptr);
+        uLancadores::lancador(QStringLiteral("configConexao"))(nullptr, sessao());
         QCOMPARE(abertas, 2);
         QCOMPARE(w.encerrar, conectado ? 0 : 2);
     }
@@ -223,7 +222,6 @@ private slots:
     // A first installation: the template restored into a new location through the real script.
     void restaurarNumLocalNovo()
     {
-        globais::usuarioCodigo = 0; // no database yet, so no one has logged in
         PastaPrograma p;
         p.copiarTemp();
         Mundo w;
@@ -553,6 +551,7 @@ private slots:
         Mundo w;
         Mensagens m;
         TformInicial janela;
+        janela.definirSessao(sessao());
         janela.show();
         janela.TimerComeca->stop(); // no start-up sequence here
         formBanco->qConfiguracoes->open();

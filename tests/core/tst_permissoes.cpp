@@ -122,6 +122,8 @@ struct Cena {
     int janelas = 0, dialogos = 0;
     // Set by the place after the click: did the guarded action happen?
     bool feito = false;
+    // The employee's session, from his login.
+    TSessao sessao;
 
     void antes();
 };
@@ -166,9 +168,10 @@ void digitar(QLineEdit *e, const QString &texto)
 }
 
 // The main window with its launchers, as after the start-up.
-std::unique_ptr<TformInicial> principal()
+std::unique_ptr<TformInicial> principal(const Cena &c)
 {
     auto p = std::make_unique<TformInicial>();
+    p->definirSessao(c.sessao);
     p->atualizarLancadores();
     return p;
 }
@@ -186,7 +189,7 @@ void naJanela(Cena &c, const std::function<void()> &abrir, const QString &janela
 
 void peloMenu(Cena &c, const QString &item, const QString &janela, std::function<void(QDialog *)> passo)
 {
-    auto p = principal();
+    auto p = principal(c);
     naJanela(c, [&] { p->acao(item)->trigger(); }, janela, std::move(passo));
 }
 
@@ -194,7 +197,7 @@ void peloMenu(Cena &c, const QString &item, const QString &janela, std::function
 Lugar itemDoMenu(const QString &item, const QString &chave, const QString &janela, const QStringList &alem = {})
 {
     return {chave, QStringLiteral("menu ") + item, alem, false, [=](Cena &c) {
-                auto p = principal();
+                auto p = principal(c);
                 c.antes();
                 if (QAction *a = p->acao(item))
                     a->trigger();
@@ -218,7 +221,7 @@ Lugar janelaQuePede(const QString &item, const QString &chave, const QString &ja
                     c.feito = d->isVisible();
                     return 0;
                 });
-                auto p = principal();
+                auto p = principal(c);
                 c.antes();
                 p->acao(item)->trigger();
                 QVERIFY(c.mo.viu(janela));
@@ -465,7 +468,7 @@ const QVector<Lugar> &lugares()
                     clicar(d, "Button1");
                     return 1;
                 });
-                auto p = principal();
+                auto p = principal(c);
                 p->acao(QStringLiteral("MenuPagarFuncionarios"))->trigger();
                 QVERIFY(c.pronta);
                 // The payment itself is made either way.
@@ -479,7 +482,7 @@ const QVector<Lugar> &lugares()
             Lugar estornar{QStringLiteral("ConsultarPagamentosDeFuncionarios"),
                            QStringLiteral("formModuloFuncionariosPagamentos.bntEntornoCancelamento"), {}, false, {}};
             estornar.agir = [](Cena &c) {
-                naJanela(c, [] { TformModuloFuncionariosPagamentos::abrir(nullptr); },
+                naJanela(c, [&c] { TformModuloFuncionariosPagamentos::abrir(nullptr, c.sessao); },
                          QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
                              c.antes();
                              clicar(d, "bntEntornoCancelamento");
@@ -553,11 +556,6 @@ class TstPermissoes : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        globais::usuarioCodigo = 0;
-        globais::usuarioNome.clear();
-    }
     void cleanup() { instalarManipuladorModal({}); }
 
     // Each place that asks a key: the employee who lacks it is refused and nothing
@@ -586,9 +584,11 @@ private slots:
         QStringList chaves = lugar.alem;
         if (tem || lugar.retirada)
             chaves << lugar.chave;
-        QVERIFY(entrarComo(b, 2, QStringLiteral("ANA"), kSenha, chaves));
+        const std::optional<TSessao> sessao = entrarComo(b, 2, QStringLiteral("ANA"), kSenha, chaves);
+        QVERIFY(sessao);
         QVERIFY2(m.vistas().isEmpty(), qPrintable(textos(m)));
         Cena c{b, m, mo, mundo, lugar, tem};
+        c.sessao = *sessao;
         lugar.agir(c);
         if (QTest::currentTestFailed())
             return;

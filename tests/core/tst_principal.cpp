@@ -124,7 +124,7 @@ struct LancadorFalso {
     int chamadas = 0;
     LancadorFalso(const QString &i, std::function<void()> extra = {}) : item(i), antigo(uLancadores::lancador(i))
     {
-        uLancadores::registrar(item, [this, extra](QWidget *) {
+        uLancadores::registrar(item, [this, extra](QWidget *, const TSessao &) {
             ++chamadas;
             if (extra)
                 extra();
@@ -148,8 +148,6 @@ private slots:
     void init()
     {
         TDebugLog::instancia().limpar();
-        globais::usuarioCodigo = 0;
-        globais::usuarioNome.clear();
     }
     void cleanup()
     {
@@ -176,8 +174,8 @@ private slots:
         QVERIFY(!janela.TimerComeca->isActive());
         QCOMPARE(modais.vistas, QStringList{QStringLiteral("formModuloLogin")});
         QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
-        QCOMPARE(globais::usuarioCodigo, 1);
-        QCOMPARE(globais::usuarioNome, QStringLiteral("FUNCIONARIO PADRAO"));
+        QCOMPARE(janela.sessao().usuario(), 1);
+        QCOMPARE(janela.sessao().usuarioNome(), QStringLiteral("FUNCIONARIO PADRAO"));
         QCOMPARE(linhasLog(), (QStringList{QStringLiteral("Banco de Dados Conectado."),
                                            QStringLiteral("# VAMOS MUDAR A BARRA DE STATUS:).!"),
                                            QStringLiteral("# PRONTO! STATUS MUDADO!).!"),
@@ -454,9 +452,9 @@ private slots:
         BancoTeste b;
         funcionario(b, 1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("486"));
         funcionario(b, 2, QStringLiteral("ANA"), QStringLiteral("1"));
-        globais::usuarioCodigo = 2;
         LancadorFalso receber(QStringLiteral("MenuReceber"));
         TformInicial janela;
+        janela.definirSessao(sessao(2));
         janela.atualizarLancadores();
         QVERIFY(janela.bntReceber->isEnabled());
         Mensagens m;
@@ -488,7 +486,7 @@ private slots:
         QCOMPARE(m.vistas().last().titulo, QStringLiteral("Mensagem"));
         QCOMPARE(pagar.chamadas, 0);
         // Employee 1 passes every check.
-        globais::usuarioCodigo = 1;
+        janela.definirSessao(sessao(1));
         janela.executarItem(QStringLiteral("MenuPagarFuncionarios"));
         QCOMPARE(pagar.chamadas, 1);
     }
@@ -496,9 +494,9 @@ private slots:
     void lancadoresEscrevemLogEAtualizamDepois()
     {
         BancoTeste b;
-        globais::usuarioCodigo = 1;
         formBanco->qConfiguracoes->open();
         TformInicial janela;
+        janela.definirSessao(sessao());
         janela.show();
         LancadorFalso clientes(QStringLiteral("MenuClientes"));
         janela.atualizarLancadores();
@@ -752,7 +750,7 @@ private slots:
         QTest::keyClicks(f.ed_senha, senha);
         QCOMPARE(f.ed_senha->text(), senha.toUpper());
         f.bntEntrar->click();
-        QCOMPARE(globais::usuarioCodigo, usuario);
+        QCOMPARE(f.sessao.usuario(), usuario);
         QCOMPARE(f.login, usuario != 0);
         if (tipo < 0) {
             QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
@@ -784,7 +782,7 @@ private slots:
         QTRY_VERIFY(f.ed_senha->hasFocus());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(globais::usuarioCodigo, 2);
+        QCOMPARE(f.sessao.usuario(), 2);
         QVERIFY(!f.isVisible());
     }
 
@@ -813,7 +811,7 @@ private slots:
         QVERIFY(m.vistas()[0].texto.startsWith(
             QStringLiteral("ATENÇÃO: Precisando de ajuda, para qualquer problema, envie um e-mail para: ")
             + uServicos::emailSuporte()));
-        QCOMPARE(globais::usuarioCodigo, 0);
+        QCOMPARE(f.sessao.usuario(), 0);
     }
 
     void loginAutomatico_data()
@@ -855,9 +853,9 @@ private slots:
                 return esperarFechar(d);
             return 0;
         });
-        const bool ok = TformModuloLogin::mostrarInicio(nullptr);
-        QCOMPARE(ok, usuario != 0);
-        QCOMPARE(globais::usuarioCodigo, usuario);
+        const std::optional<TSessao> s = TformModuloLogin::mostrarInicio(nullptr);
+        QCOMPARE(s.has_value(), usuario != 0);
+        QCOMPARE(s ? s->usuario() : 0, usuario);
         QCOMPARE(campo, nomeCampo);
         QCOMPARE(temporizador, usuario != 0);
         QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
@@ -872,8 +870,8 @@ private slots:
         uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Habilitado"), QStringLiteral("sim"));
         uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario"), QStringLiteral("FUNCIONARIO PADRAO"));
         uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Senha"), QStringLiteral("486"));
-        globais::usuarioCodigo = 1;
-        globais::usuarioNome = QStringLiteral("FUNCIONARIO PADRAO");
+        TformInicial janela;
+        janela.definirSessao(TSessao(formBanco->Banco(), 1, QStringLiteral("FUNCIONARIO PADRAO")));
         Mundo mundo;
         Mensagens m;
         Modais modais;
@@ -883,11 +881,11 @@ private slots:
                 // Prefilled, but the automatic login does not fire.
                 QCOMPARE(l->ed_funcionario->currentText(), QStringLiteral("FUNCIONARIO PADRAO"));
                 QTest::qWait(60);
-                QCOMPARE(globais::usuarioCodigo, 1);
+                QCOMPARE(janela.sessao().usuario(), 1);
                 l->ed_funcionario->setEditText(QStringLiteral("ANA"));
                 l->ed_senha->setText(QStringLiteral("ERRADA"));
                 l->bntEntrar->click();
-                QCOMPARE(globais::usuarioCodigo, 1);
+                QCOMPARE(janela.sessao().usuario(), 1);
                 QCOMPARE(ini("Auto_Login", "Habilitado"), QStringLiteral("sim"));
                 l->ed_funcionario->setEditText(QStringLiteral("NINGUEM"));
                 l->bntEntrar->click();
@@ -899,11 +897,10 @@ private slots:
             }();
             return 0;
         });
-        TformInicial janela;
         janela.acao(QStringLiteral("MenuTrocaUsuario"))->trigger();
         QCOMPARE(modais.vistas, QStringList{QStringLiteral("formModuloLogin")});
-        QCOMPARE(globais::usuarioCodigo, 2);
-        QCOMPARE(globais::usuarioNome, QStringLiteral("ANA"));
+        QCOMPARE(janela.sessao().usuario(), 2);
+        QCOMPARE(janela.sessao().usuarioNome(), QStringLiteral("ANA"));
         QCOMPARE(m.textos().size(), 2);
     }
 
@@ -968,14 +965,14 @@ private slots:
         Mundo mundo;
         Mensagens m;
         Modais modais;
-        QVERIFY(!TformModuloLogin::mostrarInicio(nullptr) || true);
+        const std::optional<TSessao> semLogin = TformModuloLogin::mostrarInicio(nullptr);
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Simples);
         QCOMPARE(m.vistas()[0].texto, QStringLiteral("ATENÇÃO: Não localizamos nenhum tipo de funcionário, vamos tentar "
                                                      "resolver, o programa será reiniciado!"));
         QCOMPARE(mundo.scripts.size(), 1);
         QVERIFY(mundo.scripts[0].contains(QStringLiteral("setsid")));
-        QCOMPARE(globais::usuarioCodigo, 0);
+        QCOMPARE(semLogin ? semLogin->usuario() : 0, 0);
         const auto linhas = b.linhas(QStringLiteral("SELECT FUN_CODIGO, FUN_NOME, FUN_SEXO, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS"));
         QCOMPARE(linhas.size(), 1);
         QCOMPARE(linhas[0], (QVariantList{1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("0"), QStringLiteral("486"), 1}));
@@ -990,8 +987,9 @@ private slots:
         mundo.scripts.clear();
         m.limpar();
         modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d); });
-        QVERIFY(TformModuloLogin::mostrarInicio(nullptr));
-        QCOMPARE(globais::usuarioCodigo, 1);
+        const std::optional<TSessao> entrou = TformModuloLogin::mostrarInicio(nullptr);
+        QVERIFY(entrou);
+        QCOMPARE(entrou->usuario(), 1);
         QVERIFY(m.vistas().isEmpty());
         QVERIFY(mundo.scripts.isEmpty());
     }
@@ -1056,14 +1054,12 @@ private slots:
     void verificacaoDePermissoes()
     {
         BancoTeste b;
-        globais::usuarioCodigo = 1;
         for (const QString &k : uPermissoes::chaves())
-            QVERIFY(uPermissoes::temPermissao(k));
-        globais::usuarioCodigo = 7;
-        QVERIFY(!uPermissoes::temPermissao(QStringLiteral("CadastrarClientes")));
+            QVERIFY(uPermissoes::temPermissao(sessao(), k));
+        QVERIFY(!uPermissoes::temPermissao(sessao(7), QStringLiteral("CadastrarClientes")));
         conceder(b, 7, QStringLiteral("CadastrarClientes"));
-        QVERIFY(uPermissoes::temPermissao(QStringLiteral("CadastrarClientes")));
-        QVERIFY(!uPermissoes::temPermissao(QStringLiteral("ExcluirClientes")));
+        QVERIFY(uPermissoes::temPermissao(sessao(7), QStringLiteral("CadastrarClientes")));
+        QVERIFY(!uPermissoes::temPermissao(sessao(7), QStringLiteral("ExcluirClientes")));
         // Another employee's token, a token of another key, a lower-case token: no.
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (7, 'ExcluirClientes', ?)"),
                    {uPermissoes::token(8, QStringLiteral("ExcluirClientes"))});
@@ -1073,11 +1069,11 @@ private slots:
                    {uPermissoes::token(7, QStringLiteral("ExcluirContasPagar")).toLower()});
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO) VALUES (7, 'ExcluirContasReceber')"));
         for (const char *k : {"ExcluirClientes", "ExcluirFornecedores", "ExcluirContasPagar", "ExcluirContasReceber"})
-            QVERIFY2(!uPermissoes::temPermissao(QString::fromLatin1(k)), k);
+            QVERIFY2(!uPermissoes::temPermissao(sessao(7), QString::fromLatin1(k)), k);
         // A key with SQL text is only a key.
-        QVERIFY(!uPermissoes::temPermissao(QStringLiteral("X' OR '1'='1")));
+        QVERIFY(!uPermissoes::temPermissao(sessao(7), QStringLiteral("X' OR '1'='1")));
         Mensagens m;
-        QVERIFY(!uPermissoes::verificar(QStringLiteral("ExcluirClientes"), QStringLiteral("Mensagem")));
+        QVERIFY(!uPermissoes::verificar(sessao(7), QStringLiteral("ExcluirClientes"), QStringLiteral("Mensagem")));
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Aviso);
         QCOMPARE(m.vistas()[0].titulo, QStringLiteral("Mensagem"));
@@ -1138,9 +1134,8 @@ private slots:
         QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7")).toInt(),
                  int(uPermissoes::chaves().size()));
         QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7 AND PER_PERMISSAO <> ''")).toInt(), 0);
-        globais::usuarioCodigo = 7;
         for (const QString &k : uPermissoes::chaves())
-            QVERIFY(!uPermissoes::temPermissao(k));
+            QVERIFY(!uPermissoes::temPermissao(sessao(7), k));
         // Supervisor preset, applied in place.
         {
             TformModuloPermissoes f;
@@ -1152,7 +1147,7 @@ private slots:
         QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = 7")).toInt(),
                  int(uPermissoes::chaves().size()));
         for (const QString &k : uPermissoes::chaves())
-            QCOMPARE(uPermissoes::temPermissao(k), TformModuloPermissoes::presetSupervisor().contains(k));
+            QCOMPARE(uPermissoes::temPermissao(sessao(7), k), TformModuloPermissoes::presetSupervisor().contains(k));
         // Shown again, the granted boxes are ticked.
         TformModuloPermissoes f;
         f.funcionario_sendo_editado = 7;
@@ -1161,9 +1156,8 @@ private slots:
         // Copying employee 7's token to employee 8 grants nothing.
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) SELECT 8, PER_ACAO, "
                                   "PER_PERMISSAO FROM PERMISSOES WHERE PER_FUNCIONARIO = 7"));
-        globais::usuarioCodigo = 8;
         for (const QString &k : uPermissoes::chaves())
-            QVERIFY(!uPermissoes::temPermissao(k));
+            QVERIFY(!uPermissoes::temPermissao(sessao(8), k));
     }
 
     void abrirPermissoes()
@@ -1192,9 +1186,9 @@ private slots:
         QCOMPARE(modais.vistas, QStringList{QStringLiteral("formModuloPermissoes")});
         QCOMPARE(nome, QStringLiteral("ESSAS CONFIGURAÇÕES SÃO À RESPEITO DE: CARLOS"));
         // Opening from the menu asks for total access first.
-        globais::usuarioCodigo = 7;
         LancadorFalso permissoes(QStringLiteral("MenuPermissoes"));
         TformInicial janela;
+        janela.definirSessao(sessao(7));
         janela.executarItem(QStringLiteral("MenuPermissoes"));
         QCOMPARE(permissoes.chamadas, 0);
         QCOMPARE(m.vistas().last().texto, QStringLiteral("Você não tem permissão para executar esta ação."));
@@ -1208,7 +1202,6 @@ private slots:
         BancoTeste b;
         funcionario(b, 2, QStringLiteral("ANA"), QStringLiteral("ABC"));
         funcionario(b, 3, QStringLiteral("BETO"), QStringLiteral("XYZ"));
-        globais::usuarioCodigo = 2;
         Mensagens m;
         Modais modais;
         QString senha;
@@ -1223,13 +1216,13 @@ private slots:
             return 0;
         });
         senha = QStringLiteral("abc");
-        QVERIFY(TformModuloPedirSenha::confirmar(nullptr));
+        QVERIFY(TformModuloPedirSenha::confirmar(nullptr, sessao(2)));
         QCOMPARE(titulo, QStringLiteral("Entre com sua senha... - Funcionário: 2"));
         QVERIFY(m.vistas().isEmpty());
         for (const QString &s : {QStringLiteral("XYZ"), QStringLiteral("' OR '1'='1"), QStringLiteral("ABC' --")}) {
             senha = s;
             m.limpar();
-            QVERIFY(!TformModuloPedirSenha::confirmar(nullptr));
+            QVERIFY(!TformModuloPedirSenha::confirmar(nullptr, sessao(2)));
             QCOMPARE(m.vistas().size(), 1);
             QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Aviso);
             QCOMPARE(m.vistas()[0].titulo, QStringLiteral("Mensagem"));

@@ -157,11 +157,10 @@ private slots:
         QCOMPARE(b.linhas("SELECT CV_TABELA, CV_VENCIMENTO, CV_PARCELAS, CV_ABERTO FROM CONTAS_VENCIMENTOS ORDER BY 1"),
                  (QVector<QVariantList>{{"PAGAR", QDate(2015, 2, 10), 1, 900.0}, {"RECEBER", QDate(2015, 2, 10), 1, 100.0}}));
         QCOMPARE(b.escalar("SELECT SUM(RAC_ABERTO) FROM RECEBER_ABERTO_CLIENTE WHERE RAC_CLIENTE = 1").toDouble(), 100.0);
-        QVERIFY(uTotais::conferir().isEmpty());
+        QVERIFY(uTotais::conferir(formBanco->Banco()).isEmpty());
 
         // Every window opens on it, with no error.
         b.pasta().copiarDesenhos();
-        globais::usuarioCodigo = 1;
         formBanco->qConfiguracoes->open();
         QStringList abertas;
         instalarManipuladorModal([&](QDialog *d) {
@@ -171,7 +170,7 @@ private slots:
         for (const QString &item : uLancadores::itens()) {
             if (item == QLatin1String("configConexao") || item == QLatin1String("MenuBackup"))
                 continue; // they write scripts that end the program
-            uLancadores::lancador(item)(nullptr);
+            uLancadores::lancador(item)(nullptr, sessao());
         }
         instalarManipuladorModal({});
         QVERIFY2(abertas.size() >= 15, qPrintable(abertas.join(',')));

@@ -215,7 +215,7 @@ struct Cenario {
             acao(static_cast<TformProgramaGerador *>(d));
         });
         QVERIFY(uLancadores::registrado(QStringLiteral("MenuGerador")));
-        uLancadores::lancador(QStringLiteral("MenuGerador"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuGerador"))(nullptr, sessao());
     }
     QVector<QVariantList> dados(const QString &sql)
     {

@@ -323,7 +323,7 @@ private slots:
         c.receber(1, QStringLiteral("2/2"), QStringLiteral("NF7"), QDate(2025, 5, 10), 150, 0);
         c.receber(2, QStringLiteral("1/1"), QStringLiteral("NF8"), QDate(2025, 6, 5), 1234.56, 0);
         abrir(formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"));
-        TformModuloReceber browser;
+        TformModuloReceber browser(sessao());
         browser.bntTodos->click();
         QCOMPARE(formBanco->qReceber->recordCount(), 3);
 
@@ -361,7 +361,7 @@ private slots:
     void documentoSemLinhasNaoImprime()
     {
         Cenario c;
-        TformModuloReceber browser;
+        TformModuloReceber browser(sessao());
         browser.bntTodos->click();
         QVERIFY(formBanco->qReceber->isEmpty());
         QVERIFY(acionar(browser.PopPagamento, QStringLiteral("Promissória p/ Selecionado...")));
@@ -471,17 +471,17 @@ private slots:
         for (const char *item : {"MenuRelClientes", "MenuRelFornecedores", "MenuRelFuncionarios", "MenuRelCaixa",
                                  "MenuRelPagar", "MenuRelReceber"})
             QVERIFY2(uLancadores::registrado(QLatin1String(item)), item);
-        uLancadores::lancador(QStringLiteral("MenuRelReceber"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuRelReceber"))(nullptr, sessao());
         QCOMPARE(c.previews, 1);
         QVERIFY(c.todoTexto().contains(QStringLiteral("99,90")));
         using uImpressao::Relatorio;
         QVERIFY(!uImpressao::disponivel(Relatorio::Nenhum));
         for (int r = int(Relatorio::ClientesLista); r <= int(Relatorio::ReciboFuncionario); ++r)
             QVERIFY2(uImpressao::disponivel(Relatorio(r)), qPrintable(QString::number(r)));
-        QVERIFY(uImpressao::imprimir(Relatorio::Promissoria, nullptr));
+        QVERIFY(uImpressao::imprimir(Relatorio::Promissoria, nullptr, sessao()));
         QCOMPARE(c.previews, 2);
         QVERIFY(c.todoTexto().contains(QStringLiteral("NOTA PROMISSÓRIA")));
-        TformModuloReceber browser;
+        TformModuloReceber browser(sessao());
         browser.bntTodos->click();
         QVERIFY(acionar(browser.PopRelatorios, QStringLiteral("Lista Simplificada...")));
         QCOMPARE(c.previews, 3);

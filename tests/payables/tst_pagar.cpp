@@ -42,7 +42,6 @@ void prepararBase(BancoTeste &b)
     b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (1, 'GERENTE', 1)");
     b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME, FOR_APELIDO, FOR_DOC_FIN) VALUES (1, 'DISTRIBUIDORA SUL', 'DSUL', '11.222.333/0001-81')");
     b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME, FOR_APELIDO) VALUES (2, 'GRAFICA NORTE', 'GN')");
-    globais::usuarioCodigo = 1;
     formBanco->qFornecedores->open();
     formBanco->qConfiguracoes->open();
 }
@@ -108,7 +107,6 @@ int trabalharComoMaquina()
         fprintf(stderr, "conexão: %s\n", qPrintable(db.lastError().text()));
         return 2;
     }
-    globais::usuarioCodigo = 1;
     const TConta &c = pagar ? contaPagar() : contaReceber();
     int falhas = 0;
     for (int i = 0; i < 250; ++i) {
@@ -117,7 +115,7 @@ int trabalharComoMaquina()
         q.valor = TDinheiro::deCentavos(100 + i % 7);
         q.juros = TDinheiro::deCentavos(i % 3);
         q.formaPagamento = QStringLiteral("DINHEIRO");
-        const TResultado r = uContaOperacoes::quitar(c, q, QStringLiteral("maquina"));
+        const TResultado r = uContaOperacoes::quitar(c, q, TSessao(QStringLiteral("maquina"), 1));
         if (!r.ok) {
             ++falhas;
             fprintf(stderr, "%d: %s%s\n", i, qPrintable(r.erroBanco), qPrintable(r.recusa));
@@ -187,7 +185,7 @@ private slots:
             return 0;
         });
 
-        TformModuloPagar browser;
+        TformModuloPagar browser(sessao());
         browser.show();
         clicar(browser.bntAdicionar);
         browser.PopAdicionar->hide();
@@ -234,11 +232,11 @@ private slots:
         QCOMPARE(b.escalar("SELECT PAG_DT_PAGAMENTO FROM PAGAR WHERE PAG_PARCELA = '1/3'").toDate(), QDate::currentDate());
 
         // The rest by supplier.
-        uPesquisas::fornecedores() = [](QWidget *) { return uPesquisas::Escolha{1, "DISTRIBUIDORA SUL"}; };
+        uPesquisas::fornecedores() = [](QWidget *, const TSessao &) { return uPesquisas::Escolha{1, "DISTRIBUIDORA SUL"}; };
         m.limpar();
         m.responder({true});
         QVERIFY(uLancadores::registrado("MenuPagarFornecedor"));
-        uLancadores::lancador("MenuPagarFornecedor")(&browser);
+        uLancadores::lancador("MenuPagarFornecedor")(&browser, sessao());
         QCOMPARE(devedor, QString("R$ 80,00"));
         QCOMPARE(m.textos().value(0), QString("Confirmar Pagamento de: R$ 80,00 com juros de: R$ 0,50 do fornecedor: DISTRIBUIDORA SUL"));
         QCOMPARE(m.textos().value(1), QString("Operação concluída com sucesso!"));
@@ -272,7 +270,7 @@ private slots:
         conta(b, "ABERTA", 50, 0, QDate(ano, 3, 20));
         conta(b, "FORA", 50, 0, QDate(ano, 6, 1), 0, 2);
         Mensagens m;
-        TformModuloPagar f;
+        TformModuloPagar f(sessao());
         f.show();
         QCOMPARE(f.windowTitle(), QString(".:: Contas À Pagar - Pesquisa ::."));
         QCOMPARE(f.findChild<QLineEdit *>("Recebidas")->text(), QString("  Já Pagas"));
@@ -302,7 +300,7 @@ private slots:
         QVERIFY(!f.checaPagas->isChecked());
         QCOMPARE(formBanco->qPagar->recordCount(), 2);
         // Supplier search, value bound.
-        uPesquisas::fornecedores() = [](QWidget *) { return uPesquisas::Escolha{2, "GRAFICA NORTE"}; };
+        uPesquisas::fornecedores() = [](QWidget *, const TSessao &) { return uPesquisas::Escolha{2, "GRAFICA NORTE"}; };
         QTest::mouseClick(f.ed_fornecedor_nome, Qt::LeftButton);
         QCOMPARE(f.ed_fornecedor_nome->text(), QString("GRAFICA NORTE"));
         QCOMPARE(formBanco->qPagar->recordCount(), 1);
@@ -361,7 +359,7 @@ private slots:
                 f->close(); // the cancel question: yes
             return 0;
         });
-        TformModuloPagar browser;
+        TformModuloPagar browser(sessao());
         browser.show();
         browser.PopAdicionar->actions().at(1)->trigger();
         QStringList gravados;
@@ -395,7 +393,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloPagarParcelas f;
+        TformModuloPagarParcelas f(sessao());
         executarModal(&f);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM PAGAR").toInt(), 0);
         QVERIFY(m.textos().value(0).startsWith("Erro salvar dados. Nenhuma parcela foi gravada.\n\nDados técnicos do erro: \""));
@@ -424,7 +422,7 @@ private slots:
             clicar(f->Confirmar);
             return 1;
         });
-        TformModuloPagar browser;
+        TformModuloPagar browser(sessao());
         browser.show();
         clicar(browser.bntPagar);
         // No late interest for payables, whatever the due date.
@@ -463,7 +461,7 @@ private slots:
             clicar(f->bntCancelar);
             return 0;
         });
-        TformModuloPagar browser;
+        TformModuloPagar browser(sessao());
         browser.show();
         clicar(browser.bntPagar);
         QVERIFY(aberta);
@@ -497,7 +495,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloPagar browser;
+        TformModuloPagar browser(sessao());
         browser.show();
         clicar(browser.bntEditar);
         QVERIFY(datasLiberadas);
@@ -525,7 +523,7 @@ private slots:
             clicar(f->bntConfirmar);
             return 1;
         });
-        TformModuloPagar browser;
+        TformModuloPagar browser(sessao());
         browser.show();
         clicar(browser.bntAdicionar);
         browser.PopAdicionar->hide();
@@ -567,7 +565,7 @@ private slots:
             saldoDepois = f->edValorDevido->text();
             return 1;
         });
-        TformModuloPagarFornecedor f(1);
+        TformModuloPagarFornecedor f(sessao(), 1);
         executarModal(&f);
         QCOMPARE(botao, QString("Pagar (R$ 102,00)"));
         QCOMPARE(saldoDepois, QString("R$ 30,00"));
@@ -598,7 +596,7 @@ private slots:
             clicar(f->bntFechar); // yes
             return 0;
         });
-        TformModuloPagarFornecedor f(2);
+        TformModuloPagarFornecedor f(sessao(), 2);
         executarModal(&f);
         QVERIFY(desabilitado);
         QCOMPARE(m.textos(), (QStringList{"Não existe dívidas para o fornecedor \"GRAFICA NORTE\".",
@@ -677,7 +675,7 @@ private slots:
         ::conta(b, "A1", 50, 0, QDate::currentDate());
         ::conta(b, "A2", 80, 0, QDate::currentDate());
         Mensagens m;
-        TformModuloPagar f;
+        TformModuloPagar f(sessao());
         f.show();
         f.activateWindow();
         QApplication::setActiveWindow(&f);

@@ -46,7 +46,6 @@ void prepararBase(BancoTeste &b)
                "VALUES (2, 'MARIA VENDEDORA', '52998224725', 1500, '12345/001', '120.5678.901-2', 1)");
     b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SALARIO, FUN_STATUS) VALUES (3, 'JOSE ESTOQUE', 900, 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (1, 'ANA SOUZA', 'ANINHA', 1)");
-    globais::usuarioCodigo = 1;
     formBanco->qClientes->open();
     formBanco->qFuncionarios->open();
     formBanco->qConfiguracoes->open();
@@ -142,7 +141,7 @@ void receberPelaJanela(Modais &mo, const char *documento)
     formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_CODIGO"));
     formBanco->qReceber->open();
     QVERIFY(formBanco->qReceber->locate(QStringLiteral("REC_DOCUMENTO"), QString::fromLatin1(documento)));
-    TformModuloReceberReceber::receber(nullptr);
+    TformModuloReceberReceber::receber(nullptr, sessao());
 }
 
 struct Proposta {
@@ -187,7 +186,7 @@ Proposta pagarPelaJanela(Modais &mo, const QString &codigo, const QString &extra
         p.primeiroNaHistoria = q->field(QStringLiteral("FPAG_CODIGO"));
         return 0;
     });
-    uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+    uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr, sessao());
     return p;
 }
 
@@ -303,7 +302,7 @@ private slots:
             clicar(d, "bntEntornoCancelamento");
             return 0;
         });
-        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr, sessao());
         QCOMPARE(listadas, 2);
         QCOMPARE(mo.vistas("formModuloPedirSenha"), 1);
         QCOMPARE(m.textos(),
@@ -349,7 +348,7 @@ private slots:
         p.final = hoje;
         p.salario = TDinheiro::deReais(900);
         QVariant codigo;
-        QVERIFY(uFolha::pagar(p, &codigo).ok);
+        QVERIFY(uFolha::pagar(p, sessao(), &codigo).ok);
         const QString numero = QString::number(codigo.toLongLong());
         // Typed by hand after the payment, in the same day, with the payment's number as its method.
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_SAIDA, CAIXA_VATUAL, "
@@ -361,17 +360,17 @@ private slots:
         QVERIFY(doPagamento != digitado);
 
         int removidos = -1;
-        QVERIFY(uFolha::estornar(codigo, &removidos).ok);
+        QVERIFY(uFolha::estornar(codigo, sessao(), &removidos).ok);
         QCOMPARE(removidos, 1);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = ?", {doPagamento}).toInt(), 0);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = ?", {digitado}).toInt(), 1);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 2);
         // The row typed after the payment now follows the opening balance.
-        QCOMPARE(uCaixa::primeiraQuebra(), 0LL);
+        QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
         QCOMPARE(real(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?", {digitado})), 5000.0 - saida);
 
         // Reversing again finds nothing more to remove.
-        QVERIFY(uFolha::estornar(codigo, &removidos).ok);
+        QVERIFY(uFolha::estornar(codigo, sessao(), &removidos).ok);
         QCOMPARE(removidos, 0);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 2);
     }
@@ -413,7 +412,7 @@ private slots:
             clicar(d, "bntCancelarEdicao");
             return 0;
         });
-        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr, sessao());
         QCOMPARE(visto, comissao);
         QStringList esperadas;
         if (aviso)
@@ -446,7 +445,7 @@ private slots:
             clicar(d, "bntCancelarEdicao");
             return 0;
         });
-        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr, sessao());
         QCOMPARE(mo.vistas("formModuloFuncionariosPesquisa"), 1);
         QCOMPARE(m.textos().value(0), QString("Não foi localizada nenhum funcionario com o código informado, será exibida a "
                                               "tela de pesquisa para você selecionar o funcionario"));
@@ -505,7 +504,7 @@ private slots:
             return 1;
         });
         mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [](QDialog *) { return 0; });
-        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr, sessao());
         if (recusa.isEmpty()) {
             QVERIFY(!aberta);
             QCOMPARE(m.textos(), QStringList{"Confirmar salvamento de dados desta conta?\n\nSalário: R$ 0,00\n"
@@ -536,7 +535,7 @@ private slots:
             p.inicial = quando.date().addMonths(-1);
             p.final = quando.date();
             p.quando = quando;
-            QVERIFY(uFolha::pagar(p).ok);
+            QVERIFY(uFolha::pagar(p, sessao()).ok);
         };
         pagar(2, QDateTime(mesPassado, QTime(9, 0)));
         pagar(3, QDateTime(hoje, QTime(0, 0, 1)));
@@ -572,7 +571,7 @@ private slots:
             contagens << q->recordCount();
             return 0;
         });
-        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr, sessao());
         QVERIFY2(mo.inesperadas().isEmpty(), qPrintable(mo.inesperadas().join(',')));
         QCOMPARE(contagens, (QList<int>{3, 2, 1, 0, 3}));
         QCOMPARE(nomeFiltro, QString("JOSE ESTOQUE"));
@@ -605,7 +604,7 @@ private slots:
             clicar(d, "bntCancelarEdicao");
             return 0;
         });
-        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr, sessao());
         QVERIFY(aberta);
         QCOMPARE(m.vistas().size(), 3);
         QCOMPARE(m.vistas()[1].tipo, mensagem::Tipo::Erro);
@@ -638,11 +637,11 @@ private slots:
         p.comissao = TDinheiro::deCentavos(23045);
         p.custo = TDinheiro::deCentavos(2000);
         QVariant codigo;
-        QVERIFY(uFolha::pagar(p, &codigo).ok);
+        QVERIFY(uFolha::pagar(p, sessao(), &codigo).ok);
         p.funcionario = 3;
         p.nomeFuncionario = QStringLiteral("JOSE ESTOQUE");
         p.comissao = TDinheiro();
-        QVERIFY(uFolha::pagar(p).ok);
+        QVERIFY(uFolha::pagar(p, sessao()).ok);
 
         Mensagens m;
         Modais mo;
@@ -669,7 +668,7 @@ private slots:
                     a->trigger();
             return 0;
         });
-        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr, sessao());
         QVERIFY2(mo.inesperadas().isEmpty(), qPrintable(mo.inesperadas().join(',')));
         QCOMPARE(pdfs.size(), 2);
         QCOMPARE(depoisDoComprovante, 1);

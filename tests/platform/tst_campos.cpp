@@ -40,7 +40,6 @@ void prepararBase(BancoTeste &b)
     b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (2, 'MARIA VENDEDORA', 1)");
     b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME, FOR_APELIDO) VALUES (1, 'DISTRIBUIDORA ALFA LTDA', 'ALFA')");
     b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', 100000, 100000)");
-    globais::usuarioCodigo = 1;
     formBanco->qFornecedores->open();
     formBanco->qFuncionarios->open();
     formBanco->qConfiguracoes->open();
@@ -124,7 +123,7 @@ struct Janelas {
             clicar(f->bntPagar);
             return 1;
         });
-        TformModuloPagarFornecedor f(1);
+        TformModuloPagarFornecedor f(sessao(), 1);
         executarModal(&f);
         return concluir(QStringLiteral("SELECT %1 FROM CAIXA WHERE CAIXA_CODIGO > ?").arg(QString::fromLatin1(coluna)), {antes});
     }
@@ -147,7 +146,7 @@ struct Janelas {
             clicar(f->Confirmar);
             return 1;
         });
-        TformModuloPagarPagar f;
+        TformModuloPagarPagar f(sessao());
         f.executar();
         return concluir(QStringLiteral("SELECT %1 FROM CAIXA WHERE CAIXA_CODIGO > ?").arg(QString::fromLatin1(coluna)), {antes});
     }
@@ -165,7 +164,7 @@ struct Janelas {
             clicar(f->bntConfirmar);
             return 1;
         });
-        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr);
+        uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr, sessao());
         return concluir(QStringLiteral("SELECT FPAG_SALARIO FROM FUNCIONARIOS_PAGAMENTOS"));
     }
 
@@ -186,7 +185,7 @@ struct Janelas {
             clicar(f->bntConfirmar);
             return 1;
         });
-        TformModuloCaixaEditar::adicionar(nullptr);
+        TformModuloCaixaEditar::adicionar(nullptr, sessao());
         return concluir(QStringLiteral("SELECT %1 FROM CAIXA WHERE CAIXA_CODIGO > ?").arg(QString::fromLatin1(coluna)), {antes});
     }
 
@@ -212,7 +211,7 @@ struct Janelas {
             return 1;
         });
         {
-            TformModuloPagarParcelas f;
+            TformModuloPagarParcelas f(sessao());
             executarModal(&f);
         }
         return concluir(QStringLiteral("SELECT %1 FROM PAGAR WHERE PAG_DOCUMENTO <> 'F1' AND PAG_DOCUMENTO <> 'P1'")
@@ -387,12 +386,12 @@ private slots:
             if (onde == QLatin1String("pagar")) {
                 formBanco->qPagar->setSQL(QStringLiteral("SELECT * FROM PAGAR WHERE PAG_CODIGO = ?"), {codigo});
                 formBanco->qPagar->open();
-                TformModuloPagarPagar f;
+                TformModuloPagarPagar f(sessao());
                 f.executar();
             } else {
                 formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
                 formBanco->qReceber->open();
-                TformModuloReceberReceber f;
+                TformModuloReceberReceber f(sessao());
                 f.executar();
             }
         } else {
@@ -409,7 +408,7 @@ private slots:
                 cortados = cortadosNaGrade(f->ExibeDados);
                 return 0;
             });
-            TformModuloFuncionariosPagamentos::abrir(nullptr);
+            TformModuloFuncionariosPagamentos::abrir(nullptr, sessao());
         }
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(" | ")));
         QVERIFY2(m.textos().isEmpty(), qPrintable(m.textos().join(" | ")));
@@ -448,7 +447,7 @@ private slots:
         if (janela == QLatin1String("pagar")) {
             formBanco->qPagar->setSQL(QStringLiteral("SELECT * FROM PAGAR WHERE PAG_CODIGO = ?"), {conta(b, "P1", 80)});
             formBanco->qPagar->open();
-            TformModuloPagarPagar f;
+            TformModuloPagarPagar f(sessao());
             f.executar();
         } else {
             b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (1, 'ANA', 1)");
@@ -458,7 +457,7 @@ private slots:
             formBanco->qClientes->open();
             formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
             formBanco->qReceber->open();
-            TformModuloReceberReceber f;
+            TformModuloReceberReceber f(sessao());
             f.executar();
         }
         QVERIFY2(m.textos().contains(QStringLiteral("Operação concluída com sucesso!")), qPrintable(m.textos().join(" | ")));

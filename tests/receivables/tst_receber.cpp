@@ -45,7 +45,6 @@ void prepararBase(BancoTeste &b)
     b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_STATUS) VALUES (2, 'VENDEDOR', 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (1, 'ANA SOUZA', 'ANINHA', 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (2, 'BRUNO', 'BR', 1)");
-    globais::usuarioCodigo = 1;
     formBanco->qClientes->open();
     formBanco->qFuncionarios->open();
     formBanco->qConfiguracoes->open();
@@ -158,7 +157,7 @@ private slots:
             return 1;
         });
         {
-            TformModuloReceberParcelas f;
+            TformModuloReceberParcelas f(sessao());
             executarModal(&f);
         }
         QCOMPARE(m.textos().value(0), QString("Informe a quantidade de parcelas que queira dividir."));
@@ -207,7 +206,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberParcelas f;
+            TformModuloReceberParcelas f(sessao());
             executarModal(&f);
         }
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), 0);
@@ -237,9 +236,9 @@ private slots:
             f->Confirmar->click();
             return 1;
         });
-        TformModuloReceberReceber::receber(nullptr);
+        TformModuloReceberReceber::receber(nullptr, sessao());
         formBanco->qReceber->refresh();
-        TformModuloReceberReceber::receber(nullptr);
+        TformModuloReceberReceber::receber(nullptr, sessao());
         QCOMPARE(propostas, (QStringList{"100,00+0,00", "60,00+0,00"}));
         QCOMPARE(m.textos().value(0), QString("Confirmar Recebimento de: R$ 40,00 e Juros: R$ 0,00 do cliente: ANA SOUZA"));
         QCOMPARE(m.textos().value(1), QString("Operação concluída com sucesso!"));
@@ -283,7 +282,7 @@ private slots:
             return 1;
         });
         // No rate set yet: no interest, and the key appears in the settings table.
-        TformModuloReceberReceber::receber(nullptr);
+        TformModuloReceberReceber::receber(nullptr, sessao());
         QCOMPARE(juros, QString("0,00"));
         QCOMPARE(b.escalar("SELECT DESCRICAO FROM CONFIGURACOES WHERE CHAVE = 'formVendasNova_JUROS_ATRASOS'").toString(),
                  QString("DESCRICAO-FACILITA-PESQUISA"));
@@ -304,7 +303,7 @@ private slots:
             return 1;
         });
         m.responder({true});
-        TformModuloReceberReceber::receber(nullptr);
+        TformModuloReceberReceber::receber(nullptr, sessao());
         QCOMPARE(juros, QString("1,31"));
         QCOMPARE(cent(b.escalar("SELECT MAX(CAIXA_RJUROS) FROM CAIXA")), 1.31);
         QCOMPARE(cent(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER")), 201.31);
@@ -327,7 +326,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloReceberReceber::receber(nullptr);
+        TformModuloReceberReceber::receber(nullptr, sessao());
         QVERIFY(m.textos().value(1).startsWith("Desculpe-nos! Houve um erro ao tentar receber.\n\nDados técnicos do erro: \" "));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
         QCOMPARE(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER").toDouble(), 0.0);
@@ -417,17 +416,17 @@ private slots:
             return 0;
         });
         if (janela == "caixa") {
-            TformModuloCaixaEditar::adicionar(nullptr);
+            TformModuloCaixaEditar::adicionar(nullptr, sessao());
         } else if (janela == "parcelas") {
-            TformModuloReceberParcelas f;
+            TformModuloReceberParcelas f(sessao());
             executarModal(&f);
         } else if (janela == "receber") {
-            TformModuloReceberReceber::receber(nullptr);
+            TformModuloReceberReceber::receber(nullptr, sessao());
         } else if (janela == "cliente") {
-            TformModuloReceberCliente f(1);
+            TformModuloReceberCliente f(sessao(), 1);
             executarModal(&f);
         } else {
-            TformModuloReceber browser;
+            TformModuloReceber browser(sessao());
             browser.bntEditar->click();
         }
         const QString limite = funcaoMoeda::mensagemLimite(nome);
@@ -448,7 +447,7 @@ private slots:
         l.entrada = TDinheiro::deCentavos(10);
         l.rjuros = TDinheiro::deCentavos(20);
         l.funcionario = 1;
-        uCaixa::lancar(l);
+        uCaixa::lancar(l, formBanco->Banco());
         QCOMPARE(b.escalar("SELECT CAIXA_VATUAL * 100 FROM CAIXA WHERE CAIXA_CONTA = 'VENDA'").toLongLong(), 5035LL);
     }
 
@@ -528,7 +527,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloReceberReceber::receber(nullptr);
+        TformModuloReceberReceber::receber(nullptr, sessao());
         QCOMPARE(m.textos().value(0), aviso);
         QCOMPARE(m.vistas().value(0).tipo, mensagem::Tipo::Aviso);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
@@ -591,7 +590,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberParcelas f;
+            TformModuloReceberParcelas f(sessao());
             executarModal(&f);
         }
         if (aviso.isEmpty()) {
@@ -654,7 +653,7 @@ private slots:
             f->bntConfirmar->click();
             return 1;
         });
-        TformModuloReceber browser;
+        TformModuloReceber browser(sessao());
         formBanco->qReceber->open();
         browser.adicionarUmLancamento();
         QCOMPARE(m.textos().value(0), QString("Informe da data de vencimento."));
@@ -689,7 +688,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloReceber browser;
+        TformModuloReceber browser(sessao());
         browser.bntEditar->click();
         QVERIFY(datasTravadas);
         QCOMPARE(m.textos().value(0), QString("ATENÇÃO: O \"Valor Total\" não ser ser igual ou menor a zero!"));
@@ -711,7 +710,7 @@ private slots:
         parcela(b, "ATRASO", 100, 60, hoje.addDays(-1));
         parcela(b, "HOJE", 100, 0, hoje, 0, 0, 2, "SERVICOS");
         Mensagens m;
-        TformModuloReceber f;
+        TformModuloReceber f(sessao());
         f.show();
         QCOMPARE(formBanco->qReceber->recordCount(), 5); // no initial-list setting: everything
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas A Receber."));
@@ -753,7 +752,7 @@ private slots:
         QTest::mouseClick(f.PesquisarConta, Qt::LeftButton);
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         // Client search through the pick-mode search.
-        uPesquisas::clientes() = [](QWidget *) { return uPesquisas::Escolha{2, "BRUNO"}; };
+        uPesquisas::clientes() = [](QWidget *, const TSessao &) { return uPesquisas::Escolha{2, "BRUNO"}; };
         QTest::mouseClick(f.PesquisarCliente, Qt::LeftButton);
         QCOMPARE(f.ed_cliente_nome->text(), QString("BRUNO"));
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
@@ -810,9 +809,9 @@ private slots:
         Mensagens m;
         std::unique_ptr<QDialog> f;
         if (pagar)
-            f = std::make_unique<TformModuloPagar>();
+            f = std::make_unique<TformModuloPagar>(sessao());
         else
-            f = std::make_unique<TformModuloReceber>();
+            f = std::make_unique<TformModuloReceber>(sessao());
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         if (campo == QLatin1String("documento")) {
@@ -841,7 +840,7 @@ private slots:
         BancoTeste b;
         prepararBase(b);
         parcela(b, "V", 100, 60, QDate::currentDate().addDays(-1));
-        TformModuloReceber f;
+        TformModuloReceber f(sessao());
         f.show();
         TGridModel *mod = formBanco->dsReceber->modelo();
         QCOMPARE(mod->data(mod->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 191, 191));
@@ -855,7 +854,7 @@ private slots:
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('VENDAS', 40, 40)");
         Mensagens m;
         m.responder({true});
-        TformModuloReceber f;
+        TformModuloReceber f(sessao());
         f.show();
         f.bntApagar->click();
         QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta conta? Dica: para receber clique em \"Receber\"",
@@ -876,7 +875,7 @@ private slots:
         prepararBase(b);
         parcela(b, "Q", 100, 100, QDate::currentDate());
         Mensagens m;
-        TformModuloReceber f;
+        TformModuloReceber f(sessao());
         f.show();
         f.bntReceber->click();
         QCOMPARE(m.textos(), QStringList{"Esta conta já foi recebida. Se tiver algum dado errado edite-a!"});
@@ -890,7 +889,7 @@ private slots:
         parcela(b, "B", 100, 0, QDate::currentDate());
         b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('formReceber_SELECT_INICIAL', 'À RECEBER')");
         formBanco->qConfiguracoes->refresh();
-        TformModuloReceber f;
+        TformModuloReceber f(sessao());
         f.show();
         QCOMPARE(formBanco->qReceber->recordCount(), 1);
         QCOMPARE(formBanco->qReceber->fieldTexto("REC_DOCUMENTO"), QString("B"));

@@ -19,7 +19,6 @@ void base(BancoTeste &b)
     b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'FUNCIONARIO PADRAO', 'S', 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (1, 'ANA', 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (2, 'BIA', 1)");
-    globais::usuarioCodigo = 1;
     formBanco->qConfiguracoes->open();
 }
 } // namespace
@@ -61,7 +60,7 @@ private slots:
             return 1;
         });
         {
-            TformModuloReceberCliente f(1);
+            TformModuloReceberCliente f(sessao(), 1);
             executarModal(&f);
         }
         QCOMPARE(botao, QString("Receber (R$ 155,00)"));
@@ -104,7 +103,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberCliente f(1);
+            TformModuloReceberCliente f(sessao(), 1);
             executarModal(&f);
         }
         QCOMPARE(digitado, QString("1.000")); // every key typed stays
@@ -122,7 +121,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberCliente f(2);
+            TformModuloReceberCliente f(sessao(), 2);
             executarModal(&f);
         }
         QVERIFY(!habilitado);

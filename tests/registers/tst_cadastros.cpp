@@ -202,7 +202,6 @@ void TesteCadastros::init()
 {
     b = std::make_unique<BancoTeste>();
     formBanco->qConfiguracoes->open();
-    globais::usuarioCodigo = 1;
 }
 
 void TesteCadastros::cleanup()
@@ -243,7 +242,7 @@ void TesteCadastros::novoClienteComPadroesDasConfiguracoes()
         QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
         QVERIFY(f->fechar);
     };
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     QVERIFY(ativar(&p));
     p.bntCadastrar->click();
     QVERIFY(visto);
@@ -285,7 +284,7 @@ void TesteCadastros::nomeRepetidoSoEmClienteNovo()
     // A new client named like another: warned, and the focus stays.
     cadastro::iniciarNovo(q, cfg);
     {
-        TformModuloClientesCadastro f;
+        TformModuloClientesCadastro f(sessao());
         QVERIFY(ativar(&f));
         digitar(f.ed_nome, QStringLiteral("JOAO D'AVILA"));
         entrar(f.ed_fantasia);
@@ -305,7 +304,7 @@ void TesteCadastros::nomeRepetidoSoEmClienteNovo()
     q->first();
     cadastro::iniciarEdicao(q, cfg);
     {
-        TformModuloClientesCadastro f;
+        TformModuloClientesCadastro f(sessao());
         QVERIFY(ativar(&f));
         QCOMPARE(f.ed_codigo->text().size(), 5);
         entrar(f.ed_fantasia);
@@ -321,7 +320,7 @@ void TesteCadastros::salvarSemNomeESalvarENovo()
     TDataSet *q = formBanco->qClientes;
     q->open();
     cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
-    TformModuloClientesCadastro f;
+    TformModuloClientesCadastro f(sessao());
     QVERIFY(ativar(&f));
     entrar(f.ed_email);
     QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
@@ -367,7 +366,7 @@ void TesteCadastros::fotoGravadaCom200PixelsDeLargura()
     TDataSet *q = formBanco->qClientes;
     q->open();
     cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
-    TformModuloClientesCadastro f;
+    TformModuloClientesCadastro f(sessao());
     QVERIFY(ativar(&f));
     // A cancelled dialog or a missing file changes nothing.
     for (const QString &r : {QString(), b->pasta().caminho() + QStringLiteral("nao-existe.jpg")}) {
@@ -394,7 +393,7 @@ void TesteCadastros::grupoEscolhidoPeloCadastro()
     TDataSet *q = formBanco->qClientes;
     q->open();
     cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
-    TformModuloClientesCadastro f;
+    TformModuloClientesCadastro f(sessao());
     QVERIFY(ativar(&f));
     Modais modais;
     // First time closed without choosing: nothing changes. Then No keeps the list open and Yes picks.
@@ -466,7 +465,7 @@ void TesteCadastros::condicoesDaPesquisa()
     QFETCH(QStringList, esperado);
     semearClientes(*b);
     Mensagens m;
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     QVERIFY(ativar(&p));
     p.ComboCampo->setCurrentText(campo);
     if (!texto.isEmpty())
@@ -494,7 +493,7 @@ void TesteCadastros::aniversarioEmQualquerAno()
     novoCliente(*b, QStringLiteral("C"), {QDate(1995, 3, 5)}, col);
     novoCliente(*b, QStringLiteral("D"), {QDate(1995, 5, 3)}, col);
     Mensagens m;
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     QVERIFY(ativar(&p));
     QVERIFY(p.PesquisaData->isHidden());
     p.ComboCampo->setCurrentText(QStringLiteral("DT. NASCIMENTO"));
@@ -527,7 +526,7 @@ void TesteCadastros::teclasDoTextoDePesquisa()
     QFETCH(QString, campo);
     QFETCH(QString, teclas);
     QFETCH(QString, esperado);
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     QVERIFY(ativar(&p));
     p.ComboCampo->setCurrentText(campo);
     entrar(p.TextoPesquisa);
@@ -543,7 +542,7 @@ void TesteCadastros::configuracoesDaPesquisaEExibirTodos()
     configurar(*b, QStringLiteral("formClientesPesquisa_FORMA"), QStringLiteral("DESC"));
     Mensagens m;
     {
-        TformModuloClientesPesquisa p;
+        TformModuloClientesPesquisa p(sessao());
         QVERIFY(ativar(&p));
         QCOMPARE(p.ComboCampo->currentText(), QStringLiteral("CIDADE"));
         QCOMPARE(p.ComboOrdenar->currentText(), QStringLiteral("NOME/RAZÃO SOCIAL"));
@@ -562,7 +561,7 @@ void TesteCadastros::configuracoesDaPesquisaEExibirTodos()
         QCOMPARE(m.vistas().first().tipo, Tipo::Informacao);
     }
     // A kind opened for the first time creates its keys, empty, for the settings window.
-    TformModuloFornecedoresPesquisa f;
+    TformModuloFornecedoresPesquisa f(sessao());
     QVERIFY(ativar(&f));
     QCOMPARE(f.ComboCampo->currentText(), QStringLiteral("RAZÃO SOCIAL/NOME"));
     QCOMPARE(b->linhas("SELECT CHAVE, VALOR, DESCRICAO FROM CONFIGURACOES WHERE CHAVE STARTING WITH 'formFornecedoresPesquisa' "
@@ -636,7 +635,7 @@ void TesteCadastros::pesquisasComTextosHostis()
     Mensagens m;
     QStringList achados;
     if (janela == QLatin1String("grupos")) {
-        TformModuloClientesGrupos g;
+        TformModuloClientesGrupos g(sessao());
         QVERIFY(ativar(&g));
         g.ComboCampo->setCurrentText(campo);
         g.TextoPesquisa->setText(texto);
@@ -645,11 +644,11 @@ void TesteCadastros::pesquisasComTextosHostis()
     } else {
         std::unique_ptr<TformPesquisaBase> p;
         if (janela == QLatin1String("clientes"))
-            p = std::make_unique<TformModuloClientesPesquisa>();
+            p = std::make_unique<TformModuloClientesPesquisa>(sessao());
         else if (janela == QLatin1String("fornecedores"))
-            p = std::make_unique<TformModuloFornecedoresPesquisa>();
+            p = std::make_unique<TformModuloFornecedoresPesquisa>(sessao());
         else
-            p = std::make_unique<TformModuloFuncionariosPesquisa>();
+            p = std::make_unique<TformModuloFuncionariosPesquisa>(sessao());
         QVERIFY(ativar(p.get()));
         p->ComboCampo->setCurrentText(campo);
         QCOMPARE(p->ComboCampo->currentText(), campo);
@@ -673,7 +672,7 @@ void TesteCadastros::colunasAjustadasAoTexto()
                 "INSERT INTO CLIENTES (CLI_NOME) VALUES ('CLIENTE ' || LPAD(:I, 4, '0')); I = I + 1; END END");
     const QString longo = QStringLiteral("ZULEIDE DE ALBUQUERQUE CAVALCANTI PESSOA DE MELLO E SOUZA");
     novoCliente(*b, longo);
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     QVERIFY(ativar(&p));
     TDataSet *q = formBanco->qClientes;
     const int coluna = p.modelo()->colunaDoCampo(QStringLiteral("CLI_NOME"));
@@ -701,9 +700,9 @@ void TesteCadastros::titulosDasColunasCabem()
 {
     semearPesquisasHostis(*b);
     Mensagens m;
-    std::unique_ptr<TformPesquisaBase> janelas[] = {std::make_unique<TformModuloClientesPesquisa>(),
-                                                    std::make_unique<TformModuloFornecedoresPesquisa>(),
-                                                    std::make_unique<TformModuloFuncionariosPesquisa>()};
+    std::unique_ptr<TformPesquisaBase> janelas[] = {std::make_unique<TformModuloClientesPesquisa>(sessao()),
+                                                    std::make_unique<TformModuloFornecedoresPesquisa>(sessao()),
+                                                    std::make_unique<TformModuloFuncionariosPesquisa>(sessao())};
     for (auto &p : janelas) {
         QVERIFY(ativar(p.get()));
         p->ExibeDados->selectRow(0);
@@ -727,7 +726,7 @@ void TesteCadastros::exclusaoDeCliente()
     b->executar("INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, REC_VR_RECEBIDO) "
                 "VALUES ('VENDA', 1, CURRENT_DATE, CURRENT_TIME, 100, 100)");
     Mensagens m;
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     p.editar = true;
     QVERIFY(ativar(&p));
     TDataSet *q = formBanco->qClientes;
@@ -760,7 +759,7 @@ void TesteCadastros::relatorioDaListaAtual()
         QVERIFY(QFile::copy(origem + QLatin1Char('/') + arq, destino + QLatin1Char('/') + arq));
     {
         // The list is registered with the print gateway, which makes the report form when needed.
-        TformModuloClientesPesquisa p;
+        TformModuloClientesPesquisa p(sessao());
         QVERIFY(p.acaoListaSimplificada->isEnabled());
     }
     TformModuloRelatorios relatorios;
@@ -771,7 +770,7 @@ void TesteCadastros::relatorioDaListaAtual()
         listados = QStringList{formBanco->qClientes->sql()};
         d->close();
     };
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     QVERIFY(ativar(&p));
     QVERIFY(p.acaoListaSimplificada->isEnabled());
     p.TextoPesquisa->setEditText(QStringLiteral("SILVA"));
@@ -805,7 +804,7 @@ void TesteCadastros::modoEscolhaDevolveOCliente()
     const int todos = q->recordCount();
     QVERIFY(todos > 1);
     modais << escolherMaria;
-    const auto escolha = TformModuloClientesPesquisa::escolher();
+    const auto escolha = TformModuloClientesPesquisa::escolher(nullptr, sessao());
     QVERIFY(escolha);
     QCOMPARE(escolha->codigo, QVariant(2));
     QCOMPARE(escolha->nome, QStringLiteral("MARIA SILVA"));
@@ -814,12 +813,12 @@ void TesteCadastros::modoEscolhaDevolveOCliente()
     QCOMPARE(q->recordCount(), todos);
     // Other modules reach the same pick through uPesquisas.
     modais << escolherMaria;
-    const auto outra = uPesquisas::escolherCliente(nullptr);
+    const auto outra = uPesquisas::escolherCliente(nullptr, sessao());
     QVERIFY(outra);
     QCOMPARE(outra->codigo.toInt(), 2);
     // Closed without choosing: nothing picked.
     modais << [](QDialog *d) { d->close(); };
-    QVERIFY(!TformModuloClientesPesquisa::escolher());
+    QVERIFY(!TformModuloClientesPesquisa::escolher(nullptr, sessao()));
     QCOMPARE(q->recordCount(), todos);
 
     // Edit mode: the same choice opens the client for editing.
@@ -830,7 +829,7 @@ void TesteCadastros::modoEscolhaDevolveOCliente()
         digitar(f->ed_nome, QStringLiteral("DONA "));
         QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
     };
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao());
     p.editar = true;
     QVERIFY(ativar(&p));
     escolherMaria(&p);
@@ -846,9 +845,8 @@ void TesteCadastros::permissoesRecusam()
     b->executar("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (2, 'PesquisarClientes', ?)",
                 {uPermissoes::token(2, QStringLiteral("PesquisarClientes"))});
     Mensagens m;
-    globais::usuarioCodigo = 2;
     {
-        TformModuloClientesPesquisa p;
+        TformModuloClientesPesquisa p(sessao(2));
         QVERIFY(ativar(&p));
         QVERIFY(m.textos().isEmpty());
         for (QPushButton *botao : {p.bntCadastrar, p.bntEditar, p.bntApagar}) {
@@ -862,8 +860,7 @@ void TesteCadastros::permissoesRecusam()
     }
     // Without the search permission the window closes itself.
     m.limpar();
-    globais::usuarioCodigo = 3;
-    TformModuloClientesPesquisa p;
+    TformModuloClientesPesquisa p(sessao(3));
     p.show();
     QCOMPARE(m.textos(), QStringList{recusa});
     QTRY_VERIFY(!p.isVisible());
@@ -876,7 +873,7 @@ void TesteCadastros::gruposDeClientes()
     Mensagens m;
     {
         // First opening: the key is created empty and the search stays by name.
-        TformModuloClientesGrupos g;
+        TformModuloClientesGrupos g(sessao());
         QVERIFY(ativar(&g));
         QCOMPARE(g.ComboCampo->currentText(), QStringLiteral("NOME"));
         QCOMPARE(b->linhas("SELECT VALOR, DESCRICAO FROM CONFIGURACOES WHERE CHAVE = 'formClientesGrupos_ORDENAR'"),
@@ -918,7 +915,7 @@ void TesteCadastros::gruposDeClientes()
         QCOMPARE(b->escalar("SELECT CLI_GRUPO_NOME FROM CLIENTES_GRUPO").toString(), QStringLiteral("ATACADO"));
     }
     // The empty value now chooses the code search, which takes digits only.
-    TformModuloClientesGrupos g;
+    TformModuloClientesGrupos g(sessao());
     QVERIFY(ativar(&g));
     QCOMPARE(g.ComboCampo->currentText(), QStringLiteral("CÓDIGO"));
     entrar(g.TextoPesquisa);
@@ -941,7 +938,7 @@ void TesteCadastros::fornecedorBloqueadoEPesquisaFantasia()
         QTest::mouseClick(f->checaativo, Qt::LeftButton);
         QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
     };
-    TformModuloFornecedoresPesquisa p;
+    TformModuloFornecedoresPesquisa p(sessao());
     QVERIFY(ativar(&p));
     QTest::mouseClick(p.bntCadastrar, Qt::LeftButton);
     QVERIFY(modais.todosUsados());
@@ -986,7 +983,7 @@ void TesteCadastros::regrasDeGravacaoDoFuncionario()
     TDataSet *q = formBanco->qFuncionarios;
     q->open();
     cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao());
-    TformModuloFuncionariosCadastro f;
+    TformModuloFuncionariosCadastro f(sessao());
     QVERIFY(ativar(&f));
     digitar(f.ed_nome, QStringLiteral("JOAO"));
     digitar(f.ed_senha, senha);
@@ -1011,7 +1008,7 @@ void TesteCadastros::funcionario1Protegido()
     b->executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_FUNCIONARIO) VALUES ('VENDA', CURRENT_DATE, 5, 2)");
     Mensagens m;
     Modais modais;
-    TformModuloFuncionariosPesquisa p;
+    TformModuloFuncionariosPesquisa p(sessao());
     p.editar = true;
     QVERIFY(ativar(&p));
     TDataSet *q = formBanco->qFuncionarios;
@@ -1059,7 +1056,7 @@ void TesteCadastros::admissaoECpfDoFuncionario()
     TDataSet *q = formBanco->qFuncionarios;
     q->open();
     cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao());
-    TformModuloFuncionariosCadastro f;
+    TformModuloFuncionariosCadastro f(sessao());
     QVERIFY(ativar(&f));
     entrar(f.ed_admissao);
     QCOMPARE(q->field(QStringLiteral("FUN_ADMISSAO")).toDate(), QDate::currentDate());

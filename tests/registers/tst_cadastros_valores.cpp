@@ -94,7 +94,6 @@ void TesteCadastrosValores::camposRecusados()
     QFETCH(QVariant, gravado);
     BancoTeste b;
     formBanco->qConfiguracoes->open();
-    globais::usuarioCodigo = 1;
     Mensagens m;
     TDataSet *q = funcionario ? formBanco->qFuncionarios : formBanco->qClientes;
     q->open();
@@ -102,9 +101,9 @@ void TesteCadastrosValores::camposRecusados()
                                          : TformModuloClientesCadastro::configuracao());
     std::unique_ptr<TformCadastroBase> f;
     if (funcionario)
-        f = std::make_unique<TformModuloFuncionariosCadastro>();
+        f = std::make_unique<TformModuloFuncionariosCadastro>(sessao());
     else
-        f = std::make_unique<TformModuloClientesCadastro>();
+        f = std::make_unique<TformModuloClientesCadastro>(sessao());
     QVERIFY(ativar(f.get()));
     auto *nome = f->findChild<QLineEdit *>("ed_nome");
     auto *e = f->findChild<QLineEdit *>(campo);

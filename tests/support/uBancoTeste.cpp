@@ -303,7 +303,8 @@ void conceder(BancoTeste &b, int codigo, const QStringList &chaves)
                    {codigo, k, uPermissoes::token(codigo, k)});
 }
 
-bool entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha, const QStringList &chaves)
+std::optional<TSessao> entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha,
+                                  const QStringList &chaves)
 {
     b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, ?, ?, 1)"),
                {codigo, nome, senha});
@@ -318,7 +319,14 @@ bool entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &s
     QTest::keyClicks(f.ed_funcionario->lineEdit(), nome);
     QTest::keyClicks(f.ed_senha, senha);
     QTest::mouseClick(f.bntEntrar, Qt::LeftButton);
-    return f.login && globais::usuarioCodigo == codigo;
+    if (!f.login || f.sessao.usuario() != codigo)
+        return std::nullopt;
+    return f.sessao;
+}
+
+TSessao sessao(int usuario)
+{
+    return formBanco ? TSessao(formBanco->Banco(), usuario, QString(), formBanco->descricaoConexao()) : TSessao();
 }
 
 Mensagens::Mensagens()

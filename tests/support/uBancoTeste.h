@@ -9,7 +9,9 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "dados/uSessao.h"
 #include "platform/uMensagem.h"
 
 class QDialog;
@@ -92,8 +94,12 @@ bool entrarSenha(QDialog *d, const QString &senha);
 void conceder(BancoTeste &b, int codigo, const QStringList &chaves);
 // Adds an employee (active) with a password and these permissions, then logs in as him
 // through the login window, typing name and password and pressing "Entrar". Needs a
-// Mensagens alive; true when he is the current user afterwards.
-bool entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha, const QStringList &chaves);
+// Mensagens alive; his session when the login made him the user.
+std::optional<TSessao> entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha,
+                                  const QStringList &chaves);
+
+// A session on the connected test database for that employee, as a login would make it.
+TSessao sessao(int usuario = 1);
 
 struct MensagemVista {
     mensagem::Tipo tipo;
