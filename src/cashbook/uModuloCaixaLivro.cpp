@@ -185,7 +185,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
     auto relatorio = [this](const char *texto, uImpressao::Relatorio r) {
-        PopRelatorios->addAction(QString::fromUtf8(texto), this, [this, r] { uImpressao::imprimir(r, this, m_sessao); })
+        PopRelatorios->addAction(QString::fromUtf8(texto), this, [this, r] { uImpressao::imprimir(r, this, m_sessao, formBanco->qCaixa); })
             ->setEnabled(uImpressao::disponivel(r));
     };
     relatorio("Lista Simplificada...", uImpressao::Relatorio::CaixaLista);

@@ -480,7 +480,7 @@ void TformModuloConciliacao::bntImprimirClick()
     chave.insert(QStringLiteral("ate"), edFim->date());
     chave.insert(QStringLiteral("banco"), banco());
     chave.insert(QStringLiteral("conta"), conta());
-    uImpressao::imprimir(uImpressao::Relatorio::Conciliacao, this, m_sessao, chave);
+    uImpressao::imprimir(uImpressao::Relatorio::Conciliacao, this, m_sessao, nullptr, chave);
 }
 
 TformExtratoColunas::TformExtratoColunas(const QVector<QStringList> &amostra, QWidget *pai) : QDialog(pai)

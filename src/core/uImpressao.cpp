@@ -18,10 +18,10 @@ void remover(Relatorio r) { registro().remove(static_cast<int>(r)); }
 
 bool disponivel(Relatorio r) { return static_cast<bool>(registro().value(static_cast<int>(r))); }
 
-bool imprimir(Relatorio r, QWidget *pai, const TSessao &sessao, const QVariant &chave)
+bool imprimir(Relatorio r, QWidget *pai, const TSessao &sessao, TDataSet *mostrados, const QVariant &chave)
 {
     const Impressao f = registro().value(static_cast<int>(r));
-    return f && f(pai, sessao, chave);
+    return f && f(pai, sessao, mostrados, chave);
 }
 
 } // namespace uImpressao

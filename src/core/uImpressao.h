@@ -1,15 +1,17 @@
 #pragma once
 // One way to print from a window. Windows name the list or document they
-// want; the reports module registers how each one is printed (which datasets
-// it reads, which design it loads) when the program starts, as modules
-// register their launchers. So no window includes the reports module, and a
-// report nobody registered leaves its menu item disabled.
+// want and hand the data set they show; the reports module registers how each
+// one is printed (which design it loads, what else it looks up) when the
+// program starts, as modules register their launchers. So no window includes
+// the reports module, and a report nobody registered leaves its menu item
+// disabled.
 #include "dados/uSessao.h"
 
 #include <QVariant>
 #include <functional>
 
 class QWidget;
+class TDataSet;
 
 namespace uImpressao {
 
@@ -37,11 +39,14 @@ enum class Relatorio {
 
 // Prints (previews) the report; false when it failed (it said why) or nobody registered it.
 // `sessao` is the printing window's: reports that read the accounts read them on its connection.
-using Impressao = std::function<bool(QWidget *pai, const TSessao &sessao, const QVariant &chave)>;
+// `mostrados` is the data set the window shows: a list or document prints its rows, as they
+// stand (null: the report reads its own).
+using Impressao = std::function<bool(QWidget *pai, const TSessao &sessao, TDataSet *mostrados, const QVariant &chave)>;
 
 void registrar(Relatorio r, Impressao impressao);
 void remover(Relatorio r); // tests
 bool disponivel(Relatorio r);
-bool imprimir(Relatorio r, QWidget *pai, const TSessao &sessao, const QVariant &chave = QVariant());
+bool imprimir(Relatorio r, QWidget *pai, const TSessao &sessao, TDataSet *mostrados = nullptr,
+              const QVariant &chave = QVariant());
 
 } // namespace uImpressao

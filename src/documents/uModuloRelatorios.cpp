@@ -40,13 +40,6 @@ const QString sqlClientes = QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_
 const QString sqlFornecedores = QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO");
 const QString sqlFuncionarios = QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO");
 
-std::shared_ptr<relatorio::Fonte> fonte(TDataSet *TformBanco::*membro)
-{
-    return std::make_shared<relatorio::FonteDataSet>([membro]() -> TDataSet * {
-        return formBanco ? formBanco->*membro : nullptr;
-    });
-}
-
 void erroBanco(const QString &frase, const EBancoErro &e)
 {
     mensagem::erro(globais::tituloMensagem(), frase + mensagem::dadosTecnicos(e.mensagem()));
@@ -61,18 +54,15 @@ TformModuloRelatorios::TformModuloRelatorios(QWidget *pai) : QWidget(pai, Qt::Wi
     hide();   // holds the report component; never shown itself
     FastProjeto = new relatorio::Relatorio(this);
     FastProjeto->setObjectName(QStringLiteral("FastProjeto"));
-    FastProjeto->registrarFonte(QStringLiteral("Clientes"), fonte(&TformBanco::qClientes));
+    for (const auto &[nome, membro] :
+         {std::pair{QStringLiteral("Clientes"), &TformBanco::qClientes}, std::pair{QStringLiteral("Caixa"), &TformBanco::qCaixa},
+          std::pair{QStringLiteral("Empresa"), &TformBanco::qEmpresa}, std::pair{QStringLiteral("Fornecedores"), &TformBanco::qFornecedores},
+          std::pair{QStringLiteral("Funcionarios"), &TformBanco::qFuncionarios}, std::pair{QStringLiteral("Pagar"), &TformBanco::qPagar},
+          std::pair{QStringLiteral("FuncionariosPagamentos"), &TformBanco::qFuncionariosPagamentos}})
+        FastProjeto->registrarFonte(nome, fonte(nome, membro));
     // Installments carry their PIX code for the documents that print it.
-    FastProjeto->registrarFonte(QStringLiteral("Receber"), std::make_shared<uPix::TFontePix>(fonte(&TformBanco::qReceber)));
-    FastProjeto->registrarFonte(QStringLiteral("Caixa"), fonte(&TformBanco::qCaixa));
-    FastProjeto->registrarFonte(QStringLiteral("Empresa"), fonte(&TformBanco::qEmpresa));
-    FastProjeto->registrarFonte(QStringLiteral("Fornecedores"), fonte(&TformBanco::qFornecedores));
-    FastProjeto->registrarFonte(QStringLiteral("Funcionarios"), fonte(&TformBanco::qFuncionarios));
-    FastProjeto->registrarFonte(QStringLiteral("Pagar"), fonte(&TformBanco::qPagar));
-    FastProjeto->registrarFonte(QStringLiteral("FuncionariosPagamentos"),
-                                std::make_shared<relatorio::FonteDataSet>([]() -> TDataSet * {
-                                    return formBanco ? formBanco->dsFuncionariosPagamentos->dataSet() : nullptr;
-                                }));
+    FastProjeto->registrarFonte(QStringLiteral("Receber"),
+                                std::make_shared<uPix::TFontePix>(fonte(QStringLiteral("Receber"), &TformBanco::qReceber)));
     if (!formModuloRelatorios)
         formModuloRelatorios = this;
 }
@@ -107,6 +97,25 @@ bool TformModuloRelatorios::carregarEPreparar(const QString &arquivoRelativo, re
 bool TformModuloRelatorios::preparar(const QString &arquivoRelativo, relatorio::Documento &doc)
 {
     return carregarEPreparar(arquivoRelativo, doc);
+}
+
+std::shared_ptr<relatorio::Fonte> TformModuloRelatorios::fonte(const QString &nome, TDataSet *TformBanco::*membro)
+{
+    return std::make_shared<relatorio::FonteDataSet>([this, nome, membro]() -> TDataSet * {
+        if (TDataSet *d = m_mostrados.value(nome))
+            return d;
+        return formBanco ? formBanco->*membro : nullptr;
+    });
+}
+
+bool TformModuloRelatorios::imprimir(const QString &arquivoRelativo, const QString &fonte, TDataSet *mostrados)
+{
+    if (!mostrados)
+        return imprimir(arquivoRelativo);
+    m_mostrados.insert(fonte, mostrados);
+    const bool ok = imprimir(arquivoRelativo);
+    m_mostrados.remove(fonte);
+    return ok;
 }
 
 bool TformModuloRelatorios::imprimir(const QString &arquivoRelativo)
@@ -330,25 +339,33 @@ const bool ligado = [] {
     uLancadores::registrar(QStringLiteral("MenuRelReceber"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuReceber(); });
     // Lists and documents print over the datasets as the window left them.
     using uImpressao::Relatorio;
-    const std::pair<Relatorio, QString> desenhos[] = {
-        {Relatorio::ClientesLista, TformModuloRelatorios::arqClientesLista},
-        {Relatorio::FornecedoresLista, TformModuloRelatorios::arqFornecedoresLista},
-        {Relatorio::FuncionariosLista, TformModuloRelatorios::arqFuncionariosLista},
-        {Relatorio::ContasReceber, TformModuloRelatorios::arqContasReceber},
-        {Relatorio::ContasPagar, TformModuloRelatorios::arqContasPagar},
-        {Relatorio::CaixaLista, TformModuloRelatorios::arqCaixaLista},
-        {Relatorio::FuncionariosPagamentos, TformModuloRelatorios::arqFuncionariosPagamentos},
-        {Relatorio::Duplicata, TformModuloRelatorios::arqDuplicata},
-        {Relatorio::Carne, TformModuloRelatorios::arqCarnes},
-        {Relatorio::Promissoria, TformModuloRelatorios::arqPromissoria}};
-    for (const auto &[r, arquivo] : desenhos)
-        uImpressao::registrar(r, [arquivo = arquivo](QWidget *p, const TSessao &, const QVariant &) { return relatorios(p)->imprimir(arquivo); });
-    uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const TSessao &, const QVariant &) { return relatorios(p)->relatorioCaixaPorConta(); });
-    uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const TSessao &, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
-    uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const TSessao &, const QVariant &chave) {
+    // Each with the source that prints the rows the window handed.
+    struct Desenho {
+        Relatorio r;
+        QString arquivo, fonte;
+    };
+    const Desenho desenhos[] = {
+        {Relatorio::ClientesLista, TformModuloRelatorios::arqClientesLista, QStringLiteral("Clientes")},
+        {Relatorio::FornecedoresLista, TformModuloRelatorios::arqFornecedoresLista, QStringLiteral("Fornecedores")},
+        {Relatorio::FuncionariosLista, TformModuloRelatorios::arqFuncionariosLista, QStringLiteral("Funcionarios")},
+        {Relatorio::ContasReceber, TformModuloRelatorios::arqContasReceber, QStringLiteral("Receber")},
+        {Relatorio::ContasPagar, TformModuloRelatorios::arqContasPagar, QStringLiteral("Pagar")},
+        {Relatorio::CaixaLista, TformModuloRelatorios::arqCaixaLista, QStringLiteral("Caixa")},
+        {Relatorio::FuncionariosPagamentos, TformModuloRelatorios::arqFuncionariosPagamentos, QStringLiteral("FuncionariosPagamentos")},
+        {Relatorio::Duplicata, TformModuloRelatorios::arqDuplicata, QStringLiteral("Receber")},
+        {Relatorio::Carne, TformModuloRelatorios::arqCarnes, QStringLiteral("Receber")},
+        {Relatorio::Promissoria, TformModuloRelatorios::arqPromissoria, QStringLiteral("Receber")}};
+    for (const Desenho &d : desenhos)
+        uImpressao::registrar(d.r, [arquivo = d.arquivo, fonte = d.fonte](QWidget *p, const TSessao &, TDataSet *mostrados,
+                                                                         const QVariant &) {
+            return relatorios(p)->imprimir(arquivo, fonte, mostrados);
+        });
+    uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &) { return relatorios(p)->relatorioCaixaPorConta(); });
+    uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
+    uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &chave) {
         return relatorios(p)->relatorioFuncionarioRecibo(chave.toLongLong());
     });
-    uImpressao::registrar(Relatorio::Conciliacao, [](QWidget *p, const TSessao &sessao, const QVariant &chave) {
+    uImpressao::registrar(Relatorio::Conciliacao, [](QWidget *p, const TSessao &sessao, TDataSet *, const QVariant &chave) {
         return relatorios(p)->relatorioConciliacao(sessao, chave.toMap());
     });
     return true;

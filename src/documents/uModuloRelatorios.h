@@ -7,8 +7,12 @@
 #include "dados/uSessao.h"
 #include "platform/uRelatorio.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
+
+class TDataSet;
+class TformBanco;
 
 class TformModuloRelatorios : public QWidget
 {
@@ -28,6 +32,9 @@ public:
     // datasets as they are now. A missing design or a bad field shows an error box
     // naming it; returns false then.
     bool imprimir(const QString &arquivoRelativo);
+    // The same, with the source `fonte` reading the data set the printing window handed
+    // (what it shows) instead of the data module's.
+    bool imprimir(const QString &arquivoRelativo, const QString &fonte, TDataSet *mostrados);
     // The same report written to a PDF file instead of the preview.
     bool exportarPDF(const QString &arquivoRelativo, const QString &destino);
     // The pages the protocol would show, for callers that paint them elsewhere.
@@ -55,6 +62,10 @@ public:
     bool relatorioConciliacao(const TSessao &sessao, const QVariantMap &filtro, const QString &pdf = QString());
 
 private:
+    // The data module's data set `membro`, unless a window handed its own for `nome`.
+    std::shared_ptr<relatorio::Fonte> fonte(const QString &nome, TDataSet *TformBanco::*membro);
+    QHash<QString, TDataSet *> m_mostrados;
+
     bool carregarEPreparar(const QString &arquivoRelativo, relatorio::Documento &doc);
     bool reabrir(const QVector<QPair<TDataSet *, QString>> &statements);
     bool reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros = {});

@@ -48,7 +48,7 @@ void TformModuloPagar::quitarSelecionada()
 void TformModuloPagar::listaSimplificada()
 {
     // The list printed is the one on screen: qPagar as the browser left it.
-    uImpressao::imprimir(uImpressao::Relatorio::ContasPagar, this, m_sessao);
+    uImpressao::imprimir(uImpressao::Relatorio::ContasPagar, this, m_sessao, m_q);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuPagar", [](QWidget *pai, const TSessao &sessao) {

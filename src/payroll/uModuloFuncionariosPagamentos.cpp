@@ -273,12 +273,12 @@ void TformModuloFuncionariosPagamentos::bntImprimirComprovanteClick()
         return;
     if (pagamentos()->estado() == TDataSet::Editando)
         pagamentos()->cancel();
-    uImpressao::imprimir(uImpressao::Relatorio::ReciboFuncionario, this, m_sessao, codigo);
+    uImpressao::imprimir(uImpressao::Relatorio::ReciboFuncionario, this, m_sessao, nullptr, codigo);
 }
 
 void TformModuloFuncionariosPagamentos::listaSimplificada()
 {
-    uImpressao::imprimir(uImpressao::Relatorio::FuncionariosPagamentos, this, m_sessao);
+    uImpressao::imprimir(uImpressao::Relatorio::FuncionariosPagamentos, this, m_sessao, pagamentos());
 }
 
 void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()

@@ -85,12 +85,12 @@ void TformModuloReceber::preencherNovo(TDataSet *ds)
     ds->setField(QStringLiteral("REC_FUNCIONARIO"), m_sessao.usuario());
 }
 
-void TformModuloReceber::listaSimplificada() { uImpressao::imprimir(uImpressao::Relatorio::ContasReceber, this, m_sessao); }
+void TformModuloReceber::listaSimplificada() { uImpressao::imprimir(uImpressao::Relatorio::ContasReceber, this, m_sessao, m_q); }
 
 void TformModuloReceber::documentoTodos(uImpressao::Relatorio d)
 {
     mensagem::aviso(kTitulo, kAvisoTodos);
-    uImpressao::imprimir(d, this, m_sessao);
+    uImpressao::imprimir(d, this, m_sessao, m_q);
 }
 
 // The list is narrowed to the selected row, which the document then prints;
@@ -100,7 +100,7 @@ void TformModuloReceber::documentoSelecionado(uImpressao::Relatorio d)
     if (!m_q->isOpen() || m_q->isEmpty())
         return;
     mostrarSoASelecionada();
-    uImpressao::imprimir(d, this, m_sessao);
+    uImpressao::imprimir(d, this, m_sessao, m_q);
 }
 
 void TformModuloReceber::mostrarSoASelecionada()

@@ -163,7 +163,7 @@ TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquis
     acaoListaSimplificada->setObjectName(QStringLiteral("acaoListaSimplificada"));
     // The list report over the rows listed now.
     acaoListaSimplificada->setEnabled(uImpressao::disponivel(config.relatorio));
-    connect(acaoListaSimplificada, &QAction::triggered, this, [this] { uImpressao::imprimir(m_config.relatorio, this, m_sessao); });
+    connect(acaoListaSimplificada, &QAction::triggered, this, [this] { uImpressao::imprimir(m_config.relatorio, this, m_sessao, m_config.ds); });
     menuEnter = new QMenu(this);
     menuEnter->setObjectName(QStringLiteral("menuEnter"));
     auto item = [this](const char *nome, const QString &texto, std::function<void()> f) {

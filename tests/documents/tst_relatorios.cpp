@@ -461,6 +461,28 @@ private slots:
         QVERIFY(!t.contains(QStringLiteral("2.050,00")));
     }
 
+    // A window hands the rows it shows: the list prints those, whatever the data module holds,
+    // and the next print without them reads the data module's again.
+    void listaImprimeOQueAJanelaEntrega()
+    {
+        Cenario c;
+        c.cliente(QStringLiteral("ANA SOUZA"), QString(), QStringLiteral("SANTOS"));
+        c.cliente(QStringLiteral("BRUNO LIMA"), QString(), QStringLiteral("SANTOS"));
+        abrir(formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_NOME"));
+        TDataSet mostrados(formBanco->Banco(), QStringLiteral("qMostrados"));
+        abrir(&mostrados, QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_NOME LIKE ?"), {QStringLiteral("BRU%")});
+        QVERIFY(uImpressao::imprimir(uImpressao::Relatorio::ClientesLista, nullptr, sessao(), &mostrados));
+        QString t = c.todoTexto();
+        QVERIFY(t.contains(QStringLiteral("BRUNO LIMA")));
+        QVERIFY(!t.contains(QStringLiteral("ANA SOUZA")));
+        QVERIFY(t.contains(QStringLiteral("Total de clientes: 1")));
+        QCOMPARE(formBanco->qClientes->recordCount(), 2);
+        QVERIFY(uImpressao::imprimir(uImpressao::Relatorio::ClientesLista, nullptr, sessao()));
+        t = c.todoTexto();
+        QVERIFY(t.contains(QStringLiteral("ANA SOUZA")));
+        QVERIFY(t.contains(QStringLiteral("Total de clientes: 2")));
+    }
+
     // The main window's menu items reach the reports as launchers; windows reach
     // every list and document through the print gateway.
     void ligacoesComAsJanelas()
