@@ -79,17 +79,13 @@ void TformModuloCaixaConferir::conferir()
         if (quebra == 0) {
             texto = QStringLiteral("Todos os saldos do caixa estão corretos.");
         } else {
-            TDataSet q(formBanco->Banco(), QStringLiteral("qCaixaQuebra"));
-            q.setSQL(QStringLiteral("SELECT CAIXA_CONTA, CAIXA_DATA, CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?"), {quebra});
-            q.open();
+            const uCaixa::TLancamentoCaixa l = uCaixa::lancamento(quebra, m_sessao.conexao());
             texto = QStringLiteral("O primeiro saldo fora da regra é o do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, "
                                    "mas deveria ser %5. Os saldos dos lançamentos seguintes dependem dele.")
                         .arg(quebra)
-                        .arg(q.field(QStringLiteral("CAIXA_DATA")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-                             q.fieldTexto(QStringLiteral("CAIXA_CONTA")).trimmed(),
-                             funcaoMoeda::valorParaMoedaExibicao(TDinheiro::deVariant(q.field(QStringLiteral("CAIXA_VATUAL")))),
+                        .arg(l.quando.date().toString(QStringLiteral("dd/MM/yyyy")), l.conta.trimmed(),
+                             funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoGravado(quebra, m_sessao.conexao())),
                              funcaoMoeda::valorParaMoedaExibicao(esperado));
-            q.close();
         }
         // The kept totals against a recount of every row.
         const QVector<uTotais::TDiferenca> d =

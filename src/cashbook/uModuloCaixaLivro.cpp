@@ -2,6 +2,7 @@
 
 #include "cashbook/uModuloCaixaEditar.h"
 #include "cashbook/uModuloCaixaSaldo.h"
+#include "contas/uCaixaConsultas.h"
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -33,7 +34,6 @@
 namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
 const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
-const QString kTodos = QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC");
 
 QLineEdit *legenda(QWidget *pai, const char *nome, const QString &texto, const QColor &cor)
 {
@@ -52,67 +52,6 @@ QLineEdit *legenda(QWidget *pai, const char *nome, const QString &texto, const Q
     return e;
 }
 
-// The period's rows, newest code first, as three statements reach them. Walking the
-// descending code index stops once a screen is read, but passes every entry outside the
-// period on its way; the sorted one ("+ 0" keeps the index out of the order) reads the
-// whole period through the date index first.
-const QString kPeriodoOrdenado = QStringLiteral(
-    "SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO + 0 DESC");
-const QString kPeriodoPeloCodigo =
-    QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC");
-const QString kPeriodoEntreCodigos = QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO BETWEEN ? AND ? "
-                                                    "AND CAIXA_DATA >= ? AND CAIXA_DATA <= ? ORDER BY CAIXA_CODIGO DESC");
-// A grid's first screen, and the codes at the top of a range it is looked for among.
-const int kTela = 40;
-const int kTopo = 2048;
-
-QVariantList lerLinha(const QString &sql, const QVariantList &parametros)
-{
-    TDataSet q(formBanco->banco().connectionName(), QStringLiteral("qCaixaPlano"));
-    q.setSQL(sql, parametros);
-    q.open();
-    QVariantList l;
-    for (int i = 0; i < q.numCampos(); ++i)
-        l << q.valor(0, i);
-    q.close();
-    return l;
-}
-
-int mes(const QDate &d) { return d.year() * 100 + d.month(); }
-
-struct Plano {
-    QString sql;
-    QVariantList parametros;
-};
-
-Plano planoDoPeriodo(const QDate &inicio, const QDate &fim)
-{
-    const Plano ordenado{kPeriodoOrdenado, {inicio, fim}};
-    QVariantList faixa;
-    try {
-        faixa = lerLinha(QStringLiteral("SELECT MIN(CM_MENOR), MAX(CM_MAIOR) FROM CAIXA_MESES WHERE CM_MES BETWEEN ? AND ?"),
-                         {mes(inicio), mes(fim)});
-    } catch (const EBancoErro &) {
-        // A database made before the months were kept: the latest period is still walked,
-        // when at most a few hundred entries are dated after it.
-        const QVariantList depois = lerLinha(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 256 CAIXA_DATA FROM CAIXA "
-                                                            "WHERE CAIXA_DATA > ? ORDER BY CAIXA_DATA)"),
-                                             {fim});
-        return depois.value(0).toInt() < 256 ? Plano{kPeriodoPeloCodigo, {inicio, fim}} : ordenado;
-    }
-    if (faixa.size() < 2 || faixa.at(0).isNull() || faixa.at(1).isNull())
-        return ordenado; // nothing posted in those months
-    const qlonglong menor = faixa.at(0).toLongLong(), maior = faixa.at(1).toLongLong();
-    // The walk pays off when a screen of the period is among the top codes of the range; an
-    // entry back-dated long after the rest would otherwise send it across every code between.
-    const QVariantList topo = lerLinha(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 CAIXA_CODIGO FROM CAIXA WHERE CAIXA_CODIGO "
-                                                      "BETWEEN ? AND ? AND CAIXA_DATA >= ? AND CAIXA_DATA <= ?)")
-                                           .arg(kTela),
-                                       {qMax(menor, maior - kTopo + 1), maior, inicio, fim});
-    if (topo.value(0).toInt() < kTela)
-        return ordenado;
-    return Plano{kPeriodoEntreCodigos, {menor, maior, inicio, fim}};
-}
 } // namespace
 
 QColor TformModuloCaixaLivro::corLancamento(double entrada, double saida)
@@ -243,7 +182,8 @@ void TformModuloCaixaLivro::showEvent(QShowEvent *e)
         cx->close();
         c->setSQL(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_NOME"));
         f->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_NOME"));
-        cx->setSQL(kTodos);
+        const uCaixaConsultas::TConsulta todos = uCaixaConsultas::todos();
+        cx->setSQL(todos.sql, todos.parametros);
         c->open();
         f->open();
         cx->open();
@@ -252,12 +192,12 @@ void TformModuloCaixaLivro::showEvent(QShowEvent *e)
     }
 }
 
-bool TformModuloCaixaLivro::abrir(const QString &sql, const QVariantList &params, QWidget *foco, bool errosSimples)
+bool TformModuloCaixaLivro::abrir(const uCondicoes::TConsulta &consulta, QWidget *foco, bool errosSimples)
 {
     TDataSet *c = formBanco->qCaixa;
     try {
         c->close();
-        c->setSQL(sql, params);
+        c->setSQL(consulta.sql, consulta.parametros);
         c->open();
     } catch (const EBancoErro &e) {
         if (errosSimples)
@@ -277,32 +217,20 @@ bool TformModuloCaixaLivro::abrir(const QString &sql, const QVariantList &params
 void TformModuloCaixaLivro::bntFiltrarDatasClick()
 {
     const QDate inicio = datainicial->date(), fim = datafinal->date();
-    Plano plano{kPeriodoOrdenado, {inicio, fim}};
-    try {
-        plano = planoDoPeriodo(inicio, fim);
-    } catch (const EBancoErro &) {
-        // The sorted statement serves any period; an error it meets is reported below.
-    }
-    abrir(plano.sql, plano.parametros, datainicial, false);
+    abrir(uCaixaConsultas::periodo(inicio, fim, m_sessao.conexao()), datainicial, false);
 }
 
 void TformModuloCaixaLivro::bntPesquisaNumeroClick()
 {
-    QVariantList p;
-    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE ") + uPesquisas::igual(QStringLiteral("CAIXA_DOCUMENTO"), ed_documento->text(), &p)
-              + QStringLiteral(" ORDER BY CAIXA_CODIGO DESC"),
-          p, ed_documento, true);
+    abrir(uCaixaConsultas::porDocumento(ed_documento->text()), ed_documento, true);
 }
 
 void TformModuloCaixaLivro::bntPesquisarClienteClick()
 {
-    QVariantList p;
-    abrir(QStringLiteral("SELECT * FROM CAIXA WHERE ") + uPesquisas::contem(QStringLiteral("CAIXA_OBS"), obs->text(), &p)
-              + QStringLiteral(" ORDER BY CAIXA_CODIGO DESC"),
-          p, obs, true);
+    abrir(uCaixaConsultas::porObs(obs->text()), obs, true);
 }
 
-void TformModuloCaixaLivro::bntTodosClick() { abrir(kTodos, {}, nullptr, false); }
+void TformModuloCaixaLivro::bntTodosClick() { abrir(uCaixaConsultas::todos(), nullptr, false); }
 
 bool TformModuloCaixaLivro::semLinhas()
 {

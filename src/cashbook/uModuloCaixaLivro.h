@@ -1,6 +1,7 @@
 #pragma once
 // The cash book browser: entries newest first, coloured credit/debit/neutral,
 // filtered by date, document or description; add, edit, delete and reports.
+#include "dados/uCondicoes.h"
 #include "dados/uSessao.h"
 #include <QDialog>
 #include <QVariantList>
@@ -41,7 +42,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    bool abrir(const QString &sql, const QVariantList &params, QWidget *foco, bool errosSimples);
+    bool abrir(const uCondicoes::TConsulta &consulta, QWidget *foco, bool errosSimples);
     bool semLinhas();
     bool m_mostrado = false;
 

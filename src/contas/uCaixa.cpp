@@ -195,6 +195,12 @@ qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &c
     return codigo;
 }
 
+TDinheiro saldoGravado(qlonglong codigo, const QString &conexao)
+{
+    return TDinheiro::deVariant(
+        TDataSet::valorUnico(conexao, QStringLiteral("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo}));
+}
+
 TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexaoPedida)
 {
     TDataSet c(conexaoPedida, QStringLiteral("qCaixaLancamento"));

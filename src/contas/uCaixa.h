@@ -83,6 +83,8 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
              const QString &conexao, const std::function<void(double)> &progresso = {});
 // The stored row `codigo` as values (its origins apart); an empty one when there is none.
 TLancamentoCaixa lancamento(qlonglong codigo, const QString &conexao);
+// The balance stored in the row `codigo` (0 when there is none).
+TDinheiro saldoGravado(qlonglong codigo, const QString &conexao);
 // Records origins of a row already written, in the caller's transaction.
 void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &origens, const QString &conexao);
 

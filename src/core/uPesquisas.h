@@ -30,11 +30,4 @@ std::optional<Escolha> escolherCliente(QWidget *pai, const TSessao &sessao);
 std::optional<Escolha> escolherFuncionario(QWidget *pai, const TSessao &sessao);
 std::optional<Escolha> escolherFornecedor(QWidget *pai, const TSessao &sessao);
 
-// Conditions of the typed searches on text columns. Each selects the rows the
-// text would select written between quotes in the statement ("%" and "_" stay
-// wildcards, case as typed), binds the text into `parametros`, and never makes
-// the engine fail: the text travels as wide as it was typed, not as the column.
-QString contem(const QString &coluna, const QString &texto, QVariantList *parametros); // coluna LIKE '%texto%'
-QString igual(const QString &coluna, const QString &texto, QVariantList *parametros);  // coluna = 'texto'
-
 } // namespace uPesquisas

@@ -1,6 +1,7 @@
 #include "parcelas/uParcelasNavegador.h"
 
 #include "contas/uConta.h"
+#include "contas/uContaConsultas.h"
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
@@ -205,15 +206,6 @@ TParcelasNavegador::TParcelasNavegador(const TSessao &sessao, const TConta &cont
     connect(Button5, &QPushButton::clicked, this, [this] { PopRelatorios->popup(QCursor::pos()); });
 }
 
-QString TParcelasNavegador::ordem() const { return QStringLiteral(" ORDER BY ") + m_conta.cDtEmissao + QStringLiteral(" DESC"); }
-
-QString TParcelasNavegador::sqlSituacao(Situacao s) const
-{
-    const QString condicao = uConta::condicao(m_conta, s);
-    return QStringLiteral("SELECT * FROM ") + m_conta.tabela
-           + (condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao) + ordem();
-}
-
 QString TParcelasNavegador::sqlStatus(const QString &valor) const
 {
     const std::pair<QString, Situacao> valores[] = {
@@ -225,7 +217,7 @@ QString TParcelasNavegador::sqlStatus(const QString &valor) const
         {QStringLiteral("EM DIAS"), Situacao::EmDias}};
     for (const auto &[texto, s] : valores)
         if (texto == valor)
-            return sqlSituacao(s);
+            return uContaConsultas::situacao(m_conta, s).sql;
     return QString();
 }
 
@@ -237,13 +229,13 @@ void TParcelasNavegador::showEvent(QShowEvent *e)
     // A missing or unknown choice lists every installment.
     QString sql = sqlStatus(uConfiguracoes::consultarInline(QString::fromLatin1(m_textos.chaveInicial)));
     if (sql.isEmpty())
-        sql = sqlSituacao(Situacao::Todas);
+        sql = uContaConsultas::situacao(m_conta, Situacao::Todas).sql;
     const uParcelasComum::TFontes f = uParcelasComum::fontes(m_conta);
     try {
         f.contrapartes->close();
         m_q->close();
-        f.contrapartes->setSQL(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(m_conta.tabelaContraparte,
-                                                                                 m_conta.cContraparteNome));
+        const uContaConsultas::TConsulta contrapartes = uContaConsultas::contrapartes(m_conta);
+        f.contrapartes->setSQL(contrapartes.sql, contrapartes.parametros);
         m_q->setSQL(sql);
         f.contrapartes->open();
         m_q->open();
@@ -273,11 +265,11 @@ bool TParcelasNavegador::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
-bool TParcelasNavegador::recarregar(const QString &sql, const QVariantList &params, QWidget *foco)
+bool TParcelasNavegador::recarregar(const uCondicoes::TConsulta &consulta, QWidget *foco)
 {
     try {
         m_q->close();
-        m_q->setSQL(sql, params);
+        m_q->setSQL(consulta.sql, consulta.parametros);
         m_q->open();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
@@ -294,7 +286,7 @@ bool TParcelasNavegador::recarregar(const QString &sql, const QVariantList &para
 
 void TParcelasNavegador::bntOpcoesFiltroClick()
 {
-    campo_filtro.clear();
+    situacao_filtro = Situacao::Todas;
     if (checaTodas->isChecked()) {
         exibe_filtro = QStringLiteral("Exibindo todas as contas existentes");
     } else {
@@ -307,14 +299,14 @@ void TParcelasNavegador::bntOpcoesFiltroClick()
         for (const auto &[caixa, status] : caixas) {
             if (!caixa->isChecked())
                 continue;
-            campo_filtro = QStringLiteral(" AND ") + uConta::condicao(m_conta, status.situacao);
+            situacao_filtro = status.situacao;
             exibe_filtro = QStringLiteral("Exibindo todas as contas ")
                            + (status.legenda ? QString::fromUtf8(status.legenda)
                               : caixa == checaAberta ? m_conta.textoAberto
                                                      : m_conta.textoQuitado);
         }
     }
-    campo_filtro += ordem();
+    campo_filtro = uContaConsultas::filtro(m_conta, situacao_filtro);
 }
 
 void TParcelasNavegador::statusClicado(QCheckBox *caixa, bool marcada)
@@ -324,7 +316,7 @@ void TParcelasNavegador::statusClicado(QCheckBox *caixa, bool marcada)
         for (QCheckBox *c : outras)
             c->setEnabled(!marcada);
         if (marcada)
-            recarregar(sqlSituacao(Situacao::Todas), {}, nullptr);
+            recarregar(uContaConsultas::situacao(m_conta, Situacao::Todas), nullptr);
         bntOpcoesFiltroClick();
         exibindo->setText(exibe_filtro + QLatin1Char('.'));
         return;
@@ -343,7 +335,7 @@ void TParcelasNavegador::statusClicado(QCheckBox *caixa, bool marcada)
                        : caixa == ChecaAtrasadas ? Situacao::Atrasada
                        : caixa == checaVenceHoje ? Situacao::VenceHoje
                                                  : Situacao::EmDias;
-    recarregar(sqlSituacao(s), {}, caixa);
+    recarregar(uContaConsultas::situacao(m_conta, s), caixa);
     bntOpcoesFiltroClick();
     exibindo->setText(exibe_filtro + QLatin1Char('.'));
     bntOpcoesFiltroClick();
@@ -357,8 +349,7 @@ void TParcelasNavegador::filtrarDatas(const QString &coluna, const QString &text
     bntOpcoesFiltroClick();
     const QDate d1 = datainicial->date();
     const QDate d2 = datafinal->date();
-    recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 >= ? AND %2 <= ?").arg(m_conta.tabela, coluna) + campo_filtro,
-               {d1, d2}, datainicial);
+    recarregar(uContaConsultas::entreDatas(m_conta, coluna, d1, d2, situacao_filtro), datainicial);
     exibindo->setText(exibe_filtro + texto + d1.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" e ")
                       + d2.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.'));
 }
@@ -371,20 +362,14 @@ void TParcelasNavegador::bntPesquisaNumeroClick()
 {
     bntOpcoesFiltroClick();
     const QString documento = ed_documento->text();
-    QVariantList p;
-    recarregar(QStringLiteral("SELECT * FROM %1 WHERE ").arg(m_conta.tabela) + uPesquisas::igual(m_conta.cDocumento, documento, &p)
-                   + campo_filtro,
-               p, ed_documento);
+    recarregar(uContaConsultas::porDocumento(m_conta, documento, situacao_filtro), ed_documento);
     exibindo->setText(exibe_filtro + QStringLiteral(" com o Documento: ") + documento + QLatin1Char('.'));
 }
 
 void TParcelasNavegador::PesquisarContaClick()
 {
     const QString conta = ed_conta->currentText();
-    QVariantList p;
-    recarregar(QStringLiteral("SELECT * FROM %1 WHERE ").arg(m_conta.tabela) + uPesquisas::igual(m_conta.cConta, conta, &p)
-                   + campo_filtro,
-               p, ed_conta);
+    recarregar(uContaConsultas::porConta(m_conta, conta, situacao_filtro), ed_conta);
     exibindo->setText(exibe_filtro + QStringLiteral(" para a conta: ") + conta + QLatin1Char('.'));
 }
 
@@ -394,12 +379,11 @@ void TParcelasNavegador::PesquisarContraparteClick()
     if (!e)
         return;
     ed_contraparte_nome->setText(e->nome);
-    recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_conta.tabela, m_conta.cContraparte) + campo_filtro,
-               {e->codigo}, ed_contraparte_nome);
+    recarregar(uContaConsultas::porContraparte(m_conta, e->codigo, situacao_filtro), ed_contraparte_nome);
     exibindo->setText(exibe_filtro + QString::fromUtf8(m_textos.rotuloContraparte) + e->nome + QLatin1Char('.'));
 }
 
-void TParcelasNavegador::bntTodosClick() { recarregar(sqlSituacao(Situacao::Todas), {}, nullptr); }
+void TParcelasNavegador::bntTodosClick() { recarregar(uContaConsultas::situacao(m_conta, Situacao::Todas), nullptr); }
 
 bool TParcelasNavegador::semLinhas()
 {

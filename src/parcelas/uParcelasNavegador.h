@@ -3,6 +3,8 @@
 // document, account and counterparty, and the way into planning, editing,
 // settling and deleting. A kind gives its descriptor and a short table of the
 // names and texts in which its window differs.
+#include "contas/uConta.h"
+#include "dados/uCondicoes.h"
 #include "dados/uSessao.h"
 #include "platform/uGrade.h"
 
@@ -20,11 +22,6 @@ class QMenu;
 class QPushButton;
 class TDataSet;
 class TParcelasEditar;
-struct TConta;
-
-namespace uConta {
-enum class Situacao;
-}
 
 struct TNavegadorTextos {
     const char *objeto, *titulo;
@@ -47,6 +44,8 @@ class TParcelasNavegador : public QDialog
 public:
     TParcelasNavegador(const TSessao &sessao, const TConta &conta, const TNavegadorTextos &textos, QWidget *pai = nullptr);
 
+    // The situation the status boxes keep, and what it adds to a search's statement.
+    uConta::Situacao situacao_filtro = uConta::Situacao::Todas;
     QString campo_filtro;
     QString exibe_filtro;
 
@@ -92,7 +91,7 @@ protected:
     virtual void listaSimplificada() {}
 
     // Reloads the list; when nothing came back and a field is given, focuses it and shows the no-results message.
-    bool recarregar(const QString &sql, const QVariantList &params, QWidget *foco);
+    bool recarregar(const uCondicoes::TConsulta &consulta, QWidget *foco);
     bool semLinhas();
 
     const TConta &m_conta;
@@ -101,8 +100,6 @@ protected:
     QHBoxLayout *m_rodape;
 
 private:
-    QString sqlSituacao(uConta::Situacao s) const;
-    QString ordem() const;
     void statusClicado(QCheckBox *caixa, bool marcada);
     void filtrarDatas(const QString &coluna, const QString &texto);
     bool m_mostrado = false;

@@ -1,5 +1,7 @@
 #include "parcelas/uParcelasPorContraparte.h"
 
+#include "contas/uCaixaConsultas.h"
+#include "contas/uContaConsultas.h"
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "contas/uContaOperacoes.h"
@@ -194,19 +196,16 @@ void TParcelasPorContraparte::bntVerificarClick()
     try {
         const QVariant codigo = m_codigo;
         m_contraparte->close();
-        m_contraparte->setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_conta.tabelaContraparte,
-                                                                                 m_conta.cContraparteCodigo),
-                              {codigo});
+        const uContaConsultas::TConsulta contraparte = uContaConsultas::contraparte(m_conta, codigo);
+        m_contraparte->setSQL(contraparte.sql, contraparte.parametros);
         m_contraparte->open();
         formBanco->qCaixa->close();
-        formBanco->qCaixa->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE"));
+        const uCaixaConsultas::TConsulta hoje = uCaixaConsultas::doDia();
+        formBanco->qCaixa->setSQL(hoje.sql, hoje.parametros);
         formBanco->qCaixa->open();
         f.contas->close();
-        // The open rows are sorted: the descending date index would walk every row of the table.
-        f.contas->setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 + 0 DESC, %4")
-                             .arg(m_conta.tabela, uConta::abertasDaContraparte(m_conta), m_conta.cDtEmissao,
-                                  m_conta.cCodigo),
-                         {codigo, codigo});
+        const uContaConsultas::TConsulta abertas = uContaConsultas::abertasDaContraparte(m_conta, codigo);
+        f.contas->setSQL(abertas.sql, abertas.parametros);
         f.contas->open();
         const uContaOperacoes::TResumoAberto resumo = uContaOperacoes::resumoAberto(m_conta, codigo, m_sessao);
         valor_devido = resumo.emAberto;

@@ -1,5 +1,6 @@
 #include "parcelas/uParcelasQuitar.h"
 
+#include "contas/uCaixaConsultas.h"
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "contas/uContaOperacoes.h"
@@ -216,7 +217,8 @@ void TParcelasQuitar::executar()
     TDataSet *c = formBanco->qCaixa;
     try {
         c->close();
-        c->setSQL(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC"));
+        const uCaixaConsultas::TConsulta hoje = uCaixaConsultas::doDia();
+        c->setSQL(hoje.sql, hoje.parametros);
         c->open();
         r->edit();
         const TDinheiro aberto = emAberto();

@@ -1,5 +1,6 @@
 #include "receivables/uModuloReceber.h"
 
+#include "contas/uContaConsultas.h"
 #include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -105,8 +106,8 @@ void TformModuloReceber::documentoSelecionado(uImpressao::Relatorio d)
 
 void TformModuloReceber::mostrarSoASelecionada()
 {
-    const QVariant codigo = m_q->isOpen() ? m_q->field(QStringLiteral("REC_CODIGO")) : QVariant();
-    recarregar(QStringLiteral("SELECT * FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}, nullptr);
+    const QVariant codigo = m_q->isOpen() ? m_q->field(m_conta.cCodigo) : QVariant();
+    recarregar(uContaConsultas::porCodigo(m_conta, codigo), nullptr);
 }
 
 TQ_REGISTRAR_LANCADOR("MenuReceber", [](QWidget *pai, const TSessao &sessao) {

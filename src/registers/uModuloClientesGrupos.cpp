@@ -7,6 +7,7 @@
 #include "core/uLancadores.h"
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
+#include "dados/uCondicoes.h"
 #include "platform/uDbControles.h"
 #include "platform/uGridModel.h"
 #include "platform/uMensagem.h"
@@ -203,7 +204,7 @@ void TformModuloClientesGrupos::bntPesquisarClick()
         QVariantList p;
         if (ComboCampo->currentText() == QStringLiteral("NOME"))
             grupos()->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO WHERE ")
-                                 + uPesquisas::contem(QStringLiteral("CLI_GRUPO_NOME"), t, &p)
+                                 + uCondicoes::contem(QStringLiteral("CLI_GRUPO_NOME"), t, &p)
                                  + QStringLiteral(" ORDER BY CLI_GRUPO_NOME"),
                              p);
         else // a code past the column's range selects nothing rather than wrapping around

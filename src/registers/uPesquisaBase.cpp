@@ -5,6 +5,7 @@
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
+#include "dados/uCondicoes.h"
 #include "dados/uDataSet.h"
 #include "platform/funcaoAjustaStatusBar.h"
 #include "platform/uGrade.h"
@@ -362,7 +363,7 @@ QString TformPesquisaBase::condicao(QVariantList *parametros) const
     QString sql;
     switch (c->condicao) {
     case Condicao::Contem:
-        sql = uPesquisas::contem(c->coluna, t, parametros);
+        sql = uCondicoes::contem(c->coluna, t, parametros);
         break;
     case Condicao::Aniversario: {
         const QDate d = PesquisaData->date();
@@ -397,7 +398,7 @@ QString TformPesquisaBase::condicao(QVariantList *parametros) const
             sql = c->coluna + QStringLiteral(" = ?");
             *parametros << d;
         } else {
-            sql = uPesquisas::igual(c->coluna, t, parametros);
+            sql = uCondicoes::igual(c->coluna, t, parametros);
         }
         break;
     }

@@ -1,0 +1,23 @@
+#pragma once
+// What the cash book's windows list, as statements their data sets reopen on:
+// every entry, a period, a document, words of the notes, today's entries; all
+// newest first.
+#include "dados/uCondicoes.h"
+
+#include <QDate>
+#include <QString>
+
+namespace uCaixaConsultas {
+
+using uCondicoes::TConsulta;
+
+TConsulta todos();
+// The period's rows by the quickest of three plans (read from the months' code ranges on
+// `conexao`); a database error while planning falls back to the sorted statement.
+TConsulta periodo(const QDate &inicio, const QDate &fim, const QString &conexao);
+TConsulta porDocumento(const QString &documento);
+TConsulta porObs(const QString &texto);
+// Today's entries, after a payment or settlement.
+TConsulta doDia();
+
+} // namespace uCaixaConsultas
