@@ -1,5 +1,6 @@
 #include "payroll/uModuloFuncionariosPagamentos.h"
 
+#include "contas/uFolha.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
@@ -8,7 +9,7 @@
 #include "core/uPermissoes.h"
 #include "core/uPesquisas.h"
 #include "dados/uDataSet.h"
-#include "payroll/uFolha.h"
+#include "payroll/uFolhaDados.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uDataSource.h"
 #include "platform/uDbControles.h"
@@ -156,7 +157,7 @@ void TformModuloFuncionariosPagamentos::abrirComPermissao(QWidget *pai, const TS
 void TformModuloFuncionariosPagamentos::abrir(QWidget *pai, const TSessao &sessao)
 {
     try {
-        uFolha::abrirDados();
+        uFolhaDados::abrirDados();
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
         return;
@@ -189,13 +190,13 @@ bool TformModuloFuncionariosPagamentos::eventFilter(QObject *o, QEvent *e)
     return QDialog::eventFilter(o, e);
 }
 
-bool TformModuloFuncionariosPagamentos::filtrar(const QString &sql, const QVariantList &parametros, QWidget *focoSeVazio)
+bool TformModuloFuncionariosPagamentos::filtrar(const uCondicoes::TConsulta &consulta, QWidget *focoSeVazio)
 {
     TDataSet *p = pagamentos();
     try {
         if (p->estado() == TDataSet::Editando)
             p->cancel();
-        uFolha::reabrir(p, sql, parametros);
+        uFolhaDados::reabrir(p, consulta);
         if (p->isEmpty()) {
             focoSeVazio->setFocus();
             mensagem::informacao(kTitulo, kNenhum);
@@ -213,9 +214,7 @@ void TformModuloFuncionariosPagamentos::bntFiltrarDatasClick()
 {
     if (!controles::verificarData(datainicial) || !controles::verificarData(datafinal))
         return;
-    filtrar(QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_DATA_PAG >= ? AND FPAG_DATA_PAG <= ? "
-                           "ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
-            {datainicial->date(), datafinal->date()}, datainicial);
+    filtrar(uFolha::pagamentosEntre(datainicial->date(), datafinal->date()), datainicial);
 }
 
 void TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick()
@@ -224,15 +223,13 @@ void TformModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick()
     if (!e)
         return;
     ed_funcionario_nome->setText(e->nome);
-    filtrar(QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_FUNCIONARIO = ? "
-                           "ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
-            {e->codigo}, ed_funcionario_nome);
+    filtrar(uFolha::pagamentosDoFuncionario(e->codigo), ed_funcionario_nome);
 }
 
 void TformModuloFuncionariosPagamentos::bntTodosClick()
 {
     ed_funcionario_nome->setText(kDicaFuncionario);
-    filtrar(uFolha::sqlTodosPagamentos(), {}, datainicial);
+    filtrar(uFolha::pagamentos(), datainicial);
 }
 
 QVariant TformModuloFuncionariosPagamentos::selecionado(QWidget *focoSeVazio)

@@ -1,6 +1,7 @@
 #pragma once
 // The history of employee payments: filters, observations, voucher and list
 // prints, and the reversal of a payment with its cash entries.
+#include "dados/uCondicoes.h"
 #include "dados/uSessao.h"
 #include <QDialog>
 #include <QVariant>
@@ -45,7 +46,7 @@ protected:
 
 private:
     // Sets the list's statement and opens it; false (after the message) when empty or failed.
-    bool filtrar(const QString &sql, const QVariantList &parametros, QWidget *focoSeVazio);
+    bool filtrar(const uCondicoes::TConsulta &consulta, QWidget *focoSeVazio);
     // The selected payment's code; with no rows, the no-results message and nothing.
     QVariant selecionado(QWidget *focoSeVazio = nullptr);
     bool m_mostrado = false;

@@ -1,11 +1,13 @@
 #include "payroll/uModuloFuncionariosPagar.h"
 
+#include "contas/uCaixaConsultas.h"
+#include "contas/uFolha.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
 #include "dados/uDataSet.h"
-#include "payroll/uFolha.h"
+#include "payroll/uFolhaDados.h"
 #include "payroll/uModuloFuncionariosPagarConfirmar.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uDbControles.h"
@@ -325,11 +327,8 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
     fechar = true;
     try {
         p->cancel();
-        uFolha::reabrir(formBanco->qCaixa, uFolha::sqlCaixaDoDia());
-        uFolha::reabrir(p,
-                QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_DATA_PAG = CURRENT_DATE AND "
-                               "FPAG_FUNCIONARIO = ? ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
-                {pg.funcionario});
+        uFolhaDados::reabrir(formBanco->qCaixa, uCaixaConsultas::doDia());
+        uFolhaDados::reabrir(p, uFolha::pagamentosDeHoje(pg.funcionario));
         p->locate(QStringLiteral("FPAG_CODIGO"), codigo);
     } catch (const EBancoErro &e) {
         // The payment is recorded; only the list failed to show it.
@@ -350,7 +349,7 @@ void pagarFuncionarios(QWidget *pai, const TSessao &sessao)
 {
     TDataSet *p = formBanco->qFuncionariosPagamentos;
     try {
-        uFolha::abrirDados();
+        uFolhaDados::abrirDados();
         p->append();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());

@@ -11,7 +11,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "dados/uDataSet.h"
-#include "payroll/uFolha.h"
+#include "contas/uFolha.h"
 #include "support/uBancoTeste.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "core/uLancadores.h"
 #include "dados/uDataSet.h"
 #include "documents/uModuloRelatorios.h"
-#include "payroll/uFolha.h"
+#include "contas/uFolha.h"
 #include "payroll/uModuloFuncionariosPagamentos.h"
 #include "payroll/uModuloFuncionariosPagar.h"
 #include "payroll/uModuloFuncionariosPagarConfirmar.h"

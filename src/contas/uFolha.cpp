@@ -1,8 +1,6 @@
-#include "payroll/uFolha.h"
+#include "contas/uFolha.h"
 
 #include "contas/uCaixa.h"
-#include "core/uBanco.h"
-#include "core/uGlobais.h"
 #include "dados/uDataSet.h"
 
 #include <algorithm>
@@ -179,30 +177,28 @@ TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int 
     return sucesso();
 }
 
-void reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros)
+namespace {
+const QString kPagamentos = QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS");
+const QString kOrdem = QStringLiteral(" ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
+} // namespace
+
+uCondicoes::TConsulta funcionarios() { return {QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"), {}}; }
+
+uCondicoes::TConsulta pagamentos() { return {kPagamentos + kOrdem, {}}; }
+
+uCondicoes::TConsulta pagamentosEntre(const QDate &inicio, const QDate &fim)
 {
-    q->close();
-    q->setSQL(sql, parametros);
-    q->open();
+    return {kPagamentos + QStringLiteral(" WHERE FPAG_DATA_PAG >= ? AND FPAG_DATA_PAG <= ?") + kOrdem, {inicio, fim}};
 }
 
-QString sqlCaixaDoDia()
+uCondicoes::TConsulta pagamentosDoFuncionario(const QVariant &funcionario)
 {
-    return QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE ORDER BY CAIXA_CODIGO DESC");
+    return {kPagamentos + QStringLiteral(" WHERE FPAG_FUNCIONARIO = ?") + kOrdem, {funcionario}};
 }
 
-QString sqlFuncionarios() { return QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"); }
-
-QString sqlTodosPagamentos()
+uCondicoes::TConsulta pagamentosDeHoje(const QVariant &funcionario)
 {
-    return QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
-}
-
-void abrirDados()
-{
-    reabrir(formBanco->qCaixa, sqlCaixaDoDia());
-    reabrir(formBanco->qFuncionarios, sqlFuncionarios());
-    reabrir(formBanco->qFuncionariosPagamentos, sqlTodosPagamentos());
+    return {kPagamentos + QStringLiteral(" WHERE FPAG_DATA_PAG = CURRENT_DATE AND FPAG_FUNCIONARIO = ?") + kOrdem, {funcionario}};
 }
 
 } // namespace uFolha

@@ -2,14 +2,13 @@
 // Employee payments without widgets: the commission earned in a period, a payment
 // written with its cash exit, and its reversal; each write is one transaction.
 #include "contas/uContaOperacoes.h"
+#include "dados/uCondicoes.h"
 #include "helpers/uDinheiro.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-
-class TDataSet;
 
 namespace uFolha {
 
@@ -44,13 +43,12 @@ TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo = 
 // later balances in line, all together; *lancamentos gets the number of cash rows removed.
 TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos = nullptr);
 
-// Reopens a shared dataset on a statement. Throws EBancoErro.
-void reabrir(TDataSet *q, const QString &sql, const QVariantList &parametros = {});
-// What the payment windows open on: the day's cash rows, the employees and every
-// payment, newest first. Throws EBancoErro.
-void abrirDados();
-QString sqlCaixaDoDia();
-QString sqlFuncionarios();
-QString sqlTodosPagamentos();
+// What the payment windows list, newest payment first: the employees, every payment, the
+// payments of a period (both days included), of one employee, of one employee today.
+uCondicoes::TConsulta funcionarios();
+uCondicoes::TConsulta pagamentos();
+uCondicoes::TConsulta pagamentosEntre(const QDate &inicio, const QDate &fim);
+uCondicoes::TConsulta pagamentosDoFuncionario(const QVariant &funcionario);
+uCondicoes::TConsulta pagamentosDeHoje(const QVariant &funcionario);
 
 } // namespace uFolha
