@@ -18,7 +18,7 @@
 #include "contas/uConta.h"
 #include "core/uBanco.h"
 #include "core/uInicial.h"
-#include "core/uListaContas.h"
+#include "contas/uListaContas.h"
 #include "dados/uDataSet.h"
 #include "gerador.h"
 #include "receivables/uModuloReceber.h"

@@ -2,7 +2,7 @@
 
 #include "contas/uCaixa.h"
 #include "core/uBanco.h"
-#include "core/uListaContas.h"
+#include "contas/uListaContas.h"
 #include "core/uGlobais.h"
 #include "core/uModuloPedirSenha.h"
 #include "core/uPesquisas.h"

@@ -6,7 +6,7 @@
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
 #include "core/uLancadores.h"
-#include "core/uListaContas.h"
+#include "contas/uListaContas.h"
 #include "core/uPermissoes.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"

@@ -2,6 +2,8 @@
 
 #include "dados/uDataSet.h"
 
+#include <QRegularExpression>
+
 namespace uCaixaConsultas {
 
 namespace {
@@ -92,6 +94,32 @@ TConsulta porObs(const QString &texto)
     TConsulta c;
     c.sql = QStringLiteral("SELECT * FROM CAIXA WHERE ") + uCondicoes::contem(QStringLiteral("CAIXA_OBS"), texto, &c.parametros) + kOrdem;
     return c;
+}
+
+QString agrupado(const QString &sqlAtual, const QString &colunaGrupo)
+{
+    static const QString porConta = QStringLiteral(
+        "SELECT CAIXA_CONTA,MAX(CAIXA_CODIGO) AS CAIXA_CODIGO,MAX(CAIXA_FPAGAMENTO) AS CAIXA_FPAGAMENTO,"
+        "MAX(CAIXA_DOCUMENTO) AS CAIXA_DOCUMENTO,MAX(CAIXA_DATA) AS CAIXA_DATA,MAX(CAIXA_HORA) AS CAIXA_HORA,"
+        "SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO,SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA,SUM(CAIXA_SAIDA) AS CAIXA_SAIDA,"
+        "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS,SUM(CAIXA_PJUROS) AS CAIXA_PJUROS,MAX(CAIXA_VATUAL) AS CAIXA_VATUAL,"
+        "MAX(CAIXA_FUNCIONARIO) AS CAIXA_FUNCIONARIO,MAX(CAIXA_VCOMISSAO) AS CAIXA_VCOMISSAO,"
+        "MAX(CAIXA_OBS) AS CAIXA_OBS,MAX(CAIXA_VPAGAMENTO) AS CAIXA_VPAGAMENTO FROM CAIXA ");
+    static const QString porForma = QStringLiteral(
+        "SELECT CAIXA_FPAGAMENTO,MAX(CAIXA_CODIGO) AS CAIXA_CODIGO,MAX(CAIXA_CONTA) AS CAIXA_CONTA,"
+        "MAX(CAIXA_DOCUMENTO) AS CAIXA_DOCUMENTO,MAX(CAIXA_DATA) AS CAIXA_DATA,MAX(CAIXA_HORA) AS CAIXA_HORA,"
+        "SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO,SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA,SUM(CAIXA_SAIDA) AS CAIXA_SAIDA,"
+        "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS,SUM(CAIXA_PJUROS) AS CAIXA_PJUROS,MAX(CAIXA_VATUAL) AS CAIXA_VATUAL,"
+        "MAX(CAIXA_FUNCIONARIO) AS CAIXA_FUNCIONARIO,MAX(CAIXA_VCOMISSAO) AS CAIXA_VCOMISSAO,"
+        "MAX(CAIXA_OBS) AS CAIXA_OBS,MAX(CAIXA_VPAGAMENTO) AS CAIXA_VPAGAMENTO FROM CAIXA ");
+    static const QRegularExpression selecao(QStringLiteral("SELECT\\s+\\*\\s+FROM\\s+CAIXA\\b\\s*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ordem(QStringLiteral("ORDER\\s+BY\\s+CAIXA_CODIGO(\\s*\\+\\s*0)?\\s+DESC"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString s = sqlAtual;
+    s.replace(selecao, colunaGrupo == QLatin1String("CAIXA_CONTA") ? porConta : porForma);
+    s.replace(ordem, QString());
+    return s + QStringLiteral("\n GROUP BY ") + colunaGrupo;
 }
 
 TConsulta doDia() { return {QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE") + kOrdem, {}}; }

@@ -17,6 +17,9 @@ TConsulta todos();
 TConsulta periodo(const QDate &inicio, const QDate &fim, const QString &conexao);
 TConsulta porDocumento(const QString &documento);
 TConsulta porObs(const QString &texto);
+// A cash book statement (every column, its filter and order) grouped by `colunaGrupo`
+// (CAIXA_CONTA or CAIXA_FPAGAMENTO): the amounts summed, the rest the group's latest.
+QString agrupado(const QString &sqlAtual, const QString &colunaGrupo);
 // Today's entries, after a payment or settlement.
 TConsulta doDia();
 

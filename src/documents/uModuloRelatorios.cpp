@@ -1,6 +1,9 @@
 #include "documents/uModuloRelatorios.h"
 
 #include "bank/uConciliacao.h"
+#include "contas/uCaixaConsultas.h"
+#include "contas/uConta.h"
+#include "contas/uContaConsultas.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
@@ -11,7 +14,6 @@
 #include "platform/uModal.h"
 #include "platform/uRelatorioPreview.h"
 
-#include <QRegularExpression>
 
 TformModuloRelatorios *formModuloRelatorios = nullptr;
 
@@ -205,48 +207,22 @@ void TformModuloRelatorios::relatorioMenuCaixa()
     // Here the message comes once the datasets are open.
     relatorioMenu({{formBanco->qClientes, sqlClientes},
                    {formBanco->qFuncionarios, sqlFuncionarios},
-                   {formBanco->qCaixa, QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC")}},
+                   {formBanco->qCaixa, uCaixaConsultas::todos().sql}},
                   arqCaixaLista, true);
 }
 
 void TformModuloRelatorios::relatorioMenuPagar()
 {
     relatorioMenu({{formBanco->qFornecedores, sqlFornecedores},
-                   {formBanco->qPagar, QStringLiteral("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC")}},
+                   {formBanco->qPagar, uContaConsultas::situacao(contaPagar(), uConta::Situacao::Todas).sql}},
                   arqContasPagar);
 }
 
 void TformModuloRelatorios::relatorioMenuReceber()
 {
     relatorioMenu({{formBanco->qClientes, sqlClientes},
-                   {formBanco->qReceber, QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC")}},
+                   {formBanco->qReceber, uContaConsultas::situacao(contaReceber(), uConta::Situacao::Todas).sql}},
                   arqContasReceber);
-}
-
-QString TformModuloRelatorios::sqlCaixaAgrupado(const QString &sqlAtual, const QString &colunaGrupo)
-{
-    static const QString porConta = QStringLiteral(
-        "SELECT CAIXA_CONTA,MAX(CAIXA_CODIGO) AS CAIXA_CODIGO,MAX(CAIXA_FPAGAMENTO) AS CAIXA_FPAGAMENTO,"
-        "MAX(CAIXA_DOCUMENTO) AS CAIXA_DOCUMENTO,MAX(CAIXA_DATA) AS CAIXA_DATA,MAX(CAIXA_HORA) AS CAIXA_HORA,"
-        "SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO,SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA,SUM(CAIXA_SAIDA) AS CAIXA_SAIDA,"
-        "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS,SUM(CAIXA_PJUROS) AS CAIXA_PJUROS,MAX(CAIXA_VATUAL) AS CAIXA_VATUAL,"
-        "MAX(CAIXA_FUNCIONARIO) AS CAIXA_FUNCIONARIO,MAX(CAIXA_VCOMISSAO) AS CAIXA_VCOMISSAO,"
-        "MAX(CAIXA_OBS) AS CAIXA_OBS,MAX(CAIXA_VPAGAMENTO) AS CAIXA_VPAGAMENTO FROM CAIXA ");
-    static const QString porForma = QStringLiteral(
-        "SELECT CAIXA_FPAGAMENTO,MAX(CAIXA_CODIGO) AS CAIXA_CODIGO,MAX(CAIXA_CONTA) AS CAIXA_CONTA,"
-        "MAX(CAIXA_DOCUMENTO) AS CAIXA_DOCUMENTO,MAX(CAIXA_DATA) AS CAIXA_DATA,MAX(CAIXA_HORA) AS CAIXA_HORA,"
-        "SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO,SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA,SUM(CAIXA_SAIDA) AS CAIXA_SAIDA,"
-        "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS,SUM(CAIXA_PJUROS) AS CAIXA_PJUROS,MAX(CAIXA_VATUAL) AS CAIXA_VATUAL,"
-        "MAX(CAIXA_FUNCIONARIO) AS CAIXA_FUNCIONARIO,MAX(CAIXA_VCOMISSAO) AS CAIXA_VCOMISSAO,"
-        "MAX(CAIXA_OBS) AS CAIXA_OBS,MAX(CAIXA_VPAGAMENTO) AS CAIXA_VPAGAMENTO FROM CAIXA ");
-    static const QRegularExpression selecao(QStringLiteral("SELECT\\s+\\*\\s+FROM\\s+CAIXA\\b\\s*"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ordem(QStringLiteral("ORDER\\s+BY\\s+CAIXA_CODIGO(\\s*\\+\\s*0)?\\s+DESC"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QString s = sqlAtual;
-    s.replace(selecao, colunaGrupo == QLatin1String("CAIXA_CONTA") ? porConta : porForma);
-    s.replace(ordem, QString());
-    return s + QStringLiteral("\n GROUP BY ") + colunaGrupo;
 }
 
 bool TformModuloRelatorios::relatorioCaixaAgrupado(const QString &colunaGrupo)
@@ -254,7 +230,7 @@ bool TformModuloRelatorios::relatorioCaixaAgrupado(const QString &colunaGrupo)
     TDataSet *q = formBanco->qCaixa;
     const QString salvo = q->sql();
     const QVariantList parametros = q->parametros();
-    bool ok = reabrir(q, sqlCaixaAgrupado(salvo, colunaGrupo), parametros);
+    bool ok = reabrir(q, uCaixaConsultas::agrupado(salvo, colunaGrupo), parametros);
     if (ok)
         ok = imprimir(colunaGrupo == QLatin1String("CAIXA_CONTA") ? arqCaixaConta : arqCaixaForma);
     // The browser shows again exactly what it showed before.

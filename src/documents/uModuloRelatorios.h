@@ -53,8 +53,6 @@ public:
     bool relatorioCaixaAgrupado(const QString &colunaGrupo);
     bool relatorioCaixaPorConta() { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_CONTA")); }
     bool relatorioCaixaPorForma() { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_FPAGAMENTO")); }
-    // The grouped statement derived from a cash book statement.
-    static QString sqlCaixaAgrupado(const QString &sqlAtual, const QString &colunaGrupo);
 
     // Employee payment voucher: the payment list narrowed to that payment, then printed.
     bool relatorioFuncionarioRecibo(qlonglong codigoPagamento);

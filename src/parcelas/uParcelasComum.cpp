@@ -2,7 +2,7 @@
 
 #include "contas/uConta.h"
 #include "core/uBanco.h"
-#include "core/uListaContas.h"
+#include "contas/uListaContas.h"
 #include "core/uPesquisas.h"
 #include "helpers/uDinheiro.h"
 #include "platform/uDbControles.h"

@@ -1,4 +1,5 @@
 // Cash book browser, cash balance and receivable/payable balance.
+#include "contas/uCaixaConsultas.h"
 #include "cashbook/uModuloBalancoReceberPagar.h"
 #include "cashbook/uModuloCaixaConferir.h"
 #include "cashbook/uModuloCaixaLivro.h"
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(codigos, (QList<int>{4, 3, 1}));
 
         const QVector<QVariantList> grupos = b.linhas(
-            TformModuloRelatorios::sqlCaixaAgrupado(q->sql(), QStringLiteral("CAIXA_CONTA")) + QStringLiteral(" ORDER BY 1"),
+            uCaixaConsultas::agrupado(q->sql(), QStringLiteral("CAIXA_CONTA")) + QStringLiteral(" ORDER BY 1"),
             q->parametros());
         QCOMPARE(grupos.size(), 2);
         QCOMPARE(grupos.at(1).value(0).toString(), QStringLiteral("VENDAS"));

@@ -1,6 +1,7 @@
 // The report form against a real database: every report entry rendered to PDF
 // and read back with pdftotext, the menu statements, the receivables documents,
 // the grouped cash book lists and the error paths.
+#include "contas/uCaixaConsultas.h"
 #include "core/uBanco.h"
 #include "core/uImpressao.h"
 #include "core/uLancadores.h"
@@ -401,7 +402,7 @@ private slots:
         QCOMPARE(formBanco->qCaixa->sql(), filtro);
         QCOMPARE(formBanco->qCaixa->parametros(), periodo);
 
-        QCOMPARE(TformModuloRelatorios::sqlCaixaAgrupado(QStringLiteral("select * from caixa WHERE CAIXA_OBS LIKE ? ORDER BY CAIXA_CODIGO DESC"),
+        QCOMPARE(uCaixaConsultas::agrupado(QStringLiteral("select * from caixa WHERE CAIXA_OBS LIKE ? ORDER BY CAIXA_CODIGO DESC"),
                                                          QStringLiteral("CAIXA_CONTA"))
                      .section(QLatin1Char(' '), 0, 1),
                  QStringLiteral("SELECT CAIXA_CONTA,MAX(CAIXA_CODIGO)"));

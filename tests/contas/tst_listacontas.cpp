@@ -1,7 +1,7 @@
 // The "Conta" lists read the accounts kept by the triggers: the same rows, in the
 // same order, as grouping the whole table, after inserts, updates and deletes.
 #include "core/uBanco.h"
-#include "core/uListaContas.h"
+#include "contas/uListaContas.h"
 #include "dados/uDataSet.h"
 #include "support/uBancoTeste.h"
 

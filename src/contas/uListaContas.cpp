@@ -1,4 +1,4 @@
-#include "uListaContas.h"
+#include "contas/uListaContas.h"
 
 #include "dados/uDataSet.h"
 
