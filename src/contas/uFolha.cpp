@@ -196,6 +196,27 @@ uCondicoes::TConsulta pagamentosDoFuncionario(const QVariant &funcionario)
     return {kPagamentos + QStringLiteral(" WHERE FPAG_FUNCIONARIO = ?") + kOrdem, {funcionario}};
 }
 
+uCondicoes::TConsulta pagamento(const QVariant &codigo) { return {kPagamentos + QStringLiteral(" WHERE FPAG_CODIGO = ?"), {codigo}}; }
+
+void declararFuncionario(TDataSet *pagamentos, TDataSet *funcionarios)
+{
+    struct F {
+        const char *nome, *rotulo, *origem;
+        TTipoCampo tipo;
+        int tam;
+    };
+    const F colunas[] = {{"FUNCIONARIO_NOME", "Nome do Funcionario", "FUN_NOME", TTipoCampo::Texto, 100},
+                         {"FUNCIONARIO_CPF", "CPF", "FUN_DOC_FIN", TTipoCampo::Texto, 19},
+                         {"FUNCIONARIO_SALARIO", "Salário", "FUN_SALARIO", TTipoCampo::Valor, 0},
+                         {"FUNCIONARIO_ADMISSAO", "Dt. Admissão", "FUN_ADMISSAO", TTipoCampo::Data, 0},
+                         {"FUNCIONARIO_CARTEIRA", "Carteira de Trabalho", "FUN_CARTEIRA", TTipoCampo::Texto, 20},
+                         {"FUNCIONARIO_PIS", "Número do PIS", "FUN_PIS", TTipoCampo::Texto, 20}};
+    for (const F &f : colunas)
+        pagamentos->adicionarLookup(QString::fromLatin1(f.nome), QString::fromUtf8(f.rotulo), funcionarios,
+                                    QStringLiteral("FPAG_FUNCIONARIO"), QStringLiteral("FUN_CODIGO"),
+                                    QString::fromLatin1(f.origem), f.tipo, f.tam);
+}
+
 uCondicoes::TConsulta pagamentosDeHoje(const QVariant &funcionario)
 {
     return {kPagamentos + QStringLiteral(" WHERE FPAG_DATA_PAG = CURRENT_DATE AND FPAG_FUNCIONARIO = ?") + kOrdem, {funcionario}};

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+class TDataSet;
+
 namespace uFolha {
 
 // The cash row of a payment is booked under this account.
@@ -50,5 +52,10 @@ uCondicoes::TConsulta pagamentos();
 uCondicoes::TConsulta pagamentosEntre(const QDate &inicio, const QDate &fim);
 uCondicoes::TConsulta pagamentosDoFuncionario(const QVariant &funcionario);
 uCondicoes::TConsulta pagamentosDeHoje(const QVariant &funcionario);
+uCondicoes::TConsulta pagamento(const QVariant &codigo);
+
+// The employee's columns a payment shows (FUNCIONARIO_NOME, _CPF, _SALARIO, _ADMISSAO,
+// _CARTEIRA, _PIS), looked up in `funcionarios` by FPAG_FUNCIONARIO.
+void declararFuncionario(TDataSet *pagamentos, TDataSet *funcionarios);
 
 } // namespace uFolha

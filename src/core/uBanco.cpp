@@ -1,6 +1,7 @@
 #include "core/uBanco.h"
 
 #include "contas/uConta.h"
+#include "contas/uFolha.h"
 #include "core/uEsquema.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
@@ -165,17 +166,7 @@ void TformBanco::criarDataSets()
     uConta::declararEmAberto(qPagar, contaPagar());
     qPagar->adicionarLookup(QStringLiteral("FornecedorNome"), QStringLiteral("Nome do Fornecedor"), qFornecedores,
                             QStringLiteral("PAG_FORNECEDOR"), QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME"));
-    struct F { const char *nome; const char *rotulo; const char *origem; TTipoCampo tipo; int tam; };
-    const F func[] = {{"FUNCIONARIO_NOME", "Nome do Funcionario", "FUN_NOME", TTipoCampo::Texto, 100},
-                      {"FUNCIONARIO_CPF", "CPF", "FUN_DOC_FIN", TTipoCampo::Texto, 19},
-                      {"FUNCIONARIO_SALARIO", "Salário", "FUN_SALARIO", TTipoCampo::Valor, 0},
-                      {"FUNCIONARIO_ADMISSAO", "Dt. Admissão", "FUN_ADMISSAO", TTipoCampo::Data, 0},
-                      {"FUNCIONARIO_CARTEIRA", "Carteira de Trabalho", "FUN_CARTEIRA", TTipoCampo::Texto, 20},
-                      {"FUNCIONARIO_PIS", "Número do PIS", "FUN_PIS", TTipoCampo::Texto, 20}};
-    for (const F &f : func)
-        qFuncionariosPagamentos->adicionarLookup(QString::fromLatin1(f.nome), QString::fromUtf8(f.rotulo), qFuncionarios,
-                                                 QStringLiteral("FPAG_FUNCIONARIO"), QStringLiteral("FUN_CODIGO"),
-                                                 QString::fromLatin1(f.origem), f.tipo, f.tam);
+    uFolha::declararFuncionario(qFuncionariosPagamentos, qFuncionarios);
 
     auto ds = [this](TDataSet *d, const char *nome) { return new TDataSource(d, QString::fromLatin1(nome), this); };
     dsClientes = ds(qClientes, "dsClientes");

@@ -4,6 +4,7 @@
 #include "contas/uCaixaConsultas.h"
 #include "contas/uConta.h"
 #include "contas/uContaConsultas.h"
+#include "contas/uFolha.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
@@ -237,15 +238,16 @@ bool TformModuloRelatorios::relatorioCaixaAgrupado(const QString &colunaGrupo)
     return reabrir(q, salvo, parametros) && ok;
 }
 
-bool TformModuloRelatorios::relatorioFuncionarioRecibo(qlonglong codigoPagamento)
+bool TformModuloRelatorios::relatorioFuncionarioRecibo(qlonglong codigoPagamento, TDataSet *mostrados)
 {
-    // The voucher shows the employee's data through the payment's look-ups.
-    if (!formBanco->qFuncionarios->isOpen() && !reabrir(formBanco->qFuncionarios, sqlFuncionarios))
+    // The voucher shows the employee's data through the payment's look-ups (a window's list
+    // has its own employees open).
+    if (!mostrados && !formBanco->qFuncionarios->isOpen() && !reabrir(formBanco->qFuncionarios, sqlFuncionarios))
         return false;
-    if (!reabrir(formBanco->qFuncionariosPagamentos,
-                 QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"), {codigoPagamento}))
+    const uCondicoes::TConsulta pagamento = uFolha::pagamento(codigoPagamento);
+    if (!reabrir(mostrados ? mostrados : formBanco->qFuncionariosPagamentos, pagamento.sql, pagamento.parametros))
         return false;
-    return imprimir(arqFuncionariosRecibo);
+    return imprimir(arqFuncionariosRecibo, QStringLiteral("FuncionariosPagamentos"), mostrados);
 }
 
 bool TformModuloRelatorios::relatorioConciliacao(const TSessao &sessao, const QVariantMap &filtro, const QString &pdf)
@@ -338,8 +340,8 @@ const bool ligado = [] {
         });
     uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &) { return relatorios(p)->relatorioCaixaPorConta(); });
     uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
-    uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &chave) {
-        return relatorios(p)->relatorioFuncionarioRecibo(chave.toLongLong());
+    uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const TSessao &, TDataSet *mostrados, const QVariant &chave) {
+        return relatorios(p)->relatorioFuncionarioRecibo(chave.toLongLong(), mostrados);
     });
     uImpressao::registrar(Relatorio::Conciliacao, [](QWidget *p, const TSessao &sessao, TDataSet *, const QVariant &chave) {
         return relatorios(p)->relatorioConciliacao(sessao, chave.toMap());

@@ -55,7 +55,8 @@ public:
     bool relatorioCaixaPorForma() { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_FPAGAMENTO")); }
 
     // Employee payment voucher: the payment list narrowed to that payment, then printed.
-    bool relatorioFuncionarioRecibo(qlonglong codigoPagamento);
+    // `mostrados`: the payments the window lists, narrowed here to that payment (null: the data module's).
+    bool relatorioFuncionarioRecibo(qlonglong codigoPagamento, TDataSet *mostrados = nullptr);
     // The reconciliation of a period: de, ate, banco, conta. `pdf` exports instead of previewing.
     bool relatorioConciliacao(const TSessao &sessao, const QVariantMap &filtro, const QString &pdf = QString());
 

@@ -4,8 +4,27 @@
 #include "contas/uFolha.h"
 #include "core/uBanco.h"
 #include "dados/uDataSet.h"
+#include "platform/uDataSource.h"
 
 namespace uFolhaDados {
+
+TDados criar(const QString &conexao, QObject *dono)
+{
+    TDados d;
+    d.funcionarios = new TDataSet(conexao, QStringLiteral("qFuncionarios"), dono);
+    d.funcionarios->setTabela(QStringLiteral("FUNCIONARIOS"));
+    d.pagamentos = new TDataSet(conexao, QStringLiteral("qFuncionariosPagamentos"), dono);
+    d.pagamentos->setTabela(QStringLiteral("FUNCIONARIOS_PAGAMENTOS"));
+    uFolha::declararFuncionario(d.pagamentos, d.funcionarios);
+    d.fonte = new TDataSource(d.pagamentos, QStringLiteral("dsFuncionariosPagamentos"), dono);
+    return d;
+}
+
+void abrir(const TDados &d)
+{
+    reabrir(d.funcionarios, uFolha::funcionarios());
+    reabrir(d.pagamentos, uFolha::pagamentos());
+}
 
 void reabrir(TDataSet *q, const uCondicoes::TConsulta &consulta)
 {
@@ -14,11 +33,6 @@ void reabrir(TDataSet *q, const uCondicoes::TConsulta &consulta)
     q->open();
 }
 
-void abrirDados()
-{
-    reabrir(formBanco->qCaixa, uCaixaConsultas::doDia());
-    reabrir(formBanco->qFuncionarios, uFolha::funcionarios());
-    reabrir(formBanco->qFuncionariosPagamentos, uFolha::pagamentos());
-}
+void caixaDoDia() { reabrir(formBanco->qCaixa, uCaixaConsultas::doDia()); }
 
 } // namespace uFolhaDados

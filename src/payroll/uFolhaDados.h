@@ -1,16 +1,30 @@
 #pragma once
-// The data module's data sets the payment windows show, reopened on what the
-// payroll (contas/uFolha) lists.
+// What a payment window shows, owned by it: the employees and the payments with
+// the employee's columns looked up, on the session's connection, reopened on
+// what the payroll (contas/uFolha) lists.
 #include "dados/uCondicoes.h"
 
+#include <QString>
+
+class QObject;
 class TDataSet;
+class TDataSource;
 
 namespace uFolhaDados {
 
-// Reopens a shared data set on a statement. Throws EBancoErro.
+struct TDados {
+    TDataSet *funcionarios = nullptr;
+    TDataSet *pagamentos = nullptr;
+    TDataSource *fonte = nullptr; // the payments, for a grid
+};
+// Made as children of `dono`, closed.
+TDados criar(const QString &conexao, QObject *dono);
+// Employees and every payment, newest first. Throws EBancoErro.
+void abrir(const TDados &d);
+
+// Reopens a data set on a statement. Throws EBancoErro.
 void reabrir(TDataSet *q, const uCondicoes::TConsulta &consulta);
-// What the payment windows open on: the day's cash rows, the employees and every
-// payment, newest first. Throws EBancoErro.
-void abrirDados();
+// The data module's cash rows of today, as the cash book would show them after a payment.
+void caixaDoDia();
 
 } // namespace uFolhaDados

@@ -34,8 +34,6 @@ const QString kTitulo = QStringLiteral("Mensagem");
 const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
 const QString kDicaFuncionario = QStringLiteral("CLIQUE AQUI PARA ALTERAR O FUNCIONARIO...");
 
-TDataSet *pagamentos() { return formBanco->qFuncionariosPagamentos; }
-
 QPushButton *botao(QWidget *pai, const char *nome, const char *texto)
 {
     auto *b = new QPushButton(QString::fromUtf8(texto), pai);
@@ -45,7 +43,8 @@ QPushButton *botao(QWidget *pai, const char *nome, const char *texto)
 }
 } // namespace
 
-TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
+TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(const TSessao &sessao, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_dados(uFolhaDados::criar(sessao.conexao(), this))
 {
     setObjectName(QStringLiteral("formModuloFuncionariosPagamentos"));
     setWindowTitle(QStringLiteral(".:: Funcionários - Pagamentos ::."));
@@ -67,7 +66,7 @@ TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(const TSess
 
     ExibeDados = new TGrade(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
-    ExibeDados->setFonte(formBanco->dsFuncionariosPagamentos, {{"FPAG_FUNCIONARIO", 40, true, "Código"},
+    ExibeDados->setFonte(m_dados.fonte, {{"FPAG_FUNCIONARIO", 40, true, "Código"},
                                                                {"FUNCIONARIO_NOME", 259, false, "Nome do Funcionário"},
                                                                {"FPAG_DATA_PAG", 90, true},
                                                                {"FPAG_HORA_PAG", 78, true},
@@ -113,7 +112,7 @@ TformModuloFuncionariosPagamentos::TformModuloFuncionariosPagamentos(const TSess
     comportamentoCampo::cores(ed_obs);
     // The row is put in edit state on entry, so the first key typed is not lost to the
     // reload that the change of state brings.
-    comportamentoCampo::aoEntrar(ed_obs, [] {
+    comportamentoCampo::aoEntrar(ed_obs, [this] {
         TDataSet *p = pagamentos();
         try {
             if (p->estado() == TDataSet::Navegando && !p->isEmpty())
@@ -156,17 +155,18 @@ void TformModuloFuncionariosPagamentos::abrirComPermissao(QWidget *pai, const TS
 
 void TformModuloFuncionariosPagamentos::abrir(QWidget *pai, const TSessao &sessao)
 {
+    TformModuloFuncionariosPagamentos f(sessao, pai);
     try {
-        uFolhaDados::abrirDados();
+        uFolhaDados::caixaDoDia();
+        uFolhaDados::abrir(f.m_dados);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
         return;
     }
-    TformModuloFuncionariosPagamentos f(sessao, pai);
     executarModal(&f);
     // Observations typed and not saved are dropped with the window.
-    if (pagamentos()->estado() == TDataSet::Editando)
-        pagamentos()->cancel();
+    if (f.pagamentos()->estado() == TDataSet::Editando)
+        f.pagamentos()->cancel();
 }
 
 void TformModuloFuncionariosPagamentos::showEvent(QShowEvent *e)
@@ -270,7 +270,8 @@ void TformModuloFuncionariosPagamentos::bntImprimirComprovanteClick()
         return;
     if (pagamentos()->estado() == TDataSet::Editando)
         pagamentos()->cancel();
-    uImpressao::imprimir(uImpressao::Relatorio::ReciboFuncionario, this, m_sessao, nullptr, codigo);
+    // The list narrows to the payment, which the voucher prints.
+    uImpressao::imprimir(uImpressao::Relatorio::ReciboFuncionario, this, m_sessao, pagamentos(), codigo);
 }
 
 void TformModuloFuncionariosPagamentos::listaSimplificada()

@@ -3,6 +3,8 @@
 // prints, and the reversal of a payment with its cash entries.
 #include "dados/uCondicoes.h"
 #include "dados/uSessao.h"
+#include "payroll/uFolhaDados.h"
+
 #include <QDialog>
 #include <QVariant>
 
@@ -32,6 +34,9 @@ public:
     QPlainTextEdit *ed_obs;
     QMenu *PopRelatorios;
 
+    // The payments it lists (its own, with the employee's columns).
+    TDataSet *pagamentos() const { return m_dados.pagamentos; }
+
     void bntFiltrarDatasClick();
     void bntPesquisarFuncionarioClick();
     void bntSalvarClick();
@@ -53,4 +58,5 @@ private:
 
 private:
     TSessao m_sessao;
+    uFolhaDados::TDados m_dados;
 };

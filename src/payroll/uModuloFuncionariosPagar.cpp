@@ -1,6 +1,5 @@
 #include "payroll/uModuloFuncionariosPagar.h"
 
-#include "contas/uCaixaConsultas.h"
 #include "contas/uFolha.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -26,14 +25,6 @@
 namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
 
-TDataSet *pagamentos() { return formBanco->qFuncionariosPagamentos; }
-
-bool editando()
-{
-    const TDataSet::Estado e = pagamentos()->estado();
-    return e == TDataSet::Inserindo || e == TDataSet::Editando;
-}
-
 QLineEdit *novoEdit(QWidget *pai, const char *nome, bool somenteLeitura)
 {
     auto *e = new QLineEdit(pai);
@@ -55,7 +46,14 @@ void grande(QWidget *w)
 }
 } // namespace
 
-TformModuloFuncionariosPagar::TformModuloFuncionariosPagar(const TSessao &sessao, QWidget *pai) : TJanelaEdicao(pai), m_sessao(sessao)
+bool TformModuloFuncionariosPagar::editando() const
+{
+    const TDataSet::Estado e = pagamentos()->estado();
+    return e == TDataSet::Inserindo || e == TDataSet::Editando;
+}
+
+TformModuloFuncionariosPagar::TformModuloFuncionariosPagar(const TSessao &sessao, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_dados(uFolhaDados::criar(sessao.conexao(), this))
 {
     setObjectName(QStringLiteral("formModuloFuncionariosPagar"));
     setWindowTitle(QStringLiteral(".:: Funcionários - Realizar Pagamento ::."));
@@ -327,7 +325,7 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
     fechar = true;
     try {
         p->cancel();
-        uFolhaDados::reabrir(formBanco->qCaixa, uCaixaConsultas::doDia());
+        uFolhaDados::caixaDoDia();
         uFolhaDados::reabrir(p, uFolha::pagamentosDeHoje(pg.funcionario));
         p->locate(QStringLiteral("FPAG_CODIGO"), codigo);
     } catch (const EBancoErro &e) {
@@ -344,22 +342,20 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
 
 void TformModuloFuncionariosPagar::descartar() { pagamentos()->cancel(); }
 
-namespace {
-void pagarFuncionarios(QWidget *pai, const TSessao &sessao)
+void TformModuloFuncionariosPagar::abrir(QWidget *pai, const TSessao &sessao)
 {
-    TDataSet *p = formBanco->qFuncionariosPagamentos;
+    TformModuloFuncionariosPagar f(sessao, pai);
     try {
-        uFolhaDados::abrirDados();
-        p->append();
+        uFolhaDados::caixaDoDia();
+        uFolhaDados::abrir(f.m_dados);
+        f.pagamentos()->append();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
         return;
     }
-    TformModuloFuncionariosPagar f(sessao, pai);
     executarModal(&f);
-    if (p->estado() == TDataSet::Inserindo)
-        p->cancel();
+    if (f.pagamentos()->estado() == TDataSet::Inserindo)
+        f.pagamentos()->cancel();
 }
-} // namespace
 
-TQ_REGISTRAR_LANCADOR("MenuPagarFuncionarios", pagarFuncionarios)
+TQ_REGISTRAR_LANCADOR("MenuPagarFuncionarios", &TformModuloFuncionariosPagar::abrir)

@@ -1,8 +1,9 @@
 #pragma once
 // Paying an employee: salary, the commission earned in a period and extra costs,
-// on a new row of qFuncionariosPagamentos; the payment and its cash exit are
+// on a new row of its own payments data set; the payment and its cash exit are
 // written together when the user confirms.
 #include "dados/uSessao.h"
+#include "payroll/uFolhaDados.h"
 #include "platform/uJanela.h"
 
 #include <QVector>
@@ -30,6 +31,11 @@ public:
     void bntFiltrarDatasClick();
     void bntConfirmarClick();
 
+    // The payment being typed (its own data, with the employee's columns).
+    TDataSet *pagamentos() const { return m_dados.pagamentos; }
+    // Opens its data on a new payment and shows it modally (the menu item).
+    static void abrir(QWidget *pai, const TSessao &sessao);
+
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -44,5 +50,8 @@ private:
     bool m_mostrado = false;
 
 private:
+    bool editando() const;
+
     TSessao m_sessao;
+    uFolhaDados::TDados m_dados;
 };

@@ -179,8 +179,8 @@ Proposta pagarPelaJanela(Modais &mo, const QString &codigo, const QString &extra
         clicar(d, "Button1");
         return 1;
     });
-    mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *) {
-        TDataSet *q = formBanco->qFuncionariosPagamentos;
+    mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
+        TDataSet *q = qobject_cast<TformModuloFuncionariosPagamentos *>(d)->pagamentos();
         p.naHistoria = q->recordCount();
         q->first();
         p.primeiroNaHistoria = q->field(QStringLiteral("FPAG_CODIGO"));
@@ -296,7 +296,7 @@ private slots:
         mo.em(QStringLiteral("formModuloPedirSenha"), [](QDialog *d) { return entrarSenha(d, "s") ? 1 : 0; });
         int listadas = -1;
         mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
-            TDataSet *q = formBanco->qFuncionariosPagamentos;
+            TDataSet *q = qobject_cast<TformModuloFuncionariosPagamentos *>(d)->pagamentos();
             listadas = q->recordCount();
             clicarLinha(d, q, "FPAG_CODIGO", codigo1);
             clicar(d, "bntEntornoCancelamento");
@@ -402,6 +402,7 @@ private slots:
         Mensagens m;
         Modais mo;
         QString visto;
+        TDataSet::Estado depoisDeCancelar = TDataSet::Inserindo;
         mo.em(QStringLiteral("formModuloFuncionariosPagar"), [&](QDialog *d) {
             digitar(d, "ed_codigo_funcionario", codigo);
             QTest::keyClick(filho<QLineEdit>(d, "ed_codigo_funcionario"), Qt::Key_Return);
@@ -410,6 +411,7 @@ private slots:
             clicar(d, "bntFiltrarDatas");
             visto = filho<QLineEdit>(d, "ed_comissao")->text();
             clicar(d, "bntCancelarEdicao");
+            depoisDeCancelar = qobject_cast<TformModuloFuncionariosPagar *>(d)->pagamentos()->estado();
             return 0;
         });
         uLancadores::lancador(QStringLiteral("MenuPagarFuncionarios"))(nullptr, sessao());
@@ -420,7 +422,7 @@ private slots:
         esperadas << "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!";
         QCOMPARE(m.textos(), esperadas);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS").toInt(), 0);
-        QCOMPARE(formBanco->qFuncionariosPagamentos->estado(), TDataSet::Navegando);
+        QCOMPARE(depoisDeCancelar, TDataSet::Navegando);
     }
 
     // A code nobody has: the notice, then the search; the employee picked there fills the payment.
@@ -549,7 +551,7 @@ private slots:
         QList<int> contagens;
         QString nomeFiltro;
         mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
-            TDataSet *q = formBanco->qFuncionariosPagamentos;
+            TDataSet *q = qobject_cast<TformModuloFuncionariosPagamentos *>(d)->pagamentos();
             contagens << q->recordCount();
             clicar(d, "bntFiltrarDatas"); // this month
             contagens << q->recordCount();
@@ -657,7 +659,7 @@ private slots:
         });
         int depoisDoComprovante = -1;
         mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
-            TDataSet *q = formBanco->qFuncionariosPagamentos;
+            TDataSet *q = qobject_cast<TformModuloFuncionariosPagamentos *>(d)->pagamentos();
             clicarLinha(d, q, "FPAG_CODIGO", codigo);
             clicar(d, "bntImprimirComprovante");
             depoisDoComprovante = q->recordCount();
