@@ -77,7 +77,7 @@ void BM_CaixaEditar(benchmark::State &st)
     formBanco->qCaixa->close();
     formBanco->qCaixa->setSQL(QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
     formBanco->qCaixa->open();
-    abrirJanela<TformModuloCaixaEditar>(st);
+    abrirJanelaCom<TformModuloCaixaEditar>(st, {}, formBanco->qCaixa);
 }
 
 void BM_CaixaLivro(benchmark::State &st) { abrirJanela<TformModuloCaixaLivro>(st); }

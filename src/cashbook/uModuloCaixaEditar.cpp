@@ -41,11 +41,12 @@ void negrito(QWidget *w)
 }
 } // namespace
 
-TformModuloCaixaEditar::TformModuloCaixaEditar(const TSessao &sessao, QWidget *pai) : TJanelaEdicao(pai), m_sessao(sessao)
+TformModuloCaixaEditar::TformModuloCaixaEditar(const TSessao &sessao, TDataSet *caixa, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_caixa(caixa)
 {
     setObjectName(QStringLiteral("formModuloCaixaEditar"));
     setWindowTitle(QStringLiteral(".:: Livro do Caixa - Adicionar/Editar  ::."));
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = m_caixa;
 
     auto *g = new QGridLayout(this);
     g->setContentsMargins(8, 8, 8, 8);
@@ -177,7 +178,7 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(const TSessao &sessao, QWidget *p
 
     // A typed cost becomes the default amount paid out.
     comportamentoCampo::aoEntrar(ed_saida, [this] {
-        TDataSet *c = formBanco->qCaixa;
+        TDataSet *c = m_caixa;
         if (c->estado() == TDataSet::Navegando || c->estado() == TDataSet::Inativo)
             return;
         const QVariant saida = c->field(QStringLiteral("CAIXA_SAIDA"));
@@ -198,7 +199,7 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(const TSessao &sessao, QWidget *p
 
 void TformModuloCaixaEditar::recalcularSaldo()
 {
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = m_caixa;
     if (!e_adicionar || c->estado() != TDataSet::Inserindo)
         return;
     auto v = [c](const char *n) { return c->field(QString::fromLatin1(n)).toDouble(); };
@@ -218,7 +219,7 @@ void TformModuloCaixaEditar::showEvent(QShowEvent *e)
         return;
     m_mostrado = true;
     ed_conta->setFocus();
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = m_caixa;
     if (e_adicionar) {
         try {
             caixa_valor_atual_antes = uCaixa::saldoAnterior(m_sessao.conexao());
@@ -259,7 +260,7 @@ void TformModuloCaixaEditar::pesquisarFuncionario()
     if (!e)
         return;
     try {
-        formBanco->qCaixa->setField(QStringLiteral("CAIXA_FUNCIONARIO"), e->codigo);
+        m_caixa->setField(QStringLiteral("CAIXA_FUNCIONARIO"), e->codigo);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
     }
@@ -307,7 +308,7 @@ void TformModuloCaixaEditar::bntConfirmarClick()
             return;
         }
     }
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = m_caixa;
     // Every amount read as every money field reads it, refused naming the field before
     // anything is asked; the question shows what will be stored.
     struct Valor {
@@ -369,11 +370,11 @@ void TformModuloCaixaEditar::bntConfirmarClick()
     close();
 }
 
-void TformModuloCaixaEditar::descartar() { formBanco->qCaixa->cancel(); }
+void TformModuloCaixaEditar::descartar() { m_caixa->cancel(); }
 
-bool TformModuloCaixaEditar::adicionar(QWidget *pai, const TSessao &sessao)
+bool TformModuloCaixaEditar::adicionar(QWidget *pai, const TSessao &sessao, TDataSet *caixa)
 {
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = caixa;
     bool salvo = false;
     try {
         if (!c->isOpen())
@@ -386,7 +387,7 @@ bool TformModuloCaixaEditar::adicionar(QWidget *pai, const TSessao &sessao)
                               "CAIXA_VATUAL", "CAIXA_VCOMISSAO"})
             c->setField(QString::fromLatin1(n), 0.0);
         c->setField(QStringLiteral("CAIXA_FUNCIONARIO"), sessao.usuario());
-        TformModuloCaixaEditar f(sessao, pai);
+        TformModuloCaixaEditar f(sessao, caixa, pai);
         f.e_adicionar = true;
         executarModal(&f);
         salvo = f.fechar;
@@ -400,15 +401,15 @@ bool TformModuloCaixaEditar::adicionar(QWidget *pai, const TSessao &sessao)
     return salvo;
 }
 
-bool TformModuloCaixaEditar::editar(QWidget *pai, const TSessao &sessao)
+bool TformModuloCaixaEditar::editar(QWidget *pai, const TSessao &sessao, TDataSet *caixa)
 {
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = caixa;
     if (!TformModuloPedirSenha::confirmar(pai, sessao))
         return false;
     bool salvo = false;
     try {
         c->edit();
-        TformModuloCaixaEditar f(sessao, pai);
+        TformModuloCaixaEditar f(sessao, caixa, pai);
         f.e_adicionar = false;
         executarModal(&f);
         salvo = f.fechar;

@@ -4,6 +4,7 @@
 #include "platform/uJanela.h"
 
 class QComboBox;
+class TDataSet;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,13 +14,14 @@ class TformModuloCaixaEditar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    explicit TformModuloCaixaEditar(const TSessao &sessao, QWidget *pai = nullptr);
+    // `caixa`: the cash book's entries, on the row being added or edited.
+    TformModuloCaixaEditar(const TSessao &sessao, TDataSet *caixa, QWidget *pai = nullptr);
 
     // The opener's sequences once the cash book has checked the permission (and, for an
     // edit, that there is a row): presets or password, the window, and what is left
     // pending afterwards. Both return true when an entry was saved.
-    static bool adicionar(QWidget *pai, const TSessao &sessao);
-    static bool editar(QWidget *pai, const TSessao &sessao);
+    static bool adicionar(QWidget *pai, const TSessao &sessao, TDataSet *caixa);
+    static bool editar(QWidget *pai, const TSessao &sessao, TDataSet *caixa);
 
     bool e_adicionar = false;
     double caixa_valor_atual_antes = 0;
@@ -47,4 +49,5 @@ private:
 
 private:
     TSessao m_sessao;
+    TDataSet *m_caixa;
 };

@@ -63,8 +63,12 @@ QColor TformModuloCaixaLivro::corLancamento(double entrada, double saida)
     return QColor(255, 231, 185);
 }
 
-TformModuloCaixaLivro::TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
+TformModuloCaixaLivro::TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_caixa(new TDataSet(sessao.conexao(), QStringLiteral("qCaixa"), this)),
+      m_fonte(new TDataSource(m_caixa, QStringLiteral("dsCaixa"), this))
 {
+    m_caixa->setTabela(QStringLiteral("CAIXA"));
+    uCaixaConsultas::declararFuncionario(m_caixa, formBanco->qFuncionarios);
     setObjectName(QStringLiteral("formModuloCaixaLivro"));
     setWindowTitle(QStringLiteral(".:: Livro do Caixa - Pesquisa ::."));
     resize(794, 568);
@@ -81,7 +85,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai
 
     ExibeDados = new TGrade(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
-    ExibeDados->setFonte(formBanco->dsCaixa, {{"CAIXA_CODIGO", 50, true},
+    ExibeDados->setFonte(m_fonte, {{"CAIXA_CODIGO", 50, true},
                                               {"CAIXA_CONTA", 200},
                                               {"CAIXA_DOCUMENTO", 100},
                                               {"CAIXA_DATA", 80, true},
@@ -95,7 +99,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai
                                               {"CAIXA_FPAGAMENTO", 200},
                                               {"FuncionarioNome", 250, true},
                                               {"CAIXA_VCOMISSAO", 80}});
-    formBanco->dsCaixa->modelo()->setColorir([](const TDataSet *ds, int linha, int papel) -> QVariant {
+    m_fonte->modelo()->setColorir([](const TDataSet *ds, int linha, int papel) -> QVariant {
         if (papel != Qt::BackgroundRole)
             return QVariant();
         const int ie = ds->indiceCampo(QStringLiteral("CAIXA_ENTRADA"));
@@ -124,7 +128,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(const TSessao &sessao, QWidget *pai
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
     auto relatorio = [this](const char *texto, uImpressao::Relatorio r) {
-        PopRelatorios->addAction(QString::fromUtf8(texto), this, [this, r] { uImpressao::imprimir(r, this, m_sessao, formBanco->qCaixa); })
+        PopRelatorios->addAction(QString::fromUtf8(texto), this, [this, r] { uImpressao::imprimir(r, this, m_sessao, m_caixa); })
             ->setEnabled(uImpressao::disponivel(r));
     };
     relatorio("Lista Simplificada...", uImpressao::Relatorio::CaixaLista);
@@ -176,7 +180,7 @@ void TformModuloCaixaLivro::showEvent(QShowEvent *e)
     if (!controles::abrirNoMes(m_mostrado, datainicial, datafinal))
         return;
     try {
-        TDataSet *c = formBanco->qClientes, *f = formBanco->qFuncionarios, *cx = formBanco->qCaixa;
+        TDataSet *c = formBanco->qClientes, *f = formBanco->qFuncionarios, *cx = m_caixa;
         c->close();
         f->close();
         cx->close();
@@ -194,7 +198,7 @@ void TformModuloCaixaLivro::showEvent(QShowEvent *e)
 
 bool TformModuloCaixaLivro::abrir(const uCondicoes::TConsulta &consulta, QWidget *foco, bool errosSimples)
 {
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = m_caixa;
     try {
         c->close();
         c->setSQL(consulta.sql, consulta.parametros);
@@ -234,7 +238,7 @@ void TformModuloCaixaLivro::bntTodosClick() { abrir(uCaixaConsultas::todos(), nu
 
 bool TformModuloCaixaLivro::semLinhas()
 {
-    if (formBanco->qCaixa->isOpen() && !formBanco->qCaixa->isEmpty())
+    if (m_caixa->isOpen() && !m_caixa->isEmpty())
         return false;
     datainicial->setFocus();
     mensagem::informacao(kTitulo, kNenhum);
@@ -244,14 +248,14 @@ bool TformModuloCaixaLivro::semLinhas()
 void TformModuloCaixaLivro::bntNovaEntradaClick()
 {
     if (uPermissoes::verificar(m_sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
-        TformModuloCaixaEditar::adicionar(this, m_sessao);
+        TformModuloCaixaEditar::adicionar(this, m_sessao, m_caixa);
 }
 
 void TformModuloCaixaLivro::bntEditarClick()
 {
     if (!uPermissoes::verificar(m_sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo) || semLinhas())
         return;
-    TformModuloCaixaEditar::editar(this, m_sessao);
+    TformModuloCaixaEditar::editar(this, m_sessao, m_caixa);
 }
 
 void TformModuloCaixaLivro::bntApagarClick()
@@ -263,7 +267,7 @@ void TformModuloCaixaLivro::bntApagarClick()
     if (!mensagem::pergunta(kTitulo, QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação? Isso "
                                                     "poderá causar erros na sua previsão de lucro!")))
         return;
-    TDataSet *c = formBanco->qCaixa;
+    TDataSet *c = m_caixa;
     const qlonglong codigo = c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong();
     bool desfazer = false;
     try {

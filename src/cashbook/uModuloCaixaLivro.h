@@ -10,6 +10,8 @@ class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class TDataSet;
+class TDataSource;
 class TGrade;
 
 class TformModuloCaixaLivro : public QDialog
@@ -35,6 +37,9 @@ public:
     void bntApagarClick();
     void bntBalancoClick();
 
+    // The entries it lists (its own, on the session's connection).
+    TDataSet *caixa() const { return m_caixa; }
+
     // Row colour of an entry: credit, debit or neutral.
     static QColor corLancamento(double entrada, double saida);
 
@@ -48,4 +53,6 @@ private:
 
 private:
     TSessao m_sessao;
+    TDataSet *m_caixa;
+    TDataSource *m_fonte;
 };

@@ -122,6 +122,12 @@ QString agrupado(const QString &sqlAtual, const QString &colunaGrupo)
     return s + QStringLiteral("\n GROUP BY ") + colunaGrupo;
 }
 
+void declararFuncionario(TDataSet *caixa, TDataSet *funcionarios)
+{
+    caixa->adicionarLookup(QStringLiteral("FuncionarioNome"), QStringLiteral("Nome do Funcionario"), funcionarios,
+                           QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
+}
+
 TConsulta doDia() { return {QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE") + kOrdem, {}}; }
 
 } // namespace uCaixaConsultas

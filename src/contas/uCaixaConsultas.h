@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+class TDataSet;
+
 namespace uCaixaConsultas {
 
 using uCondicoes::TConsulta;
@@ -22,5 +24,8 @@ TConsulta porObs(const QString &texto);
 QString agrupado(const QString &sqlAtual, const QString &colunaGrupo);
 // Today's entries, after a payment or settlement.
 TConsulta doDia();
+
+// The employee's name an entry shows (FuncionarioNome), looked up in `funcionarios`.
+void declararFuncionario(TDataSet *caixa, TDataSet *funcionarios);
 
 } // namespace uCaixaConsultas

@@ -1,5 +1,6 @@
 #include "core/uBanco.h"
 
+#include "contas/uCaixaConsultas.h"
 #include "contas/uConta.h"
 #include "contas/uFolha.h"
 #include "core/uEsquema.h"
@@ -147,8 +148,7 @@ void TformBanco::criarDataSets()
     TempoQuery = new TDataSet(m_temp, QStringLiteral("TempoQuery"), this);
 
     const QString nome = QStringLiteral("Nome do Funcionario");
-    qCaixa->adicionarLookup(QStringLiteral("FuncionarioNome"), nome, qFuncionarios, QStringLiteral("CAIXA_FUNCIONARIO"),
-                            QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
+    uCaixaConsultas::declararFuncionario(qCaixa, qFuncionarios);
     qReceber->adicionarLookup(QStringLiteral("ClienteNome"), QStringLiteral("Nome do Cliente"), qClientes,
                               QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_CODIGO"), QStringLiteral("CLI_NOME"));
     qReceber->adicionarLookup(QStringLiteral("FuncionarioNome"), nome, qFuncionarios, QStringLiteral("REC_FUNCIONARIO"),

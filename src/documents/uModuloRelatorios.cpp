@@ -226,14 +226,15 @@ void TformModuloRelatorios::relatorioMenuReceber()
                   arqContasReceber);
 }
 
-bool TformModuloRelatorios::relatorioCaixaAgrupado(const QString &colunaGrupo)
+bool TformModuloRelatorios::relatorioCaixaAgrupado(const QString &colunaGrupo, TDataSet *mostrados)
 {
-    TDataSet *q = formBanco->qCaixa;
+    TDataSet *q = mostrados ? mostrados : formBanco->qCaixa;
     const QString salvo = q->sql();
     const QVariantList parametros = q->parametros();
     bool ok = reabrir(q, uCaixaConsultas::agrupado(salvo, colunaGrupo), parametros);
     if (ok)
-        ok = imprimir(colunaGrupo == QLatin1String("CAIXA_CONTA") ? arqCaixaConta : arqCaixaForma);
+        ok = imprimir(colunaGrupo == QLatin1String("CAIXA_CONTA") ? arqCaixaConta : arqCaixaForma, QStringLiteral("Caixa"),
+                      mostrados);
     // The browser shows again exactly what it showed before.
     return reabrir(q, salvo, parametros) && ok;
 }
@@ -338,8 +339,12 @@ const bool ligado = [] {
                                                                          const QVariant &) {
             return relatorios(p)->imprimir(arquivo, fonte, mostrados);
         });
-    uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &) { return relatorios(p)->relatorioCaixaPorConta(); });
-    uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const TSessao &, TDataSet *, const QVariant &) { return relatorios(p)->relatorioCaixaPorForma(); });
+    uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const TSessao &, TDataSet *mostrados, const QVariant &) {
+        return relatorios(p)->relatorioCaixaPorConta(mostrados);
+    });
+    uImpressao::registrar(Relatorio::CaixaPorForma, [](QWidget *p, const TSessao &, TDataSet *mostrados, const QVariant &) {
+        return relatorios(p)->relatorioCaixaPorForma(mostrados);
+    });
     uImpressao::registrar(Relatorio::ReciboFuncionario, [](QWidget *p, const TSessao &, TDataSet *mostrados, const QVariant &chave) {
         return relatorios(p)->relatorioFuncionarioRecibo(chave.toLongLong(), mostrados);
     });

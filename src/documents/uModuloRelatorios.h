@@ -50,9 +50,13 @@ public:
 
     // Cash book grouped lists: the current statement grouped by the column, its filter
     // kept; the browser's statement is restored afterwards.
-    bool relatorioCaixaAgrupado(const QString &colunaGrupo);
-    bool relatorioCaixaPorConta() { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_CONTA")); }
-    bool relatorioCaixaPorForma() { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_FPAGAMENTO")); }
+    // `mostrados`: the entries the cash book lists (null: the data module's).
+    bool relatorioCaixaAgrupado(const QString &colunaGrupo, TDataSet *mostrados = nullptr);
+    bool relatorioCaixaPorConta(TDataSet *mostrados = nullptr) { return relatorioCaixaAgrupado(QStringLiteral("CAIXA_CONTA"), mostrados); }
+    bool relatorioCaixaPorForma(TDataSet *mostrados = nullptr)
+    {
+        return relatorioCaixaAgrupado(QStringLiteral("CAIXA_FPAGAMENTO"), mostrados);
+    }
 
     // Employee payment voucher: the payment list narrowed to that payment, then printed.
     // `mostrados`: the payments the window lists, narrowed here to that payment (null: the data module's).

@@ -115,7 +115,7 @@ private slots:
             }();
             return 1;
         });
-        QVERIFY2(TformModuloCaixaEditar::adicionar(nullptr, sessao()), qPrintable(m.textos().join(" | ")));
+        QVERIFY2(TformModuloCaixaEditar::adicionar(nullptr, sessao(), formBanco->qCaixa), qPrintable(m.textos().join(" | ")));
         QCOMPARE(itensConta, 1); // an empty book gives one empty line
         // The question shows the amounts typed; the balance is the one of the moment of saving.
         QCOMPARE(m.textos(), (QStringList{"Confirmar salvamento de dados desta conta?\n\nEntrada: R$ 150,50\nJuros Rec.: R$ 2,50",
@@ -158,7 +158,7 @@ private slots:
             }();
             return 0;
         });
-        QVERIFY(!TformModuloCaixaEditar::adicionar(nullptr, sessao()));
+        QVERIFY(!TformModuloCaixaEditar::adicionar(nullptr, sessao(), formBanco->qCaixa));
         QCOMPARE(m.textos(), (QStringList{"ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!",
                                           "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!",
                                           "Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!"}));
@@ -185,7 +185,7 @@ private slots:
             }();
             return 0;
         });
-        TformModuloCaixaEditar::adicionar(nullptr, sessao());
+        TformModuloCaixaEditar::adicionar(nullptr, sessao(), formBanco->qCaixa);
         QCOMPARE(m.textos().first(), QString("Informe o funcionário."));
         QCOMPARE(foco, QString("ed_funcionario_codigo"));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
@@ -229,7 +229,7 @@ private slots:
             f->bntConfirmar->click();
             return 1;
         });
-        const bool salvo = TformModuloCaixaEditar::editar(nullptr, sessao());
+        const bool salvo = TformModuloCaixaEditar::editar(nullptr, sessao(), formBanco->qCaixa);
         QVERIFY2(salvo, qPrintable(m.textos().join(" | ")));
         QCOMPARE(saldoVisto, QString("100,00"));
         QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), esperado);
@@ -257,7 +257,7 @@ private slots:
             f->close();
             return 0;
         });
-        QVERIFY(!TformModuloCaixaEditar::editar(nullptr, sessao()));
+        QVERIFY(!TformModuloCaixaEditar::editar(nullptr, sessao(), formBanco->qCaixa));
         QCOMPARE(m.textos(), QStringList{"Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!"});
         QCOMPARE(b.linhas("SELECT * FROM CAIXA"), antes);
         QCOMPARE(formBanco->qCaixa->estado(), TDataSet::Navegando);

@@ -1,16 +1,18 @@
 // Cash book browser, cash balance and receivable/payable balance.
-#include "contas/uCaixaConsultas.h"
 #include "cashbook/uModuloBalancoReceberPagar.h"
 #include "cashbook/uModuloCaixaConferir.h"
 #include "cashbook/uModuloCaixaLivro.h"
 #include "cashbook/uModuloCaixaSaldo.h"
+#include "contas/uCaixaConsultas.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "documents/uModuloRelatorios.h"
 #include "platform/uDataSource.h"
+#include "platform/uGrade.h"
 #include "platform/uGridModel.h"
 #include "platform/uModal.h"
+#include "platform/uRelatorioPreview.h"
 #include "support/uBancoTeste.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -62,28 +65,28 @@ private slots:
         Mensagens m;
         TformModuloCaixaLivro f(sessao());
         f.show();
-        QCOMPARE(formBanco->qCaixa->recordCount(), 3); // everything, whatever the pickers show
-        QCOMPARE(formBanco->qCaixa->field("CAIXA_CODIGO").toInt(), 3); // newest first
-        TGridModel *mod = formBanco->dsCaixa->modelo();
+        QCOMPARE(f.caixa()->recordCount(), 3); // everything, whatever the pickers show
+        QCOMPARE(f.caixa()->field("CAIXA_CODIGO").toInt(), 3); // newest first
+        TGridModel *mod = f.ExibeDados->fonte()->modelo();
         QCOMPARE(mod->data(mod->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 231, 185));
         QCOMPARE(mod->data(mod->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 191, 191));
         QCOMPARE(mod->data(mod->index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(213, 255, 213));
         f.bntFiltrarDatas->click();
-        QCOMPARE(formBanco->qCaixa->recordCount(), 2);
+        QCOMPARE(f.caixa()->recordCount(), 2);
         f.datainicial->setDate(hoje.addDays(1));
         f.datafinal->setDate(hoje);
         f.bntFiltrarDatas->click();
-        QCOMPARE(formBanco->qCaixa->recordCount(), 0);
+        QCOMPARE(f.caixa()->recordCount(), 0);
         QCOMPARE(m.textos().last(), kNenhum);
         f.obs->setText("ALUG");
         f.bntPesquisarCliente->click();
-        QCOMPARE(formBanco->qCaixa->recordCount(), 1);
-        QCOMPARE(formBanco->qCaixa->fieldTexto("CAIXA_CONTA"), QString("DESPESAS"));
+        QCOMPARE(f.caixa()->recordCount(), 1);
+        QCOMPARE(f.caixa()->fieldTexto("CAIXA_CONTA"), QString("DESPESAS"));
         f.ed_documento->setText("NF'7");
         f.bntPesquisaNumero->click();
-        QCOMPARE(formBanco->qCaixa->recordCount(), 1);
+        QCOMPARE(f.caixa()->recordCount(), 1);
         f.bntTodos->click();
-        QVERIFY(formBanco->qCaixa->locate("CAIXA_CONTA", "DESPESAS"));
+        QVERIFY(f.caixa()->locate("CAIXA_CONTA", "DESPESAS"));
         m.limpar();
         m.responder({true});
         instalarManipuladorModal([](QDialog *d) -> int { return entrarSenha(d, "s") ? 1 : 0; });
@@ -108,7 +111,7 @@ private slots:
         TformModuloCaixaLivro f(sessao());
         f.show();
         QTest::mouseClick(f.bntFiltrarDatas, Qt::LeftButton);
-        TDataSet *q = formBanco->qCaixa;
+        TDataSet *q = f.caixa();
         QList<int> codigos;
         for (q->first(); !q->eof(); q->next())
             codigos << q->field("CAIXA_CODIGO").toInt();
@@ -121,6 +124,31 @@ private slots:
         QCOMPARE(grupos.at(1).value(0).toString(), QStringLiteral("VENDAS"));
         QCOMPARE(grupos.at(1).value(7).toDouble(), 17.0); // CAIXA_ENTRADA of the period only
         QVERIFY(m.textos().isEmpty());
+
+        // The window hands its own list to the grouped print, which groups it and gives it back.
+        b.pasta().copiarDesenhos();
+        const QString sql = q->sql();
+        QVector<QStringList> impressas;
+        instalarManipuladorModal([&](QDialog *d) {
+            if (auto *pv = qobject_cast<TRelatorioPreview *>(d))
+                impressas = pv->documento().linhasCsv;
+            return 0;
+        });
+        bool achou = false;
+        for (QAction *a : f.PopRelatorios->actions())
+            if (a->text() == QLatin1String("Lista por Conta...")) {
+                achou = true;
+                a->trigger();
+            }
+        QVERIFY(achou);
+        QCOMPARE(impressas.size(), 2);
+        QVERIFY2(impressas.at(1).join(QLatin1Char('|')).contains(QStringLiteral("VENDAS")),
+                 qPrintable(impressas.at(1).join(QLatin1Char('|'))));
+        QVERIFY2(impressas.at(1).join(QLatin1Char('|')).contains(QStringLiteral("17,00")),
+                 qPrintable(impressas.at(1).join(QLatin1Char('|'))));
+        QCOMPARE(q->sql(), sql);
+        QCOMPARE(q->recordCount(), 3);
+        QVERIFY2(m.textos().isEmpty(), qPrintable(m.textos().join(QLatin1Char('|'))));
     }
 
     // Document (exact) and description (part of a memo) searches with hostile texts.
@@ -192,7 +220,7 @@ private slots:
         f.datainicial->setDate(QDate(2020, 3, 1));
         f.datafinal->setDate(QDate(2020, 3, 31));
         QTest::mouseClick(f.bntFiltrarDatas, Qt::LeftButton);
-        TDataSet *q = formBanco->qCaixa;
+        TDataSet *q = f.caixa();
         QVERIFY2(q->sql().contains(plano), qPrintable(q->sql()));
         QStringList obs;
         for (q->first(); !q->eof(); q->next())
@@ -248,7 +276,7 @@ private slots:
             f.obs->setText(texto);
             QTest::mouseClick(f.bntPesquisarCliente, Qt::LeftButton);
         }
-        TDataSet *c = formBanco->qCaixa;
+        TDataSet *c = f.caixa();
         QVERIFY(c->isOpen());
         QStringList achados;
         for (c->first(); !c->eof(); c->next())

@@ -185,7 +185,7 @@ struct Janelas {
             clicar(f->bntConfirmar);
             return 1;
         });
-        TformModuloCaixaEditar::adicionar(nullptr, sessao());
+        TformModuloCaixaEditar::adicionar(nullptr, sessao(), formBanco->qCaixa);
         return concluir(QStringLiteral("SELECT %1 FROM CAIXA WHERE CAIXA_CODIGO > ?").arg(QString::fromLatin1(coluna)), {antes});
     }
 

@@ -416,7 +416,7 @@ private slots:
             return 0;
         });
         if (janela == "caixa") {
-            TformModuloCaixaEditar::adicionar(nullptr, sessao());
+            TformModuloCaixaEditar::adicionar(nullptr, sessao(), formBanco->qCaixa);
         } else if (janela == "parcelas") {
             TformModuloReceberParcelas f(sessao());
             executarModal(&f);
