@@ -63,7 +63,7 @@ template <class J> void abrirJanela(benchmark::State &st, const std::function<vo
 }
 
 void BM_Receber(benchmark::State &st) { abrirJanela<TformModuloReceber>(st); }
-void BM_Planejar(benchmark::State &st) { abrirJanela<TformModuloReceberParcelas>(st); }
+void BM_Planejar(benchmark::State &st) { abrirJanelaCom<TformModuloReceberParcelas>(st, {}, formBanco->qReceber); }
 
 void BM_ReceberCliente(benchmark::State &st)
 {

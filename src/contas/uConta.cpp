@@ -147,6 +147,34 @@ QString colunaEmAberto(const TConta &c)
     return coluna.replace(QStringLiteral("VR_TOTAL"), QStringLiteral("VR_ABERTO"));
 }
 
+void declararColunas(TDataSet *ds, const TConta &c, TDataSet *contrapartes, TDataSet *funcionarios)
+{
+    if (c.sentido == TConta::Sentido::Saida) {
+        declararEmAberto(ds, c);
+        ds->adicionarLookup(QStringLiteral("FornecedorNome"), QStringLiteral("Nome do Fornecedor"), contrapartes,
+                            QStringLiteral("PAG_FORNECEDOR"), QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME"));
+        return;
+    }
+    ds->adicionarLookup(QStringLiteral("ClienteNome"), QStringLiteral("Nome do Cliente"), contrapartes,
+                        QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_CODIGO"), QStringLiteral("CLI_NOME"));
+    ds->adicionarLookup(QStringLiteral("FuncionarioNome"), QStringLiteral("Nome do Funcionario"), funcionarios,
+                        QStringLiteral("REC_FUNCIONARIO"), QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
+    struct L {
+        const char *campo, *rotulo;
+        int tam;
+        const char *mascara;
+    };
+    const L clientes[] = {{"CLI_DOC_FIN", "CPF/CNPJ", 20, ""}, {"CLI_LOGADOURO", "Logadouro", 100, ""},
+                          {"CLI_NUMERO", "Número", 20, ""},    {"CLI_COMPLEMENTO", "Complemento", 50, ""},
+                          {"CLI_BAIRRO", "Bairro", 50, ""},    {"CLI_CEP", "CEP", 15, "99.999-999;0;_"},
+                          {"CLI_CIDADE", "Cidade", 100, ""},   {"CLI_ESTADO", "Estado", 2, ""}};
+    for (const L &l : clientes)
+        ds->adicionarLookup(QString::fromLatin1(l.campo), QString::fromUtf8(l.rotulo), contrapartes, QStringLiteral("REC_CLIENTE"),
+                            QStringLiteral("CLI_CODIGO"), QString::fromLatin1(l.campo), TTipoCampo::Texto, l.tam,
+                            QString::fromLatin1(l.mascara));
+    declararEmAberto(ds, c);
+}
+
 void declararEmAberto(TDataSet *ds, const TConta &c)
 {
     ds->adicionarCalculado(colunaEmAberto(c), QStringLiteral("Em Aberto"), TTipoCampo::Valor,

@@ -59,4 +59,8 @@ Situacao situacao(TDinheiro total, TDinheiro quitado, const QDate &vencimento, c
 // what remains open of each installment, so a printed total sums what is still owed.
 QString colunaEmAberto(const TConta &c);
 void declararEmAberto(TDataSet *ds, const TConta &c);
+// The columns an installment list shows beyond its own: what is open, the counterparty's
+// name (receivables: also the client's document and address) looked up in `contrapartes`,
+// and for receivables the seller's name looked up in `funcionarios`.
+void declararColunas(TDataSet *ds, const TConta &c, TDataSet *contrapartes, TDataSet *funcionarios);
 } // namespace uConta

@@ -147,25 +147,9 @@ void TformBanco::criarDataSets()
     qTempPagar->setTabelaInteira(QStringLiteral("PAGAR_TEMP"));
     TempoQuery = new TDataSet(m_temp, QStringLiteral("TempoQuery"), this);
 
-    const QString nome = QStringLiteral("Nome do Funcionario");
     uCaixaConsultas::declararFuncionario(qCaixa, qFuncionarios);
-    qReceber->adicionarLookup(QStringLiteral("ClienteNome"), QStringLiteral("Nome do Cliente"), qClientes,
-                              QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_CODIGO"), QStringLiteral("CLI_NOME"));
-    qReceber->adicionarLookup(QStringLiteral("FuncionarioNome"), nome, qFuncionarios, QStringLiteral("REC_FUNCIONARIO"),
-                              QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
-    struct L { const char *campo; const char *rotulo; int tam; const char *mascara; };
-    const L clientes[] = {{"CLI_DOC_FIN", "CPF/CNPJ", 20, ""}, {"CLI_LOGADOURO", "Logadouro", 100, ""},
-                          {"CLI_NUMERO", "Número", 20, ""},    {"CLI_COMPLEMENTO", "Complemento", 50, ""},
-                          {"CLI_BAIRRO", "Bairro", 50, ""},    {"CLI_CEP", "CEP", 15, "99.999-999;0;_"},
-                          {"CLI_CIDADE", "Cidade", 100, ""},   {"CLI_ESTADO", "Estado", 2, ""}};
-    for (const L &l : clientes)
-        qReceber->adicionarLookup(QString::fromLatin1(l.campo), QString::fromUtf8(l.rotulo), qClientes,
-                                  QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_CODIGO"), QString::fromLatin1(l.campo),
-                                  TTipoCampo::Texto, l.tam, QString::fromLatin1(l.mascara));
-    uConta::declararEmAberto(qReceber, contaReceber());
-    uConta::declararEmAberto(qPagar, contaPagar());
-    qPagar->adicionarLookup(QStringLiteral("FornecedorNome"), QStringLiteral("Nome do Fornecedor"), qFornecedores,
-                            QStringLiteral("PAG_FORNECEDOR"), QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME"));
+    uConta::declararColunas(qReceber, contaReceber(), qClientes, qFuncionarios);
+    uConta::declararColunas(qPagar, contaPagar(), qFornecedores, qFuncionarios);
     uFolha::declararFuncionario(qFuncionariosPagamentos, qFuncionarios);
 
     auto ds = [this](TDataSet *d, const char *nome) { return new TDataSource(d, QString::fromLatin1(nome), this); };

@@ -1,10 +1,13 @@
 #include "parcelas/uParcelasComum.h"
 
 #include "contas/uConta.h"
-#include "core/uBanco.h"
+#include "contas/uContaConsultas.h"
 #include "contas/uListaContas.h"
+#include "core/uBanco.h"
+#include "dados/uDataSet.h"
 #include "core/uPesquisas.h"
 #include "helpers/uDinheiro.h"
+#include "platform/uDataSource.h"
 #include "platform/uDbControles.h"
 #include "platform/uGridModel.h"
 
@@ -25,6 +28,16 @@ TFontes fontes(const TConta &c)
     if (c.sentido == TConta::Sentido::Saida)
         return {b->qPagar, b->qTempPagar, b->qFornecedores, b->dsPagar, b->dsTempPagar, b->dsFornecedores};
     return {b->qReceber, b->qTempReceber, b->qClientes, b->dsReceber, b->dsTempReceber, b->dsClientes};
+}
+
+TLista criarLista(const TConta &c, const QString &conexao, QObject *dono)
+{
+    const bool pagar = c.sentido == TConta::Sentido::Saida;
+    auto *contas = new TDataSet(conexao, pagar ? QStringLiteral("qPagar") : QStringLiteral("qReceber"), dono);
+    contas->setSQL(uContaConsultas::situacao(c, uConta::Situacao::Todas).sql);
+    contas->setTabela(c.tabela);
+    uConta::declararColunas(contas, c, fontes(c).contrapartes, formBanco->qFuncionarios);
+    return {contas, new TDataSource(contas, pagar ? QStringLiteral("dsPagar") : QStringLiteral("dsReceber"), dono)};
 }
 
 QString conta(const TConta &c, const TDataSet *ds)

@@ -11,6 +11,7 @@
 #include "core/uPesquisas.h"
 
 class QComboBox;
+class QObject;
 class QDate;
 class QGridLayout;
 class QWidget;
@@ -22,12 +23,21 @@ struct TConta;
 
 namespace uParcelasComum {
 
-// The shared data sets a kind of account works on.
+// The data module's data sets a kind of account works on: the installments (the menu
+// reports print them), the plan's scratch table and the counterparties' list.
 struct TFontes {
     TDataSet *contas, *temp, *contrapartes;
     TDataSource *dsContas, *dsTemp, *dsContrapartes;
 };
 TFontes fontes(const TConta &c);
+
+// A window's own list of installments of the kind, on `conexao`, with the columns the
+// data module's list has (names looked up in the shared counterparties and employees).
+struct TLista {
+    TDataSet *contas;
+    TDataSource *fonte;
+};
+TLista criarLista(const TConta &c, const QString &conexao, QObject *dono);
 
 // The account of the current row without the padding of its fixed-width column.
 QString conta(const TConta &c, const TDataSet *ds);

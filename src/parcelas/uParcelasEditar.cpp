@@ -23,8 +23,8 @@
 
 using uParcelasComum::kTitulo;
 
-TParcelasEditar::TParcelasEditar(const TSessao &sessao, const TConta &conta, const TEditarTextos &t, QWidget *pai)
-    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_q(uParcelasComum::fontes(conta).contas)
+TParcelasEditar::TParcelasEditar(const TSessao &sessao, const TConta &conta, const TEditarTextos &t, TDataSet *contas, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_q(contas)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));

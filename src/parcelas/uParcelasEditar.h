@@ -29,7 +29,8 @@ class TParcelasEditar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    TParcelasEditar(const TSessao &sessao, const TConta &conta, const TEditarTextos &textos, QWidget *pai = nullptr);
+    // `contas`: the list whose current row it works on.
+    TParcelasEditar(const TSessao &sessao, const TConta &conta, const TEditarTextos &textos, TDataSet *contas, QWidget *pai = nullptr);
 
     QComboBox *ed_conta, *ed_nome_contraparte;
     QLineEdit *ed_parcela, *ed_documento, *ed_codigo_contraparte, *ed_dt_emissao, *ed_hr_emissao, *ed_dt_vencimento,

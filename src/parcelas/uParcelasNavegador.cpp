@@ -57,7 +57,8 @@ struct Status {
 } // namespace
 
 TParcelasNavegador::TParcelasNavegador(const TSessao &sessao, const TConta &conta, const TNavegadorTextos &t, QWidget *pai)
-    : QDialog(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_q(uParcelasComum::fontes(conta).contas)
+    : QDialog(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_lista(uParcelasComum::criarLista(conta, sessao.conexao(), this)),
+      m_q(m_lista.contas)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
@@ -111,11 +112,10 @@ TParcelasNavegador::TParcelasNavegador(const TSessao &sessao, const TConta &cont
     lcl->addWidget(ed_contraparte_nome);
     lcl->addWidget(PesquisarContraparte);
 
-    const uParcelasComum::TFontes f = uParcelasComum::fontes(conta);
     ExibeDados = new TGrade(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
-    ExibeDados->setFonte(f.dsContas, t.colunas);
-    uParcelasComum::colorirParcelas(conta, f.dsContas->modelo());
+    ExibeDados->setFonte(m_lista.fonte, t.colunas);
+    uParcelasComum::colorirParcelas(conta, m_lista.fonte->modelo());
 
     exibindo = new QLabel(this);
     exibindo->setObjectName(QStringLiteral("exibindo"));

@@ -6,6 +6,7 @@
 #include "contas/uConta.h"
 #include "dados/uCondicoes.h"
 #include "dados/uSessao.h"
+#include "parcelas/uParcelasComum.h"
 #include "platform/uGrade.h"
 
 #include <QDialog>
@@ -60,6 +61,9 @@ public:
     QPushButton *bntQuitar, *bntAdicionar, *bntEditar, *bntApagar, *bntTodos, *Button5, *bntOpcoesFiltro;
     QMenu *PopAdicionar, *PopRelatorios;
 
+    // The installments it lists (its own, on the session's connection).
+    TDataSet *contas() const { return m_q; }
+
     // The statement of a status box or of the initial-list setting; empty for an unknown value.
     QString sqlStatus(const QString &valor) const;
 
@@ -96,7 +100,8 @@ protected:
 
     const TConta &m_conta;
     const TNavegadorTextos &m_textos;
-    TDataSet *m_q;
+    uParcelasComum::TLista m_lista;
+    TDataSet *m_q; // the installments it lists: its own
     QHBoxLayout *m_rodape;
 
 private:

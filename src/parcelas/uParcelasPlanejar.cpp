@@ -26,8 +26,8 @@
 
 using uParcelasComum::kTitulo;
 
-TParcelasPlanejar::TParcelasPlanejar(const TSessao &sessao, const TConta &conta, const TPlanejarTextos &t, QWidget *pai)
-    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t)
+TParcelasPlanejar::TParcelasPlanejar(const TSessao &sessao, const TConta &conta, const TPlanejarTextos &t, TDataSet *contas, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_contas(contas), m_conta(conta), m_textos(t)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
@@ -405,6 +405,6 @@ void TParcelasPlanejar::bntConfirmarClick()
     close();
 }
 
-void TParcelasPlanejar::descartar() { uParcelasComum::fontes(m_conta).contas->cancel(); }
+void TParcelasPlanejar::descartar() { m_contas->cancel(); }
 
 void TParcelasPlanejar::aoFechar() { bntLimparClick(); }

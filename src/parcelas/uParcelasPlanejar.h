@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QComboBox;
+class TDataSet;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -30,7 +31,8 @@ class TParcelasPlanejar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    TParcelasPlanejar(const TSessao &sessao, const TConta &conta, const TPlanejarTextos &textos, QWidget *pai = nullptr);
+    // `contas`: the list whose current row it works on.
+    TParcelasPlanejar(const TSessao &sessao, const TConta &conta, const TPlanejarTextos &textos, TDataSet *contas, QWidget *pai = nullptr);
 
     bool esta_gerado = false;
 
@@ -52,6 +54,7 @@ public:
 protected:
     // Who works here: permissions, searches and the operations ask it.
     TSessao m_sessao;
+    TDataSet *m_contas;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void descartar() override;

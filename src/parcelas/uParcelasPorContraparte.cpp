@@ -39,12 +39,12 @@ QString nomeCampo(const char *rotulo) { return QString::fromUtf8(rotulo).remove(
 TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TConta &conta, const TPorContraparteTextos &t,
                                                  const QVariant &contraparte, QWidget *pai)
     : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t), m_codigo(contraparte),
-      m_contraparte(new TDataSet(formBanco->qClientes->nomeConexao(), QStringLiteral("qContraparte"), this))
+      m_contraparte(new TDataSet(sessao.conexao(), QStringLiteral("qContraparte"), this)),
+      m_lista(uParcelasComum::criarLista(conta, sessao.conexao(), this))
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
     resize(980, 620);
-    const uParcelasComum::TFontes f = uParcelasComum::fontes(conta);
     auto lido = [this](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
@@ -62,8 +62,8 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TC
 
     ExibeDados = new TGrade(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
-    ExibeDados->setFonte(f.dsContas, t.colunas);
-    uParcelasComum::colorirParcelas(conta, f.dsContas->modelo());
+    ExibeDados->setFonte(m_lista.fonte, t.colunas);
+    uParcelasComum::colorirParcelas(conta, m_lista.fonte->modelo());
 
     grupoQuitacao = new QGroupBox(QString::fromUtf8(t.grupo), this);
     edValorDevido = new QLineEdit(grupoQuitacao);
@@ -192,7 +192,7 @@ void TParcelasPorContraparte::habilitar(bool sim)
 
 void TParcelasPorContraparte::bntVerificarClick()
 {
-    const uParcelasComum::TFontes f = uParcelasComum::fontes(m_conta);
+    TDataSet *contas = m_lista.contas;
     try {
         const QVariant codigo = m_codigo;
         m_contraparte->close();
@@ -203,10 +203,10 @@ void TParcelasPorContraparte::bntVerificarClick()
         const uCaixaConsultas::TConsulta hoje = uCaixaConsultas::doDia();
         formBanco->qCaixa->setSQL(hoje.sql, hoje.parametros);
         formBanco->qCaixa->open();
-        f.contas->close();
+        contas->close();
         const uContaConsultas::TConsulta abertas = uContaConsultas::abertasDaContraparte(m_conta, codigo);
-        f.contas->setSQL(abertas.sql, abertas.parametros);
-        f.contas->open();
+        contas->setSQL(abertas.sql, abertas.parametros);
+        contas->open();
         const uContaOperacoes::TResumoAberto resumo = uContaOperacoes::resumoAberto(m_conta, codigo, m_sessao);
         valor_devido = resumo.emAberto;
         soma_totais = resumo.total;

@@ -2,6 +2,7 @@
 // Everything one counterparty has open, and one amount spread over those
 // installments, oldest first, with one cash row for the whole of it.
 #include "dados/uSessao.h"
+#include "parcelas/uParcelasComum.h"
 #include "helpers/uDinheiro.h"
 #include "platform/uGrade.h"
 #include "platform/uJanela.h"
@@ -64,5 +65,9 @@ private:
     const TPorContraparteTextos &m_textos;
     const QVariant m_codigo;
     TDataSet *m_contraparte; // the one row shown at the top
+    uParcelasComum::TLista m_lista; // its open installments: its own
     bool m_mostrado = false;
+
+public:
+    TDataSet *contas() const { return m_lista.contas; }
 };

@@ -29,12 +29,12 @@ namespace {
 QString rotulo(const char *texto) { return QString::fromUtf8(texto).remove(QLatin1Char(':')); }
 } // namespace
 
-TParcelasQuitar::TParcelasQuitar(const TSessao &sessao, const TConta &conta, const TQuitarTextos &t, QWidget *pai)
-    : TJanelaEdicao(pai), m_sessao(sessao), m_conta(conta), m_textos(t)
+TParcelasQuitar::TParcelasQuitar(const TSessao &sessao, const TConta &conta, const TQuitarTextos &t, TDataSet *contas, QWidget *pai)
+    : TJanelaEdicao(pai), m_sessao(sessao), m_contas(contas), m_conta(conta), m_textos(t)
 {
     setObjectName(QString::fromLatin1(t.objeto));
     setWindowTitle(QString::fromUtf8(t.titulo));
-    TDataSet *r = uParcelasComum::fontes(conta).contas;
+    TDataSet *r = m_contas;
 
     auto *info = new QGroupBox(QStringLiteral("Informações da Conta"), this);
     auto *gi = new QGridLayout(info);
@@ -108,7 +108,7 @@ QLineEdit *TParcelasQuitar::informacao(const char *nome) const
 
 TDinheiro TParcelasQuitar::emAberto() const
 {
-    TDataSet *r = uParcelasComum::fontes(m_conta).contas;
+    TDataSet *r = m_contas;
     return uConta::emAberto(TDinheiro::deVariant(r->field(m_conta.cVrTotal)),
                             TDinheiro::deVariant(r->field(m_conta.cVrQuitado)));
 }
@@ -139,7 +139,7 @@ void TParcelasQuitar::valorSaiu()
 
 void TParcelasQuitar::ConfirmarClick()
 {
-    TDataSet *r = uParcelasComum::fontes(m_conta).contas;
+    TDataSet *r = m_contas;
     if (fpagamento->currentText().trimmed().isEmpty()) {
         mensagem::aviso(kTitulo, QStringLiteral("Informe a forma de pagamento."));
         fpagamento->setFocus();
@@ -208,12 +208,12 @@ void TParcelasQuitar::ConfirmarClick()
 
 void TParcelasQuitar::descartar()
 {
-    uParcelasComum::fontes(m_conta).contas->cancel();
+    m_contas->cancel();
 }
 
 void TParcelasQuitar::executar()
 {
-    TDataSet *r = uParcelasComum::fontes(m_conta).contas;
+    TDataSet *r = m_contas;
     TDataSet *c = formBanco->qCaixa;
     try {
         c->close();

@@ -7,6 +7,7 @@
 #include <QVector>
 
 class QComboBox;
+class TDataSet;
 class QLineEdit;
 class QPushButton;
 class TDinheiro;
@@ -31,7 +32,8 @@ class TParcelasQuitar : public TJanelaEdicao
 {
     Q_OBJECT
 public:
-    TParcelasQuitar(const TSessao &sessao, const TConta &conta, const TQuitarTextos &textos, QWidget *pai = nullptr);
+    // `contas`: the list whose current row it works on.
+    TParcelasQuitar(const TSessao &sessao, const TConta &conta, const TQuitarTextos &textos, TDataSet *contas, QWidget *pai = nullptr);
 
     // The browser's side once permission and status are checked: the day's cash rows, the
     // installment in edit state, a new cash row with the open balance and the proposed
@@ -50,6 +52,7 @@ public:
 protected:
     // Who works here: permissions, searches and the operations ask it.
     TSessao m_sessao;
+    TDataSet *m_contas;
     void showEvent(QShowEvent *e) override;
     void descartar() override;
     // Interest proposed when the window opens.

@@ -35,13 +35,13 @@ const TNavegadorTextos kTextos{
 
 TformModuloPagar::TformModuloPagar(const TSessao &sessao, QWidget *pai) : TParcelasNavegador(sessao, contaPagar(), kTextos, pai) {}
 
-TParcelasEditar *TformModuloPagar::criarEditor() { return new TformModuloPagarEditar(m_sessao, this); }
+TParcelasEditar *TformModuloPagar::criarEditor() { return new TformModuloPagarEditar(m_sessao, m_q, this); }
 
-QDialog *TformModuloPagar::criarPlanejamento() { return new TformModuloPagarParcelas(m_sessao, this); }
+QDialog *TformModuloPagar::criarPlanejamento() { return new TformModuloPagarParcelas(m_sessao, m_q, this); }
 
 void TformModuloPagar::quitarSelecionada()
 {
-    TformModuloPagarPagar f(m_sessao, this);
+    TformModuloPagarPagar f(m_sessao, m_q, this);
     f.executar();
 }
 

@@ -12,4 +12,4 @@ const TEditarTextos kTextos{
     "Informe o fornecedor."};
 } // namespace
 
-TformModuloPagarEditar::TformModuloPagarEditar(const TSessao &sessao, QWidget *pai) : TParcelasEditar(sessao, contaPagar(), kTextos, pai) {}
+TformModuloPagarEditar::TformModuloPagarEditar(const TSessao &sessao, TDataSet *contas, QWidget *pai) : TParcelasEditar(sessao, contaPagar(), kTextos, contas, pai) {}

@@ -3,11 +3,14 @@
 // and without employee or commission.
 #include "parcelas/uParcelasEditar.h"
 
+class TDataSet;
+
 class TformModuloPagarEditar : public TParcelasEditar
 {
     Q_OBJECT
 public:
-    explicit TformModuloPagarEditar(const TSessao &sessao, QWidget *pai = nullptr);
+    // `contas`: the list whose current row it works on.
+    TformModuloPagarEditar(const TSessao &sessao, TDataSet *contas, QWidget *pai = nullptr);
 
     QLineEdit *&ed_for_codigo = ed_codigo_contraparte;
     QComboBox *&ed_nome_fornecedor = ed_nome_contraparte;

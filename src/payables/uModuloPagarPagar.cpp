@@ -20,7 +20,7 @@ const TQuitarTextos kTextos{
      {"DBEdit12", "Vr. Total", "PAG_VR_TOTAL"}}};
 } // namespace
 
-TformModuloPagarPagar::TformModuloPagarPagar(const TSessao &sessao, QWidget *pai)
-    : TParcelasQuitar(sessao, contaPagar(), kTextos, pai), ed_nome_fornecedor(informacao("ed_nome_fornecedor"))
+TformModuloPagarPagar::TformModuloPagarPagar(const TSessao &sessao, TDataSet *contas, QWidget *pai)
+    : TParcelasQuitar(sessao, contaPagar(), kTextos, contas, pai), ed_nome_fornecedor(informacao("ed_nome_fornecedor"))
 {
 }

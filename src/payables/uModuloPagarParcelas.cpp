@@ -17,4 +17,4 @@ const TPlanejarTextos kTextos{
      {"T_PAG_VR_TOTAL", 110, true, "Valor Total"}}};
 } // namespace
 
-TformModuloPagarParcelas::TformModuloPagarParcelas(const TSessao &sessao, QWidget *pai) : TParcelasPlanejar(sessao, contaPagar(), kTextos, pai) {}
+TformModuloPagarParcelas::TformModuloPagarParcelas(const TSessao &sessao, TDataSet *contas, QWidget *pai) : TParcelasPlanejar(sessao, contaPagar(), kTextos, contas, pai) {}

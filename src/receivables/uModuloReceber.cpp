@@ -74,11 +74,11 @@ TformModuloReceber::TformModuloReceber(const TSessao &sessao, QWidget *pai) : TP
     connect(bntDocumentos, &QPushButton::clicked, this, [this] { PopPagamento->popup(QCursor::pos()); });
 }
 
-TParcelasEditar *TformModuloReceber::criarEditor() { return new TformModuloReceberEditar(m_sessao, this); }
+TParcelasEditar *TformModuloReceber::criarEditor() { return new TformModuloReceberEditar(m_sessao, m_q, this); }
 
-QDialog *TformModuloReceber::criarPlanejamento() { return new TformModuloReceberParcelas(m_sessao, this); }
+QDialog *TformModuloReceber::criarPlanejamento() { return new TformModuloReceberParcelas(m_sessao, m_q, this); }
 
-void TformModuloReceber::quitarSelecionada() { TformModuloReceberReceber::receber(this, m_sessao); }
+void TformModuloReceber::quitarSelecionada() { TformModuloReceberReceber::receber(this, m_sessao, m_q); }
 
 void TformModuloReceber::preencherNovo(TDataSet *ds)
 {

@@ -12,4 +12,4 @@ const TEditarTextos kTextos{
     "Informe o cliente."};
 } // namespace
 
-TformModuloReceberEditar::TformModuloReceberEditar(const TSessao &sessao, QWidget *pai) : TParcelasEditar(sessao, contaReceber(), kTextos, pai) {}
+TformModuloReceberEditar::TformModuloReceberEditar(const TSessao &sessao, TDataSet *contas, QWidget *pai) : TParcelasEditar(sessao, contaReceber(), kTextos, contas, pai) {}

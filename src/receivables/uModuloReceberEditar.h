@@ -3,11 +3,14 @@
 // the seller and the commission.
 #include "parcelas/uParcelasEditar.h"
 
+class TDataSet;
+
 class TformModuloReceberEditar : public TParcelasEditar
 {
     Q_OBJECT
 public:
-    explicit TformModuloReceberEditar(const TSessao &sessao, QWidget *pai = nullptr);
+    // `contas`: the list whose current row it works on.
+    TformModuloReceberEditar(const TSessao &sessao, TDataSet *contas, QWidget *pai = nullptr);
 
     QLineEdit *&ed_codigo_cliente = ed_codigo_contraparte;
     QComboBox *&ed_nome_cliente = ed_nome_contraparte;

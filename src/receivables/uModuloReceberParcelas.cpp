@@ -17,4 +17,4 @@ const TPlanejarTextos kTextos{
      {"T_REC_COMISSAO", 110, false, "Comissão ($)"}}};
 } // namespace
 
-TformModuloReceberParcelas::TformModuloReceberParcelas(const TSessao &sessao, QWidget *pai) : TParcelasPlanejar(sessao, contaReceber(), kTextos, pai) {}
+TformModuloReceberParcelas::TformModuloReceberParcelas(const TSessao &sessao, TDataSet *contas, QWidget *pai) : TParcelasPlanejar(sessao, contaReceber(), kTextos, contas, pai) {}

@@ -25,14 +25,14 @@ const TQuitarTextos kTextos{
      {"DBEdit12", "Vr. Total", "REC_VR_TOTAL"}}};
 } // namespace
 
-TformModuloReceberReceber::TformModuloReceberReceber(const TSessao &sessao, QWidget *pai)
-    : TParcelasQuitar(sessao, contaReceber(), kTextos, pai), ed_nome_cliente(informacao("ed_nome_cliente"))
+TformModuloReceberReceber::TformModuloReceberReceber(const TSessao &sessao, TDataSet *contas, QWidget *pai)
+    : TParcelasQuitar(sessao, contaReceber(), kTextos, contas, pai), ed_nome_cliente(informacao("ed_nome_cliente"))
 {
 }
 
 double TformModuloReceberReceber::jurosProposto(const TDinheiro &aberto)
 {
-    const QDate vencimento = formBanco->qReceber->field(QStringLiteral("REC_DT_VENCIMENTO")).toDate();
+    const QDate vencimento = m_contas->field(contaReceber().cDtVencimento).toDate();
     if (!vencimento.isValid() || QDate::currentDate() <= vencimento)
         return 0.0;
     const double taxa = uReceberCalculos::taxaDoTexto(
@@ -40,8 +40,8 @@ double TformModuloReceberReceber::jurosProposto(const TDinheiro &aberto)
     return uReceberCalculos::jurosAtraso(aberto.reais(), taxa, vencimento, QDate::currentDate());
 }
 
-void TformModuloReceberReceber::receber(QWidget *pai, const TSessao &sessao)
+void TformModuloReceberReceber::receber(QWidget *pai, const TSessao &sessao, TDataSet *contas)
 {
-    TformModuloReceberReceber f(sessao, pai);
+    TformModuloReceberReceber f(sessao, contas, pai);
     f.executar();
 }

@@ -3,14 +3,17 @@
 // installment's received amount (interest included), written together.
 #include "parcelas/uParcelasQuitar.h"
 
+class TDataSet;
+
 class TformModuloReceberReceber : public TParcelasQuitar
 {
     Q_OBJECT
 public:
-    explicit TformModuloReceberReceber(const TSessao &sessao, QWidget *pai = nullptr);
+    // `contas`: the list whose current row it works on.
+    TformModuloReceberReceber(const TSessao &sessao, TDataSet *contas, QWidget *pai = nullptr);
 
     // The browser's side once permission and status are checked.
-    static void receber(QWidget *pai, const TSessao &sessao);
+    static void receber(QWidget *pai, const TSessao &sessao, TDataSet *contas);
 
     QLineEdit *&ed_valor_recebido = ed_valor;
     QLineEdit *&ed_juros_recebidos = ed_juros;

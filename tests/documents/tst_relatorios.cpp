@@ -326,7 +326,7 @@ private slots:
         abrir(formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"));
         TformModuloReceber browser(sessao());
         browser.bntTodos->click();
-        QCOMPARE(formBanco->qReceber->recordCount(), 3);
+        QCOMPARE(browser.contas()->recordCount(), 3);
 
         QVERIFY(acionar(browser.PopPagamento, todos));
         QCOMPARE(c.previews, 1);
@@ -347,11 +347,11 @@ private slots:
 
         // The selected row: the list is narrowed to it, no warning.
         c.m.limpar();
-        QVERIFY(formBanco->qReceber->locate(QStringLiteral("REC_PARCELA"), QStringLiteral("1/1")));
+        QVERIFY(browser.contas()->locate(QStringLiteral("REC_PARCELA"), QStringLiteral("1/1")));
         QVERIFY(acionar(browser.PopPagamento, selecionado));
         QCOMPARE(c.previews, 2);
         QVERIFY(c.m.vistas().isEmpty());
-        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(browser.contas()->recordCount(), 1);
         t = c.todoTexto();
         QVERIFY(t.contains(QStringLiteral("BRUNO LIMA")));
         QVERIFY(!t.contains(QStringLiteral("ANA SOUZA")));
@@ -364,7 +364,7 @@ private slots:
         Cenario c;
         TformModuloReceber browser(sessao());
         browser.bntTodos->click();
-        QVERIFY(formBanco->qReceber->isEmpty());
+        QVERIFY(browser.contas()->isEmpty());
         QVERIFY(acionar(browser.PopPagamento, QStringLiteral("Promissória p/ Selecionado...")));
         QCOMPARE(c.previews, 0);
         QVERIFY(c.m.vistas().isEmpty());

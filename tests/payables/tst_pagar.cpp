@@ -202,10 +202,10 @@ private slots:
         QCOMPARE(pagar[0][5].toInt(), 1);
         QCOMPARE(pagar[0][6].toString(), QString("NF-77"));
         QCOMPARE(pagar[2][7].toString(), QString("ESTOQUE DE MAIO"));
-        QCOMPARE(formBanco->qPagar->recordCount(), 3);
+        QCOMPARE(browser.contas()->recordCount(), 3);
 
         // The first installment, partly, with interest.
-        QVERIFY(formBanco->qPagar->locate("PAG_PARCELA", "1/3"));
+        QVERIFY(browser.contas()->locate("PAG_PARCELA", "1/3"));
         m.limpar();
         m.responder({true});
         clicar(browser.bntPagar);
@@ -279,38 +279,38 @@ private slots:
         QVERIFY(!f.findChild<QPushButton *>("bntDocumentos"));
         QVERIFY(!f.findChild<QMenu *>("PopPagamento"));
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas A Pagar."));
-        QCOMPARE(formBanco->qPagar->recordCount(), 3);
+        QCOMPARE(f.contas()->recordCount(), 3);
         // The paid bill is green.
-        QVERIFY(formBanco->qPagar->locate("PAG_DOCUMENTO", "PAGA"));
-        TGridModel *mod = formBanco->dsPagar->modelo();
-        QCOMPARE(mod->data(mod->index(formBanco->qPagar->recNo(), 0), Qt::BackgroundRole).value<QColor>(), QColor(213, 255, 213));
+        QVERIFY(f.contas()->locate("PAG_DOCUMENTO", "PAGA"));
+        TGridModel *mod = f.ExibeDados->fonte()->modelo();
+        QCOMPARE(mod->data(mod->index(f.contas()->recNo(), 0), Qt::BackgroundRole).value<QColor>(), QColor(213, 255, 213));
         clicar(f.bntPagar);
         QCOMPARE(m.textos().value(0), QString("Esta conta já foi paga. Se tiver algum dado errado edite-a!"));
         // "Pagas" with a due-date search.
         f.checaTodas->setChecked(false);
         f.checaPagas->setChecked(true);
-        QCOMPARE(formBanco->qPagar->recordCount(), 1);
+        QCOMPARE(f.contas()->recordCount(), 1);
         f.datainicial->setDate(QDate(ano, 3, 1));
         f.datafinal->setDate(QDate(ano, 3, 31));
         clicar(f.bntFiltrarDatas);
         QCOMPARE(f.campo_filtro, QString(" AND PAG_VR_PAGO >= PAG_VR_TOTAL ORDER BY PAG_DT_EMISSAO DESC"));
-        QCOMPARE(formBanco->qPagar->recordCount(), 1);
+        QCOMPARE(f.contas()->recordCount(), 1);
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Pagas que vencerá entre: 01/03/%1 e 31/03/%1.").arg(ano));
         f.checaPagar->setChecked(true);
         QVERIFY(!f.checaPagas->isChecked());
-        QCOMPARE(formBanco->qPagar->recordCount(), 2);
+        QCOMPARE(f.contas()->recordCount(), 2);
         // Supplier search, value bound.
         uPesquisas::fornecedores() = [](QWidget *, const TSessao &) { return uPesquisas::Escolha{2, "GRAFICA NORTE"}; };
         QTest::mouseClick(f.ed_fornecedor_nome, Qt::LeftButton);
         QCOMPARE(f.ed_fornecedor_nome->text(), QString("GRAFICA NORTE"));
-        QCOMPARE(formBanco->qPagar->recordCount(), 1);
+        QCOMPARE(f.contas()->recordCount(), 1);
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas A Pagar para o fornecedor: GRAFICA NORTE."));
         f.ed_documento->setText("X' OR '1'='1 (um texto mais longo que a coluna)");
         clicar(f.bntPesquisaNumero);
-        QCOMPARE(formBanco->qPagar->recordCount(), 0);
+        QCOMPARE(f.contas()->recordCount(), 0);
         QCOMPARE(m.textos().last(), kNenhum);
         clicar(f.bntTodos);
-        QCOMPARE(formBanco->qPagar->recordCount(), 3);
+        QCOMPARE(f.contas()->recordCount(), 3);
         // Delete asks with the payables hint.
         m.limpar();
         m.responder({false});
@@ -393,7 +393,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloPagarParcelas f(sessao());
+        TformModuloPagarParcelas f(sessao(), formBanco->qPagar);
         executarModal(&f);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM PAGAR").toInt(), 0);
         QVERIFY(m.textos().value(0).startsWith("Erro salvar dados. Nenhuma parcela foi gravada.\n\nDados técnicos do erro: \""));
@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(cents(c[1][3]), qint64(41600));
         QCOMPARE(c[1][4].toString(), QString("CARTÃO DE CRÉDITO"));
         QCOMPARE(cents(b.escalar("SELECT PAG_VR_PAGO FROM PAGAR")), qint64(8000));
-        QCOMPARE(formBanco->qPagar->fieldTexto("PAG_VR_PAGO"), QString("80,00")); // the browser shows what was stored
+        QCOMPARE(browser.contas()->fieldTexto("PAG_VR_PAGO"), QString("80,00")); // the browser shows what was stored
     }
 
     void pagamentoTudoOuNada()
@@ -682,7 +682,7 @@ private slots:
         f.ed_conta->setFocus();
         QTest::keyClicks(f.ed_conta->lineEdit(), conta);
         QTest::keyClick(f.ed_conta, Qt::Key_Return);
-        QCOMPARE(formBanco->qPagar->recordCount(), linhas);
+        QCOMPARE(f.contas()->recordCount(), linhas);
         QVERIFY2(f.exibindo->text().endsWith(QString(" para a conta: %1.").arg(conta.toUpper())), qPrintable(f.exibindo->text()));
         if (linhas > 0) {
             QVERIFY(m.textos().isEmpty());

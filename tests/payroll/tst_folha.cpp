@@ -141,7 +141,7 @@ void receberPelaJanela(Modais &mo, const char *documento)
     formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_CODIGO"));
     formBanco->qReceber->open();
     QVERIFY(formBanco->qReceber->locate(QStringLiteral("REC_DOCUMENTO"), QString::fromLatin1(documento)));
-    TformModuloReceberReceber::receber(nullptr, sessao());
+    TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
 }
 
 struct Proposta {

@@ -146,7 +146,7 @@ struct Janelas {
             clicar(f->Confirmar);
             return 1;
         });
-        TformModuloPagarPagar f(sessao());
+        TformModuloPagarPagar f(sessao(), formBanco->qPagar);
         f.executar();
         return concluir(QStringLiteral("SELECT %1 FROM CAIXA WHERE CAIXA_CODIGO > ?").arg(QString::fromLatin1(coluna)), {antes});
     }
@@ -211,7 +211,7 @@ struct Janelas {
             return 1;
         });
         {
-            TformModuloPagarParcelas f(sessao());
+            TformModuloPagarParcelas f(sessao(), formBanco->qPagar);
             executarModal(&f);
         }
         return concluir(QStringLiteral("SELECT %1 FROM PAGAR WHERE PAG_DOCUMENTO <> 'F1' AND PAG_DOCUMENTO <> 'P1'")
@@ -386,12 +386,12 @@ private slots:
             if (onde == QLatin1String("pagar")) {
                 formBanco->qPagar->setSQL(QStringLiteral("SELECT * FROM PAGAR WHERE PAG_CODIGO = ?"), {codigo});
                 formBanco->qPagar->open();
-                TformModuloPagarPagar f(sessao());
+                TformModuloPagarPagar f(sessao(), formBanco->qPagar);
                 f.executar();
             } else {
                 formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
                 formBanco->qReceber->open();
-                TformModuloReceberReceber f(sessao());
+                TformModuloReceberReceber f(sessao(), formBanco->qReceber);
                 f.executar();
             }
         } else {
@@ -447,7 +447,7 @@ private slots:
         if (janela == QLatin1String("pagar")) {
             formBanco->qPagar->setSQL(QStringLiteral("SELECT * FROM PAGAR WHERE PAG_CODIGO = ?"), {conta(b, "P1", 80)});
             formBanco->qPagar->open();
-            TformModuloPagarPagar f(sessao());
+            TformModuloPagarPagar f(sessao(), formBanco->qPagar);
             f.executar();
         } else {
             b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_STATUS) VALUES (1, 'ANA', 1)");
@@ -457,7 +457,7 @@ private slots:
             formBanco->qClientes->open();
             formBanco->qReceber->setSQL(QStringLiteral("SELECT * FROM RECEBER"));
             formBanco->qReceber->open();
-            TformModuloReceberReceber f(sessao());
+            TformModuloReceberReceber f(sessao(), formBanco->qReceber);
             f.executar();
         }
         QVERIFY2(m.textos().contains(QStringLiteral("Operação concluída com sucesso!")), qPrintable(m.textos().join(" | ")));

@@ -11,6 +11,7 @@
 #include "platform/uGridModel.h"
 #include "platform/uModal.h"
 #include "payables/uModuloPagar.h"
+#include "parcelas/uParcelasNavegador.h"
 #include "receivables/uModuloReceber.h"
 #include "receivables/uModuloReceberCliente.h"
 #include "receivables/uModuloReceberEditar.h"
@@ -157,7 +158,7 @@ private slots:
             return 1;
         });
         {
-            TformModuloReceberParcelas f(sessao());
+            TformModuloReceberParcelas f(sessao(), formBanco->qReceber);
             executarModal(&f);
         }
         QCOMPARE(m.textos().value(0), QString("Informe a quantidade de parcelas que queira dividir."));
@@ -206,7 +207,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberParcelas f(sessao());
+            TformModuloReceberParcelas f(sessao(), formBanco->qReceber);
             executarModal(&f);
         }
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), 0);
@@ -236,9 +237,9 @@ private slots:
             f->Confirmar->click();
             return 1;
         });
-        TformModuloReceberReceber::receber(nullptr, sessao());
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
         formBanco->qReceber->refresh();
-        TformModuloReceberReceber::receber(nullptr, sessao());
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
         QCOMPARE(propostas, (QStringList{"100,00+0,00", "60,00+0,00"}));
         QCOMPARE(m.textos().value(0), QString("Confirmar Recebimento de: R$ 40,00 e Juros: R$ 0,00 do cliente: ANA SOUZA"));
         QCOMPARE(m.textos().value(1), QString("Operação concluída com sucesso!"));
@@ -282,7 +283,7 @@ private slots:
             return 1;
         });
         // No rate set yet: no interest, and the key appears in the settings table.
-        TformModuloReceberReceber::receber(nullptr, sessao());
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
         QCOMPARE(juros, QString("0,00"));
         QCOMPARE(b.escalar("SELECT DESCRICAO FROM CONFIGURACOES WHERE CHAVE = 'formVendasNova_JUROS_ATRASOS'").toString(),
                  QString("DESCRICAO-FACILITA-PESQUISA"));
@@ -303,7 +304,7 @@ private slots:
             return 1;
         });
         m.responder({true});
-        TformModuloReceberReceber::receber(nullptr, sessao());
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
         QCOMPARE(juros, QString("1,31"));
         QCOMPARE(cent(b.escalar("SELECT MAX(CAIXA_RJUROS) FROM CAIXA")), 1.31);
         QCOMPARE(cent(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER")), 201.31);
@@ -326,7 +327,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloReceberReceber::receber(nullptr, sessao());
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
         QVERIFY(m.textos().value(1).startsWith("Desculpe-nos! Houve um erro ao tentar receber.\n\nDados técnicos do erro: \" "));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
         QCOMPARE(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER").toDouble(), 0.0);
@@ -418,15 +419,16 @@ private slots:
         if (janela == "caixa") {
             TformModuloCaixaEditar::adicionar(nullptr, sessao(), formBanco->qCaixa);
         } else if (janela == "parcelas") {
-            TformModuloReceberParcelas f(sessao());
+            TformModuloReceberParcelas f(sessao(), formBanco->qReceber);
             executarModal(&f);
         } else if (janela == "receber") {
-            TformModuloReceberReceber::receber(nullptr, sessao());
+            TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
         } else if (janela == "cliente") {
             TformModuloReceberCliente f(sessao(), 1);
             executarModal(&f);
         } else {
             TformModuloReceber browser(sessao());
+            browser.show(); // lists the installments, as opened from the menu
             browser.bntEditar->click();
         }
         const QString limite = funcaoMoeda::mensagemLimite(nome);
@@ -527,7 +529,7 @@ private slots:
             f->close();
             return 0;
         });
-        TformModuloReceberReceber::receber(nullptr, sessao());
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
         QCOMPARE(m.textos().value(0), aviso);
         QCOMPARE(m.vistas().value(0).tipo, mensagem::Tipo::Aviso);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
@@ -590,7 +592,7 @@ private slots:
             return 0;
         });
         {
-            TformModuloReceberParcelas f(sessao());
+            TformModuloReceberParcelas f(sessao(), formBanco->qReceber);
             executarModal(&f);
         }
         if (aviso.isEmpty()) {
@@ -654,7 +656,7 @@ private slots:
             return 1;
         });
         TformModuloReceber browser(sessao());
-        formBanco->qReceber->open();
+        browser.contas()->open();
         browser.adicionarUmLancamento();
         QCOMPARE(m.textos().value(0), QString("Informe da data de vencimento."));
         QCOMPARE(vencimentoProposto, QDate::currentDate().addMonths(1).toString("dd/MM/yyyy"));
@@ -689,6 +691,7 @@ private slots:
             return 0;
         });
         TformModuloReceber browser(sessao());
+        browser.show(); // lists the installments, as opened from the menu
         browser.bntEditar->click();
         QVERIFY(datasTravadas);
         QCOMPARE(m.textos().value(0), QString("ATENÇÃO: O \"Valor Total\" não ser ser igual ou menor a zero!"));
@@ -712,19 +715,19 @@ private slots:
         Mensagens m;
         TformModuloReceber f(sessao());
         f.show();
-        QCOMPARE(formBanco->qReceber->recordCount(), 5); // no initial-list setting: everything
+        QCOMPARE(f.contas()->recordCount(), 5); // no initial-list setting: everything
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas A Receber."));
         QCOMPARE(f.ed_conta->count(), 2);
         f.datainicial->setDate(QDate(ano, 3, 1));
         f.datafinal->setDate(QDate(ano, 3, 31));
         f.bntFiltrarDatas->click();
-        QCOMPARE(formBanco->qReceber->recordCount(), 2);
+        QCOMPARE(f.contas()->recordCount(), 2);
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas existentes que vencerá entre: 01/03/%1 e 31/03/%1.").arg(ano));
         // Overdue only.
         f.checaTodas->setChecked(false);
         f.ChecaAtrasadas->setChecked(true);
-        QCOMPARE(formBanco->qReceber->recordCount(), 1);
-        QCOMPARE(formBanco->qReceber->fieldTexto("REC_DOCUMENTO"), QString("ATRASO"));
+        QCOMPARE(f.contas()->recordCount(), 1);
+        QCOMPARE(f.contas()->fieldTexto("REC_DOCUMENTO"), QString("ATRASO"));
         QCOMPARE(f.campo_filtro, QString(" AND REC_VR_RECEBIDO < REC_VR_TOTAL AND REC_DT_VENCIMENTO < CURRENT_DATE ORDER BY REC_DT_EMISSAO DESC"));
         f.datainicial->setDate(QDate(ano, 3, 1));
         f.bntFiltrarDatas->click();
@@ -733,32 +736,32 @@ private slots:
         // Due today is dropped by a date search.
         f.checaVenceHoje->setChecked(true);
         QVERIFY(!f.ChecaAtrasadas->isChecked());
-        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(f.contas()->recordCount(), 1);
         f.datainicial->setDate(hoje.addDays(-5));
         f.datafinal->setDate(QDate(ano, 12, 31));
         f.bntFiltrarDatas->click();
         QVERIFY(!f.checaVenceHoje->isChecked());
-        QCOMPARE(formBanco->qReceber->recordCount(), 5);
+        QCOMPARE(f.contas()->recordCount(), 5);
         // Document and account searches with the current filter, values bound as typed.
         f.ed_documento->setText("X' OR '1'='1");
         f.bntPesquisaNumero->click();
-        QCOMPARE(formBanco->qReceber->recordCount(), 0);
+        QCOMPARE(f.contas()->recordCount(), 0);
         f.ed_documento->setText("MAR31");
         f.bntPesquisaNumero->click();
-        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(f.contas()->recordCount(), 1);
         // Unticking the last status leaves the caption of the previous filter, as the filter routine keeps it.
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Vencendo Hoje com o Documento: MAR31."));
         f.ed_conta->setEditText("SERVICOS");
         QTest::mouseClick(f.PesquisarConta, Qt::LeftButton);
-        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(f.contas()->recordCount(), 1);
         // Client search through the pick-mode search.
         uPesquisas::clientes() = [](QWidget *, const TSessao &) { return uPesquisas::Escolha{2, "BRUNO"}; };
         QTest::mouseClick(f.PesquisarCliente, Qt::LeftButton);
         QCOMPARE(f.ed_cliente_nome->text(), QString("BRUNO"));
-        QCOMPARE(formBanco->qReceber->recordCount(), 1);
+        QCOMPARE(f.contas()->recordCount(), 1);
         QCOMPARE(f.exibindo->text(), QString("Exibindo todas as contas Vencendo Hoje para o cliente: BRUNO."));
         f.bntTodos->click();
-        QCOMPARE(formBanco->qReceber->recordCount(), 5);
+        QCOMPARE(f.contas()->recordCount(), 5);
     }
 
     // Document and account searches of both installment browsers: texts past
@@ -821,7 +824,7 @@ private slots:
             f->findChild<QComboBox *>("ed_conta")->setEditText(texto);
             QTest::mouseClick(f->findChild<QLabel *>("PesquisarConta"), Qt::LeftButton);
         }
-        TDataSet *r = pagar ? formBanco->qPagar : formBanco->qReceber;
+        TDataSet *r = static_cast<TParcelasNavegador *>(f.get())->contas();
         QVERIFY(r->isOpen());
         QStringList achados;
         for (r->first(); !r->eof(); r->next())
@@ -842,7 +845,7 @@ private slots:
         parcela(b, "V", 100, 60, QDate::currentDate().addDays(-1));
         TformModuloReceber f(sessao());
         f.show();
-        TGridModel *mod = formBanco->dsReceber->modelo();
+        TGridModel *mod = f.ExibeDados->fonte()->modelo();
         QCOMPARE(mod->data(mod->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 191, 191));
     }
 
@@ -891,8 +894,8 @@ private slots:
         formBanco->qConfiguracoes->refresh();
         TformModuloReceber f(sessao());
         f.show();
-        QCOMPARE(formBanco->qReceber->recordCount(), 1);
-        QCOMPARE(formBanco->qReceber->fieldTexto("REC_DOCUMENTO"), QString("B"));
+        QCOMPARE(f.contas()->recordCount(), 1);
+        QCOMPARE(f.contas()->fieldTexto("REC_DOCUMENTO"), QString("B"));
     }
 };
 
