@@ -1,6 +1,8 @@
 #pragma once
-// The data module: both connections and one shared dataset per table. Windows
-// own no data; they re-point and reopen these datasets.
+// The data module: both connections and one shared data set per table. The
+// cash book, the installment and the payment windows own the data sets they
+// show; these serve the lookups (clients, suppliers, employees), the register
+// searches, the menu reports and the plan's scratch tables.
 #include "dados/uDataSet.h"
 #include "platform/uDataSource.h"
 
