@@ -128,6 +128,5 @@ void declararFuncionario(TDataSet *caixa, TDataSet *funcionarios)
                            QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"));
 }
 
-TConsulta doDia() { return {QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA = CURRENT_DATE") + kOrdem, {}}; }
 
 } // namespace uCaixaConsultas

@@ -1,7 +1,6 @@
 #pragma once
-// What the cash book's windows list, as statements their data sets reopen on:
-// every entry, a period, a document, words of the notes, today's entries; all
-// newest first.
+// What the cash book lists, as statements its data set reopens on: every entry,
+// a period, a document, words of the notes; all newest first.
 #include "dados/uCondicoes.h"
 
 #include <QDate>
@@ -22,9 +21,6 @@ TConsulta porObs(const QString &texto);
 // A cash book statement (every column, its filter and order) grouped by `colunaGrupo`
 // (CAIXA_CONTA or CAIXA_FPAGAMENTO): the amounts summed, the rest the group's latest.
 QString agrupado(const QString &sqlAtual, const QString &colunaGrupo);
-// Today's entries, after a payment or settlement.
-TConsulta doDia();
-
 // The employee's name an entry shows (FuncionarioNome), looked up in `funcionarios`.
 void declararFuncionario(TDataSet *caixa, TDataSet *funcionarios);
 

@@ -1,6 +1,5 @@
 #include "parcelas/uParcelasPorContraparte.h"
 
-#include "contas/uCaixaConsultas.h"
 #include "contas/uContaConsultas.h"
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
@@ -199,10 +198,6 @@ void TParcelasPorContraparte::bntVerificarClick()
         const uContaConsultas::TConsulta contraparte = uContaConsultas::contraparte(m_conta, codigo);
         m_contraparte->setSQL(contraparte.sql, contraparte.parametros);
         m_contraparte->open();
-        formBanco->qCaixa->close();
-        const uCaixaConsultas::TConsulta hoje = uCaixaConsultas::doDia();
-        formBanco->qCaixa->setSQL(hoje.sql, hoje.parametros);
-        formBanco->qCaixa->open();
         contas->close();
         const uContaConsultas::TConsulta abertas = uContaConsultas::abertasDaContraparte(m_conta, codigo);
         contas->setSQL(abertas.sql, abertas.parametros);

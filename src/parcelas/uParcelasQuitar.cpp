@@ -1,6 +1,5 @@
 #include "parcelas/uParcelasQuitar.h"
 
-#include "contas/uCaixaConsultas.h"
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "contas/uContaOperacoes.h"
@@ -192,15 +191,13 @@ void TParcelasQuitar::ConfirmarClick()
         }
         return;
     }
-    // The window keeps showing this payment until it is gone: cancelling the pending cash row
-    // first would put another row of the day's cash book behind the message.
+    // The window keeps showing this payment until it is gone.
     mensagem::informacao(kTitulo, QStringLiteral("Operação concluída com sucesso!"));
     fechar = true;
     close();
     // The core wrote both rows: the pending installment gives way to what is stored.
     try {
         r->cancel();
-        formBanco->qCaixa->refresh();
         r->refresh();
     } catch (const EBancoErro &) {
     }
@@ -214,12 +211,7 @@ void TParcelasQuitar::descartar()
 void TParcelasQuitar::executar()
 {
     TDataSet *r = m_contas;
-    TDataSet *c = formBanco->qCaixa;
     try {
-        c->close();
-        const uCaixaConsultas::TConsulta hoje = uCaixaConsultas::doDia();
-        c->setSQL(hoje.sql, hoje.parametros);
-        c->open();
         r->edit();
         const TDinheiro aberto = emAberto();
         ed_valor->setText(funcaoMoeda::valorParaTexto(aberto));

@@ -1,8 +1,6 @@
 #include "payroll/uFolhaDados.h"
 
-#include "contas/uCaixaConsultas.h"
 #include "contas/uFolha.h"
-#include "core/uBanco.h"
 #include "dados/uDataSet.h"
 #include "platform/uDataSource.h"
 
@@ -32,7 +30,5 @@ void reabrir(TDataSet *q, const uCondicoes::TConsulta &consulta)
     q->setSQL(consulta.sql, consulta.parametros);
     q->open();
 }
-
-void caixaDoDia() { reabrir(formBanco->qCaixa, uCaixaConsultas::doDia()); }
 
 } // namespace uFolhaDados

@@ -24,7 +24,5 @@ void abrir(const TDados &d);
 
 // Reopens a data set on a statement. Throws EBancoErro.
 void reabrir(TDataSet *q, const uCondicoes::TConsulta &consulta);
-// The data module's cash rows of today, as the cash book would show them after a payment.
-void caixaDoDia();
 
 } // namespace uFolhaDados

@@ -157,7 +157,6 @@ void TformModuloFuncionariosPagamentos::abrir(QWidget *pai, const TSessao &sessa
 {
     TformModuloFuncionariosPagamentos f(sessao, pai);
     try {
-        uFolhaDados::caixaDoDia();
         uFolhaDados::abrir(f.m_dados);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
@@ -305,8 +304,6 @@ void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
         if (p->estado() == TDataSet::Editando)
             p->cancel();
         p->refresh();
-        if (formBanco->qCaixa->isOpen())
-            formBanco->qCaixa->refresh();
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
     }

@@ -325,7 +325,6 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
     fechar = true;
     try {
         p->cancel();
-        uFolhaDados::caixaDoDia();
         uFolhaDados::reabrir(p, uFolha::pagamentosDeHoje(pg.funcionario));
         p->locate(QStringLiteral("FPAG_CODIGO"), codigo);
     } catch (const EBancoErro &e) {
@@ -346,7 +345,6 @@ void TformModuloFuncionariosPagar::abrir(QWidget *pai, const TSessao &sessao)
 {
     TformModuloFuncionariosPagar f(sessao, pai);
     try {
-        uFolhaDados::caixaDoDia();
         uFolhaDados::abrir(f.m_dados);
         f.pagamentos()->append();
     } catch (const EBancoErro &e) {
