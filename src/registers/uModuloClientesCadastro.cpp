@@ -18,16 +18,16 @@
 using namespace cadastro;
 namespace cc = comportamentoCampo;
 
-cadastro::TConfigCadastro TformModuloClientesCadastro::configuracao()
+cadastro::TConfigCadastro TformModuloClientesCadastro::configuracao(TDataSet *clientes)
 {
-    return cadastro::configuracao(TPessoa::cliente, formBanco->qClientes);
+    return cadastro::configuracao(TPessoa::cliente, clientes);
 }
 
-TformModuloClientesCadastro::TformModuloClientesCadastro(const TSessao &sessao, QWidget *pai)
-    : TformCadastroPessoa(TPessoa::cliente, formBanco->qClientes, pai), m_sessao(sessao)
+TformModuloClientesCadastro::TformModuloClientesCadastro(const TSessao &sessao, TDataSet *clientes, QWidget *pai)
+    : TformCadastroPessoa(TPessoa::cliente, clientes, pai), m_sessao(sessao), m_clientes(clientes)
 {
     setObjectName(QStringLiteral("formModuloClientesCadastro"));
-    TDataSet *ds = formBanco->qClientes;
+    TDataSet *ds = m_clientes;
     TMontador m(principal, ds, 6);
     montarNomes(m);
     ed_sexo = m.lista(QStringLiteral("ed_sexo"), QStringLiteral("Sexo"), QStringLiteral("CLI_SEXO"),
@@ -89,7 +89,7 @@ TformModuloClientesCadastro::TformModuloClientesCadastro(const TSessao &sessao, 
     m.posicionar(foto, QStringLiteral("Foto do Cliente (Clique p/ Alterar)"), 2, false, &lb_foto);
     lb_foto->setObjectName(QStringLiteral("lb_foto"));
     lb_foto->setCursor(Qt::PointingHandCursor);
-    aoClicar({foto, lb_foto}, [this] { trocarFoto(this, foto, formBanco->qClientes, QStringLiteral("CLI_FOTO")); });
+    aoClicar({foto, lb_foto}, [this] { trocarFoto(this, foto, m_clientes, QStringLiteral("CLI_FOTO")); });
 
     // Status is kept bound but never changed here.
     ChecaBloqueado = m.marca(QStringLiteral("ChecaBloqueado"), QStringLiteral("Bloqueado?"), QStringLiteral("CLI_STATUS"));
@@ -128,14 +128,14 @@ void TformModuloClientesCadastro::aoMostrar()
 {
     TformCadastroPessoa::aoMostrar();
     try {
-        mostrarFoto(foto, formBanco->qClientes->field(QStringLiteral("CLI_FOTO")).toByteArray());
+        mostrarFoto(foto, m_clientes->field(QStringLiteral("CLI_FOTO")).toByteArray());
     } catch (const EBancoErro &) {
     }
 }
 
 void TformModuloClientesCadastro::bntPadraoGrupoClick()
 {
-    TDataSet *ds = formBanco->qClientes;
+    TDataSet *ds = m_clientes;
     try {
         if (!ds->fieldTexto(QStringLiteral("CLI_GRUPO")).isEmpty())
             return;
@@ -158,7 +158,7 @@ void TformModuloClientesCadastro::Image1Click()
     try {
         // Only a group the user confirmed; closing the list changes nothing.
         if (escolhido && grupos->isOpen() && grupos->recNo() >= 0)
-            formBanco->qClientes->setField(QStringLiteral("CLI_GRUPO"), grupos->field(QStringLiteral("CLI_GRUPO_ID")));
+            m_clientes->setField(QStringLiteral("CLI_GRUPO"), grupos->field(QStringLiteral("CLI_GRUPO_ID")));
         grupos->close();
         grupos->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID"));
         grupos->open();

@@ -1,10 +1,11 @@
 #pragma once
-// The client register: works on the current row of formBanco->qClientes,
-// which its opener has put into insert or edit state (cadastro::iniciarNovo /
-// iniciarEdicao with TformModuloClientesCadastro::configuracao()).
+// The client register: works on the current row of the clients list it is
+// handed, which its opener has put into insert or edit state
+// (cadastro::iniciarNovo / iniciarEdicao with configuracao(list)).
 #include "dados/uSessao.h"
 #include "registers/uCadastroPessoa.h"
 
+class TDataSet;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,8 +16,8 @@ class TformModuloClientesCadastro : public TformCadastroPessoa
 {
     Q_OBJECT
 public:
-    explicit TformModuloClientesCadastro(const TSessao &sessao, QWidget *pai = nullptr);
-    static cadastro::TConfigCadastro configuracao();
+    TformModuloClientesCadastro(const TSessao &sessao, TDataSet *clientes, QWidget *pai = nullptr);
+    static cadastro::TConfigCadastro configuracao(TDataSet *clientes);
 
     QLineEdit *ed_nascimento, *ed_empresa, *ed_salario, *ed_limite, *ed_nome_pai, *ed_nome_mae, *ed_conjugue,
         *ed_data_cadastro, *ed_data_alteracao;
@@ -30,6 +31,7 @@ public:
 
 protected:
     TSessao m_sessao;
+    TDataSet *m_clientes;
     void aoMostrar() override;
 
 private:

@@ -17,7 +17,8 @@ pesquisa::TConfigPesquisa TformModuloClientesPesquisa::configuracao()
     c.objeto = QStringLiteral("formModuloClientesPesquisa");
     c.titulo = QStringLiteral(".:: Clientes Pesquisa ::.");
     c.prefixoChave = QStringLiteral("formClientesPesquisa");
-    c.ds = formBanco->qClientes;
+    c.nomeDados = QStringLiteral("qClientes");
+    c.compartilhada = formBanco->qClientes;
     c.tabela = QStringLiteral("CLIENTES");
     c.colunaCodigo = QStringLiteral("CLI_CODIGO");
     c.colunaNome = QStringLiteral("CLI_NOME");
@@ -62,9 +63,9 @@ pesquisa::TConfigPesquisa TformModuloClientesPesquisa::configuracao()
     c.permPesquisar = QStringLiteral("PesquisarClientes");
     c.permCadastrar = QStringLiteral("CadastrarClientes");
     c.permExcluir = QStringLiteral("ExcluirClientes");
-    c.cadastro = TformModuloClientesCadastro::configuracao();
-    c.criarCadastro = [](QWidget *pai, const TSessao &sessao) -> TformCadastroBase * {
-        return new TformModuloClientesCadastro(sessao, pai);
+    c.cadastro = TformModuloClientesCadastro::configuracao(nullptr);
+    c.criarCadastro = [](QWidget *pai, const TSessao &sessao, TDataSet *ds) -> TformCadastroBase * {
+        return new TformModuloClientesCadastro(sessao, ds, pai);
     };
     c.perguntaSelecionar = QStringLiteral("Deseja selecionar o cliente ");
     c.tituloSelecionar = QStringLiteral("Mensagem");

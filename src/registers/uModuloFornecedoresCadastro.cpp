@@ -1,6 +1,5 @@
 #include "registers/uModuloFornecedoresCadastro.h"
 
-#include "core/uBanco.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,16 +8,16 @@
 
 using namespace cadastro;
 
-cadastro::TConfigCadastro TformModuloFornecedoresCadastro::configuracao()
+cadastro::TConfigCadastro TformModuloFornecedoresCadastro::configuracao(TDataSet *fornecedores)
 {
-    return cadastro::configuracao(TPessoa::fornecedor, formBanco->qFornecedores);
+    return cadastro::configuracao(TPessoa::fornecedor, fornecedores);
 }
 
-TformModuloFornecedoresCadastro::TformModuloFornecedoresCadastro(QWidget *pai)
-    : TformCadastroPessoa(TPessoa::fornecedor, formBanco->qFornecedores, pai)
+TformModuloFornecedoresCadastro::TformModuloFornecedoresCadastro(TDataSet *fornecedores, QWidget *pai)
+    : TformCadastroPessoa(TPessoa::fornecedor, fornecedores, pai)
 {
     setObjectName(QStringLiteral("formModuloFornecedoresCadastro"));
-    TMontador m(principal, formBanco->qFornecedores, 6);
+    TMontador m(principal, fornecedores, 6);
     montarNomes(m);
     montarDocumentos(m, true);
     montarContatos(m, false, 1);

@@ -16,7 +16,8 @@ pesquisa::TConfigPesquisa TformModuloFornecedoresPesquisa::configuracao()
     c.objeto = QStringLiteral("formModuloFornecedoresPesquisa");
     c.titulo = QStringLiteral(".:: Fornecedores - Pesquisa ::.");
     c.prefixoChave = QStringLiteral("formFornecedoresPesquisa");
-    c.ds = formBanco->qFornecedores;
+    c.nomeDados = QStringLiteral("qFornecedores");
+    c.compartilhada = formBanco->qFornecedores;
     c.tabela = QStringLiteral("FORNECEDORES");
     c.colunaCodigo = QStringLiteral("FOR_CODIGO");
     c.colunaNome = QStringLiteral("FOR_NOME");
@@ -48,8 +49,10 @@ pesquisa::TConfigPesquisa TformModuloFornecedoresPesquisa::configuracao()
     c.permPesquisar = QStringLiteral("PesquisarFornecedores");
     c.permCadastrar = QStringLiteral("CadastrarFonecedores");
     c.permExcluir = QStringLiteral("ExcluirFornecedores");
-    c.cadastro = TformModuloFornecedoresCadastro::configuracao();
-    c.criarCadastro = [](QWidget *pai, const TSessao &) -> TformCadastroBase * { return new TformModuloFornecedoresCadastro(pai); };
+    c.cadastro = TformModuloFornecedoresCadastro::configuracao(nullptr);
+    c.criarCadastro = [](QWidget *pai, const TSessao &, TDataSet *ds) -> TformCadastroBase * {
+        return new TformModuloFornecedoresCadastro(ds, pai);
+    };
     c.perguntaSelecionar = QStringLiteral("Deseja selecionar o fornecedor ");
     c.tituloSelecionar = QStringLiteral("Mensagem");
     c.nenhumAoSelecionar = QStringLiteral("Nenhum fornecedor foi encontrado, realize uma nova pesquisa!");

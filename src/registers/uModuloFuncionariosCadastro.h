@@ -4,6 +4,7 @@
 #include "dados/uSessao.h"
 #include "registers/uCadastroBase.h"
 
+class TDataSet;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -13,8 +14,8 @@ class TformModuloFuncionariosCadastro : public TformCadastroBase
 {
     Q_OBJECT
 public:
-    explicit TformModuloFuncionariosCadastro(const TSessao &sessao, QWidget *pai = nullptr);
-    static cadastro::TConfigCadastro configuracao();
+    TformModuloFuncionariosCadastro(const TSessao &sessao, TDataSet *funcionarios, QWidget *pai = nullptr);
+    static cadastro::TConfigCadastro configuracao(TDataSet *funcionarios);
     // The password of employee 1 when the database is created; keeping it needs no e-mail.
     static const QString senhaPadrao;
     // An employee who holds total access (employee 1 always does) is edited, deleted or
@@ -31,6 +32,7 @@ public:
 
 protected:
     TSessao m_sessao;
+    TDataSet *m_funcionarios;
     bool validar(bool salvarNovo) override;
     void aoMostrar() override;
 };

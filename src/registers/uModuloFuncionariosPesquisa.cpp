@@ -18,7 +18,8 @@ pesquisa::TConfigPesquisa TformModuloFuncionariosPesquisa::configuracao()
     c.objeto = QStringLiteral("formModuloFuncionariosPesquisa");
     c.titulo = QStringLiteral(".:: Funcionários Pesquisa ::.");
     c.prefixoChave = QStringLiteral("formFuncionariosPesquisa");
-    c.ds = formBanco->qFuncionarios;
+    c.nomeDados = QStringLiteral("qFuncionarios");
+    c.compartilhada = formBanco->qFuncionarios;
     c.tabela = QStringLiteral("FUNCIONARIOS");
     c.colunaCodigo = QStringLiteral("FUN_CODIGO");
     c.colunaNome = QStringLiteral("FUN_NOME");
@@ -58,9 +59,9 @@ pesquisa::TConfigPesquisa TformModuloFuncionariosPesquisa::configuracao()
     c.permPesquisar = QStringLiteral("PesquisarFuncionarios");
     c.permCadastrar = QStringLiteral("CadastrarFuncionarios");
     c.permExcluir = QStringLiteral("ExcluirFuncionarios");
-    c.cadastro = TformModuloFuncionariosCadastro::configuracao();
-    c.criarCadastro = [](QWidget *pai, const TSessao &sessao) -> TformCadastroBase * {
-        return new TformModuloFuncionariosCadastro(sessao, pai);
+    c.cadastro = TformModuloFuncionariosCadastro::configuracao(nullptr);
+    c.criarCadastro = [](QWidget *pai, const TSessao &sessao, TDataSet *ds) -> TformCadastroBase * {
+        return new TformModuloFuncionariosCadastro(sessao, ds, pai);
     };
     c.perguntaSelecionar = QStringLiteral("Deseja selecionar o funcionario ");
     c.tituloSelecionar = QStringLiteral("Selecionar funcionario");

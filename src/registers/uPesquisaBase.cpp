@@ -70,9 +70,13 @@ bool pareceNumero(const QString &t)
 }
 } // namespace
 
-TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquisa &config, QWidget *pai)
-    : QDialog(pai), m_sessao(sessao), m_config(config)
+TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquisa &configuracao, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_config(configuracao)
 {
+    m_config.ds = new TDataSet(sessao.conexao(), m_config.nomeDados, this);
+    m_config.ds->setTabela(m_config.tabela);
+    m_config.cadastro.ds = m_config.ds;
+    const TConfigPesquisa &config = m_config;
     setObjectName(config.objeto);
     setWindowTitle(config.titulo);
     auto *v = new QVBoxLayout(this);
@@ -510,9 +514,15 @@ void TformPesquisaBase::medirLinhas(int primeira, int ultima)
     }
 }
 
+void TformPesquisaBase::lerCompartilhada()
+{
+    if (m_config.compartilhada && m_config.compartilhada->isOpen())
+        m_config.compartilhada->refresh();
+}
+
 void TformPesquisaBase::abrirCadastro()
 {
-    std::unique_ptr<TformCadastroBase> f(m_config.criarCadastro(this, m_sessao));
+    std::unique_ptr<TformCadastroBase> f(m_config.criarCadastro(this, m_sessao, m_config.ds));
     executarModal(f.get());
 }
 
@@ -533,6 +543,7 @@ void TformPesquisaBase::bntCadastrarClick()
         ds->cancel(); // the register posted or dropped it; never leave a row half-made
         ds->refresh();
         ds->last();
+        lerCompartilhada();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloPrograma, e.mensagem());
     }
@@ -561,6 +572,7 @@ void TformPesquisaBase::bntEditarClick()
     try {
         ds->cancel();
         ds->refresh();
+        lerCompartilhada();
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloPrograma, e.mensagem());
     }
@@ -595,6 +607,7 @@ void TformPesquisaBase::bntApagarClick()
         if (!mensagem::pergunta(m_config.tituloExcluir, m_config.perguntaExcluir))
             return;
         ds->remove();
+        lerCompartilhada();
         mensagem::informacao(kTitulo, m_config.excluido);
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, m_config.erroExcluir + cadastro::dadosTecnicos(e.mensagem(), m_config.aspaAbrindo));

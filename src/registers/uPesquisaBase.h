@@ -63,6 +63,11 @@ struct TBloqueioExclusao {
 struct TConfigPesquisa {
     QString objeto, titulo;
     QString prefixoChave;          // "formClientesPesquisa"
+    // The search makes its own list of `tabela` on the session's connection (named `nomeDados`)
+    // and sets `ds` (and the register's `cadastro.ds`) to it. `compartilhada`: the data module's
+    // list of the same table, which other windows look names up in: read again after a change.
+    QString nomeDados;
+    TDataSet *compartilhada = nullptr;
     TDataSet *ds = nullptr;
     QString tabela, colunaCodigo, colunaNome;
     QStringList colunasGrade;
@@ -72,7 +77,7 @@ struct TConfigPesquisa {
     bool enterNaData = true;       // Enter in the date picker searches
     QString permPesquisar, permCadastrar, permExcluir;
     cadastro::TConfigCadastro cadastro;
-    std::function<TformCadastroBase *(QWidget *, const TSessao &)> criarCadastro;
+    std::function<TformCadastroBase *(QWidget *, const TSessao &, TDataSet *)> criarCadastro;
     // Choosing a row.
     QString perguntaSelecionar, tituloSelecionar, nenhumAoSelecionar, erroAoSelecionar;
     // Editing: false refuses before the register opens (it showed why).
@@ -94,8 +99,7 @@ public:
     bool editar = false;
 
     // Pick mode: shows the window modally and returns the row chosen, or
-    // nothing. The shared dataset gets back the statement it had (or the whole
-    // table, when it was closed), so nothing that reads it stays on a search.
+    // nothing.
     std::optional<uPesquisas::Escolha> escolherLinha();
 
     QComboBox *clientes_grupos = nullptr;
@@ -138,6 +142,8 @@ private:
     const pesquisa::TCampoPesquisa *campoAtual() const;
     const pesquisa::TCampoPesquisa *campoOrdem() const;
     QString ordem() const;
+    // The data module's list of the table, read again after a change here. Throws EBancoErro.
+    void lerCompartilhada();
     void abrir(const QString &sql, const QVariantList &parametros);
     bool filtrarTecla(QKeyEvent *k);
     void medirLinhas(int primeira, int ultima);

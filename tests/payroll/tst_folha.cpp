@@ -2,18 +2,19 @@
 // from receipts taken in the receiving window, the payment with its cash exit, the
 // refusals, a failed cash write, the voucher read back from its PDF, and the reversal.
 #include "contas/uCaixa.h"
+#include "contas/uFolha.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
 #include "dados/uDataSet.h"
 #include "documents/uModuloRelatorios.h"
-#include "contas/uFolha.h"
 #include "payroll/uModuloFuncionariosPagamentos.h"
 #include "payroll/uModuloFuncionariosPagar.h"
 #include "payroll/uModuloFuncionariosPagarConfirmar.h"
 #include "platform/uModal.h"
 #include "platform/uRelatorioPreview.h"
 #include "receivables/uModuloReceberReceber.h"
+#include "registers/uPesquisaBase.h"
 #include "support/uBancoTeste.h"
 
 #include <QApplication>
@@ -433,7 +434,7 @@ private slots:
         Mensagens m;
         Modais mo;
         mo.em(QStringLiteral("formModuloFuncionariosPesquisa"), [](QDialog *d) {
-            clicarLinha(d, formBanco->qFuncionarios, "FUN_CODIGO", 3);
+            clicarLinha(d, qobject_cast<TformPesquisaBase *>(d)->config().ds, "FUN_CODIGO", 3);
             return 1;
         });
         QString nome, salario, codigo;
@@ -545,7 +546,7 @@ private slots:
         Mensagens m;
         Modais mo;
         mo.em(QStringLiteral("formModuloFuncionariosPesquisa"), [](QDialog *d) {
-            clicarLinha(d, formBanco->qFuncionarios, "FUN_CODIGO", 3);
+            clicarLinha(d, qobject_cast<TformPesquisaBase *>(d)->config().ds, "FUN_CODIGO", 3);
             return 1;
         });
         QList<int> contagens;

@@ -269,7 +269,7 @@ void TesteCadastros::novoClienteComPadroesDasConfiguracoes()
     QCOMPARE(l.at(13).toDate(), QDate::currentDate());
     QCOMPARE(l.at(14).toDate(), QDate::currentDate());
     // The search moved to the new client.
-    QCOMPARE(formBanco->qClientes->fieldTexto(QStringLiteral("CLI_NOME")), QStringLiteral("COMERCIAL SILVA LTDA-ME."));
+    QCOMPARE(p.config().ds->fieldTexto(QStringLiteral("CLI_NOME")), QStringLiteral("COMERCIAL SILVA LTDA-ME."));
 }
 
 void TesteCadastros::nomeRepetidoSoEmClienteNovo()
@@ -278,13 +278,13 @@ void TesteCadastros::nomeRepetidoSoEmClienteNovo()
     Mensagens m;
     TDataSet *q = formBanco->qClientes;
     q->open();
-    const auto cfg = TformModuloClientesCadastro::configuracao();
+    const auto cfg = TformModuloClientesCadastro::configuracao(formBanco->qClientes);
     const QString aviso = QStringLiteral("AVISO: Já existe um outro cadastro com este mesmo nome.");
 
     // A new client named like another: warned, and the focus stays.
     cadastro::iniciarNovo(q, cfg);
     {
-        TformModuloClientesCadastro f(sessao());
+        TformModuloClientesCadastro f(sessao(), formBanco->qClientes);
         QVERIFY(ativar(&f));
         digitar(f.ed_nome, QStringLiteral("JOAO D'AVILA"));
         entrar(f.ed_fantasia);
@@ -304,7 +304,7 @@ void TesteCadastros::nomeRepetidoSoEmClienteNovo()
     q->first();
     cadastro::iniciarEdicao(q, cfg);
     {
-        TformModuloClientesCadastro f(sessao());
+        TformModuloClientesCadastro f(sessao(), formBanco->qClientes);
         QVERIFY(ativar(&f));
         QCOMPARE(f.ed_codigo->text().size(), 5);
         entrar(f.ed_fantasia);
@@ -319,8 +319,8 @@ void TesteCadastros::salvarSemNomeESalvarENovo()
     Mensagens m;
     TDataSet *q = formBanco->qClientes;
     q->open();
-    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
-    TformModuloClientesCadastro f(sessao());
+    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao(formBanco->qClientes));
+    TformModuloClientesCadastro f(sessao(), formBanco->qClientes);
     QVERIFY(ativar(&f));
     entrar(f.ed_email);
     QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
@@ -365,8 +365,8 @@ void TesteCadastros::fotoGravadaCom200PixelsDeLargura()
     Mensagens m;
     TDataSet *q = formBanco->qClientes;
     q->open();
-    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
-    TformModuloClientesCadastro f(sessao());
+    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao(formBanco->qClientes));
+    TformModuloClientesCadastro f(sessao(), formBanco->qClientes);
     QVERIFY(ativar(&f));
     // A cancelled dialog or a missing file changes nothing.
     for (const QString &r : {QString(), b->pasta().caminho() + QStringLiteral("nao-existe.jpg")}) {
@@ -392,8 +392,8 @@ void TesteCadastros::grupoEscolhidoPeloCadastro()
     Mensagens m;
     TDataSet *q = formBanco->qClientes;
     q->open();
-    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao());
-    TformModuloClientesCadastro f(sessao());
+    cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao(formBanco->qClientes));
+    TformModuloClientesCadastro f(sessao(), formBanco->qClientes);
     QVERIFY(ativar(&f));
     Modais modais;
     // First time closed without choosing: nothing changes. Then No keeps the list open and Yes picks.
@@ -482,7 +482,7 @@ void TesteCadastros::condicoesDaPesquisa()
                  : QStringList());
     // The value travels as a parameter, never in the statement.
     if (!texto.isEmpty())
-        QVERIFY(!formBanco->qClientes->sql().contains(texto));
+        QVERIFY(!p.config().ds->sql().contains(texto));
 }
 
 void TesteCadastros::aniversarioEmQualquerAno()
@@ -674,7 +674,7 @@ void TesteCadastros::colunasAjustadasAoTexto()
     novoCliente(*b, longo);
     TformModuloClientesPesquisa p(sessao());
     QVERIFY(ativar(&p));
-    TDataSet *q = formBanco->qClientes;
+    TDataSet *q = p.config().ds;
     const int coluna = p.modelo()->colunaDoCampo(QStringLiteral("CLI_NOME"));
     const QFont fonte = p.ExibeDados->font();
     // Fitted on the first rows, title included, without reading the whole table.
@@ -729,7 +729,7 @@ void TesteCadastros::exclusaoDeCliente()
     TformModuloClientesPesquisa p(sessao());
     p.editar = true;
     QVERIFY(ativar(&p));
-    TDataSet *q = formBanco->qClientes;
+    TDataSet *q = p.config().ds;
     QVERIFY(q->locate(QStringLiteral("CLI_CODIGO"), 1));
     QTest::mouseClick(p.bntApagar, Qt::LeftButton);
     QCOMPARE(m.textos(), QStringList{QStringLiteral("Não é possível excluir porque existem contas a receber relacionadas!")});
@@ -766,11 +766,13 @@ void TesteCadastros::relatorioDaListaAtual()
     Mensagens m;
     Modais modais;
     QStringList listados;
+    const TformPesquisaBase *pesquisa = nullptr;
     modais << [&](QDialog *d) {
-        listados = QStringList{formBanco->qClientes->sql()};
+        listados = QStringList{pesquisa ? pesquisa->config().ds->sql() : QString()};
         d->close();
     };
     TformModuloClientesPesquisa p(sessao());
+    pesquisa = &p;
     QVERIFY(ativar(&p));
     QVERIFY(p.acaoListaSimplificada->isEnabled());
     p.TextoPesquisa->setEditText(QStringLiteral("SILVA"));
@@ -855,7 +857,7 @@ void TesteCadastros::permissoesRecusam()
             QCOMPARE(m.textos(), QStringList{recusa});
             QCOMPARE(m.vistas().first().titulo, QStringLiteral("Mensagem"));
         }
-        QCOMPARE(formBanco->qClientes->estado(), TDataSet::Navegando);
+        QCOMPARE(p.config().ds->estado(), TDataSet::Navegando);
         QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES").toInt(), 3);
     }
     // Without the search permission the window closes itself.
@@ -982,8 +984,8 @@ void TesteCadastros::regrasDeGravacaoDoFuncionario()
     Mensagens m;
     TDataSet *q = formBanco->qFuncionarios;
     q->open();
-    cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao());
-    TformModuloFuncionariosCadastro f(sessao());
+    cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao(formBanco->qFuncionarios));
+    TformModuloFuncionariosCadastro f(sessao(), formBanco->qFuncionarios);
     QVERIFY(ativar(&f));
     digitar(f.ed_nome, QStringLiteral("JOAO"));
     digitar(f.ed_senha, senha);
@@ -1011,7 +1013,7 @@ void TesteCadastros::funcionario1Protegido()
     TformModuloFuncionariosPesquisa p(sessao());
     p.editar = true;
     QVERIFY(ativar(&p));
-    TDataSet *q = formBanco->qFuncionarios;
+    TDataSet *q = p.config().ds;
     const QStringList avisos{QStringLiteral("Não é possível excluir o funcionario 1. Você pode alterar os dados clicando em Editar!"),
                              QStringLiteral("Não é possível excluir porque existem lançamentos no caixa relacionados!")};
     for (int codigo : {1, 2}) {
@@ -1055,8 +1057,8 @@ void TesteCadastros::admissaoECpfDoFuncionario()
     Mensagens m;
     TDataSet *q = formBanco->qFuncionarios;
     q->open();
-    cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao());
-    TformModuloFuncionariosCadastro f(sessao());
+    cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao(formBanco->qFuncionarios));
+    TformModuloFuncionariosCadastro f(sessao(), formBanco->qFuncionarios);
     QVERIFY(ativar(&f));
     entrar(f.ed_admissao);
     QCOMPARE(q->field(QStringLiteral("FUN_ADMISSAO")).toDate(), QDate::currentDate());

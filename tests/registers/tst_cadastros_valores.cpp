@@ -97,13 +97,13 @@ void TesteCadastrosValores::camposRecusados()
     Mensagens m;
     TDataSet *q = funcionario ? formBanco->qFuncionarios : formBanco->qClientes;
     q->open();
-    cadastro::iniciarNovo(q, funcionario ? TformModuloFuncionariosCadastro::configuracao()
-                                         : TformModuloClientesCadastro::configuracao());
+    cadastro::iniciarNovo(q, funcionario ? TformModuloFuncionariosCadastro::configuracao(formBanco->qFuncionarios)
+                                         : TformModuloClientesCadastro::configuracao(formBanco->qClientes));
     std::unique_ptr<TformCadastroBase> f;
     if (funcionario)
-        f = std::make_unique<TformModuloFuncionariosCadastro>(sessao());
+        f = std::make_unique<TformModuloFuncionariosCadastro>(sessao(), formBanco->qFuncionarios);
     else
-        f = std::make_unique<TformModuloClientesCadastro>(sessao());
+        f = std::make_unique<TformModuloClientesCadastro>(sessao(), formBanco->qClientes);
     QVERIFY(ativar(f.get()));
     auto *nome = f->findChild<QLineEdit *>("ed_nome");
     auto *e = f->findChild<QLineEdit *>(campo);
