@@ -149,16 +149,18 @@ void TformModuloClientesCadastro::bntPadraoGrupoClick()
 void TformModuloClientesCadastro::Image1Click()
 {
     TDataSet *grupos = formBanco->qClientesGrupo;
-    bool escolhido = false;
+    QVariant escolhido;
     {
         TformModuloClientesGrupos f(m_sessao, this);
         executarModal(&f);
-        escolhido = f.selecionado;
+        TDataSet *lista = f.grupos();
+        if (f.selecionado && lista->isOpen() && lista->recNo() >= 0)
+            escolhido = lista->field(QStringLiteral("CLI_GRUPO_ID"));
     }
     try {
         // Only a group the user confirmed; closing the list changes nothing.
-        if (escolhido && grupos->isOpen() && grupos->recNo() >= 0)
-            m_clientes->setField(QStringLiteral("CLI_GRUPO"), grupos->field(QStringLiteral("CLI_GRUPO_ID")));
+        if (escolhido.isValid())
+            m_clientes->setField(QStringLiteral("CLI_GRUPO"), escolhido);
         grupos->close();
         grupos->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID"));
         grupos->open();

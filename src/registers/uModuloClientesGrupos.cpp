@@ -32,11 +32,18 @@ namespace {
 const QString kTitulo = QStringLiteral("Mensagem");
 const QString kChave = QStringLiteral("formClientesGrupos_ORDENAR");
 const QString kNenhum = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
-TDataSet *grupos() { return formBanco->qClientesGrupo; }
+// The data module's groups list, which the client form and the search choose from.
+void lerCompartilhada()
+{
+    if (formBanco->qClientesGrupo->isOpen())
+        formBanco->qClientesGrupo->refresh();
+}
 } // namespace
 
-TformModuloClientesGrupos::TformModuloClientesGrupos(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
+TformModuloClientesGrupos::TformModuloClientesGrupos(const TSessao &sessao, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_grupos(new TDataSet(sessao.conexao(), QStringLiteral("qClientesGrupo"), this))
 {
+    m_grupos->setTabela(QStringLiteral("CLIENTES_GRUPO"));
     setObjectName(QStringLiteral("formModuloClientesGrupos"));
     setWindowTitle(QStringLiteral(".:: Grupos de Clientes ::."));
     auto *v = new QVBoxLayout(this);
@@ -256,6 +263,7 @@ void TformModuloClientesGrupos::bntSalvarClick()
     try {
         grupos()->post();
         grupos()->refresh();
+        lerCompartilhada();
     } catch (const EBancoErro &) {
         mensagem::informacao(kTitulo, QStringLiteral("Descuple o transtorno, mas houve um erro ao tentar salvar!"
                                                      "\n\n**** Verifique se os campos estão preenchidos corretamene"
@@ -304,6 +312,7 @@ void TformModuloClientesGrupos::bntExcluirClick()
         return;
     try {
         grupos()->remove();
+        lerCompartilhada();
     } catch (const EBancoErro &) {
         mensagem::erro(kTitulo, QStringLiteral("Não foi possível excluir este registro!"));
         return;

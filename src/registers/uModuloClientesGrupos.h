@@ -1,7 +1,8 @@
 #pragma once
-// Client groups: list, search, add, rename, delete, and pick one. Works on
-// formBanco->qClientesGrupo; after a pick (`selecionado`) the dataset stays
-// on the chosen group.
+// Client groups: list, search, add, rename, delete, and pick one. Works on its
+// own list; after a pick (`selecionado`) the list stays on the chosen group.
+// After a change the data module's groups list (the client form's choices and
+// the search's filter) is read again.
 #include "dados/uSessao.h"
 #include <QDialog>
 
@@ -9,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TDataSet;
 class TGridModel;
 
 class TformModuloClientesGrupos : public QDialog
@@ -18,6 +20,8 @@ public:
     explicit TformModuloClientesGrupos(const TSessao &sessao, QWidget *pai = nullptr);
 
     bool selecionado = false;
+    // The groups it lists (its own), on the chosen one after a pick.
+    TDataSet *grupos() const { return m_grupos; }
 
     QLineEdit *codigo, *nome;
     QComboBox *ComboCampo;
@@ -27,6 +31,7 @@ public:
 
 protected:
     TSessao m_sessao;
+    TDataSet *m_grupos;
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
 

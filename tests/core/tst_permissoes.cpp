@@ -352,7 +352,9 @@ const QVector<Lugar> &lugares()
 
         // Client groups: opening, add, edit, save, delete.
         const QStringList verGrupos{QStringLiteral("PesquisarGruposDeClientes")};
-        auto emEdicao = [](Cena &, QDialog *) { return formBanco->qClientesGrupo->estado() != TDataSet::Navegando; };
+        auto emEdicao = [](Cena &, QDialog *d) {
+            return qobject_cast<TformModuloClientesGrupos *>(d)->grupos()->estado() != TDataSet::Navegando;
+        };
         v << janelaQuePede("MenuGrupoClientes", "PesquisarGruposDeClientes", grupos)
           << botao("MenuGrupoClientes", grupos, "bntAdicionar", "CadastrarGruposDeClientes", verGrupos, emEdicao)
           << botao("MenuGrupoClientes", grupos, "bntEditar", "CadastrarGruposDeClientes", verGrupos, emEdicao);

@@ -897,14 +897,14 @@ void TesteCadastros::gruposDeClientes()
 
         // A group any client uses, active or not, is kept.
         m.limpar();
-        QVERIFY(formBanco->qClientesGrupo->locate(QStringLiteral("CLI_GRUPO_ID"), usado));
+        QVERIFY(g.grupos()->locate(QStringLiteral("CLI_GRUPO_ID"), usado));
         QTest::mouseClick(g.bntExcluir, Qt::LeftButton);
         QCOMPARE(m.textos(), QStringList{QStringLiteral("Não é possível excluir. Pois existem clientes cadastrados com este grupo.")});
         QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 2);
 
         // An unused one goes after the confirmation.
         m.limpar();
-        QVERIFY(formBanco->qClientesGrupo->locate(QStringLiteral("CLI_GRUPO_NOME"), QStringLiteral("VAREJO")));
+        QVERIFY(g.grupos()->locate(QStringLiteral("CLI_GRUPO_NOME"), QStringLiteral("VAREJO")));
         QTest::mouseClick(g.bntExcluir, Qt::LeftButton);
         QCOMPARE(m.vistas().first().titulo, QStringLiteral("Confirmar exclusão de dados"));
         QCOMPARE(b->escalar("SELECT COUNT(*) FROM CLIENTES_GRUPO").toInt(), 1);
