@@ -20,14 +20,12 @@
 using namespace cadastro;
 namespace cc = comportamentoCampo;
 
-namespace {
-TDataSet *empresa() { return formBanco->qEmpresa; }
-} // namespace
-
 QColor TformModuloEmpresa::corObrigatorio() { return QColor(255, 234, 234); }
 
-TformModuloEmpresa::TformModuloEmpresa(QWidget *pai) : QDialog(pai)
+TformModuloEmpresa::TformModuloEmpresa(const TSessao &sessao, QWidget *pai)
+    : QDialog(pai), m_empresa(new TDataSet(sessao.conexao(), QStringLiteral("qEmpresa"), this))
 {
+    m_empresa->setTabela(QStringLiteral("EMPRESA"));
     setObjectName(QStringLiteral("formModuloEmpresa"));
     setWindowTitle(QStringLiteral(".:: %1 %2 - Dados da Empresa ::.").arg(globais::tituloPrograma, funcaoVersaoExe::versaoExe()));
     auto *v = new QVBoxLayout(this);
@@ -139,6 +137,9 @@ void TformModuloEmpresa::bntSalvarCadastroClick()
     try {
         m_documento->antesDeGravar();
         ds->post();
+        // Every print's frame reads the company from the data module.
+        if (formBanco->qEmpresa->isOpen())
+            formBanco->qEmpresa->refresh();
     } catch (const EBancoErro &e) {
         mensagem::erro(QStringLiteral("Mensagem"), QStringLiteral("Erro ao salvar cadastro.") + dadosTecnicos(e.mensagem()));
         return;
@@ -166,6 +167,6 @@ void TformModuloEmpresa::reject()
 }
 
 TQ_REGISTRAR_LANCADOR("MenuEmpresa", [](QWidget *pai, const TSessao &sessao) {
-    TformModuloEmpresa f(pai);
+    TformModuloEmpresa f(sessao, pai);
     executarModal(&f);
 })

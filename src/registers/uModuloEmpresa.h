@@ -2,9 +2,12 @@
 // The business's own data: the single row of EMPRESA, on formBanco->qEmpresa.
 // The window is left only through "Salvar Cadastro" or "Cancelar".
 #include <QColor>
+#include "dados/uSessao.h"
+
 #include <QDialog>
 
 class QComboBox;
+class TDataSet;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +20,11 @@ class TformModuloEmpresa : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloEmpresa(QWidget *pai = nullptr);
+    explicit TformModuloEmpresa(const TSessao &sessao, QWidget *pai = nullptr);
+
+    // The company row it edits (its own); the data module's, which the prints read, is read
+    // again once this one is saved.
+    TDataSet *empresa() const { return m_empresa; }
 
     bool fechar = false;
 
@@ -35,6 +42,7 @@ protected:
     void reject() override;
 
 private:
+    TDataSet *m_empresa;
     void FormShow();
     void bntSalvarCadastroClick();
     void bntCancelarEdicaoClick();

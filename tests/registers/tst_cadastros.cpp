@@ -1092,12 +1092,13 @@ void TesteCadastros::empresaCamposObrigatoriosEFechamento()
         {"ed_razao_social", "Padaria Pão Quente Ltda"}, {"ed_doc_fin", "11222333000181"}, {"ed_telefone", "98987654321"},
         {"ed_logadouro", "Rua A"}, {"ed_numero", "10"}, {"ed_bairro", "Centro"}, {"ed_cep", "65000000"},
         {"ed_cidade", "São Luís"}, {"ed_pais", "Brasil"}};
+    formBanco->qEmpresa->open(); // what the prints read
     {
-        TformModuloEmpresa f;
+        TformModuloEmpresa f(sessao());
         QVERIFY(ativar(&f));
         QCOMPARE(comportamentoCampo::corAtual(f.ed_nome_fantasia), TformModuloEmpresa::corObrigatorio());
         QCOMPARE(comportamentoCampo::corAtual(f.DBEdit4), comportamentoCampo::corNormal());
-        QCOMPARE(formBanco->qEmpresa->estado(), TDataSet::Inserindo);
+        QCOMPARE(f.empresa()->estado(), TDataSet::Inserindo);
 
         // A number of another length is refused on leaving; the pink stays.
         digitar(f.ed_doc_fin, QStringLiteral("1122233300018"));
@@ -1135,18 +1136,19 @@ void TesteCadastros::empresaCamposObrigatoriosEFechamento()
     }
     QCOMPARE(b->linhas("SELECT EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_CIDADE FROM EMPRESA"),
              (QVector<QVariantList>{{"Padaria Pão Quente Ltda", "Pão Quente", "11222333000181", "São Luís"}}));
+    QCOMPARE(formBanco->qEmpresa->fieldTexto(QStringLiteral("EMP_APELIDO")), QStringLiteral("Pão Quente"));
 
     // "Cancelar" drops what was typed: not saved, not shown next time.
     {
-        TformModuloEmpresa f;
+        TformModuloEmpresa f(sessao());
         QVERIFY(ativar(&f));
         QCOMPARE(f.ed_doc_fin->text(), QStringLiteral("11222333000181"));
         digitar(f.ed_nome_fantasia, QStringLiteral("XX "));
         QTest::mouseClick(f.bntCancelarEdicao, Qt::LeftButton);
         QVERIFY(!f.isVisible());
-        QCOMPARE(formBanco->qEmpresa->estado(), TDataSet::Navegando);
+        QCOMPARE(f.empresa()->estado(), TDataSet::Navegando);
     }
-    TformModuloEmpresa f;
+    TformModuloEmpresa f(sessao());
     QVERIFY(ativar(&f));
     QCOMPARE(f.ed_nome_fantasia->text(), QStringLiteral("Pão Quente"));
     QCOMPARE(b->escalar("SELECT COUNT(*) FROM EMPRESA").toInt(), 1);
