@@ -1,6 +1,7 @@
 #include "cashbook/uModuloCaixaSaldo.h"
 
 #include "contas/uCaixa.h"
+#include "contas/uCaixaConsultas.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
@@ -19,8 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TformModuloCaixaSaldo::TformModuloCaixaSaldo(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
+TformModuloCaixaSaldo::TformModuloCaixaSaldo(const TSessao &sessao, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_totais(new TDataSet(sessao.conexao(), QStringLiteral("qCaixaStatus"), this))
 {
+    uCaixaConsultas::declararTotais(m_totais);
     setObjectName(QStringLiteral("formModuloCaixaSaldo"));
     setWindowTitle(QStringLiteral(".:: Saldo em Caixa - Balanços/Saldo Atual ::."));
     QGroupBox *grupo = controles::grupoDatas(this, QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."), &datainicial,
@@ -75,11 +78,11 @@ TformModuloCaixaSaldo::TformModuloCaixaSaldo(const TSessao &sessao, QWidget *pai
 
 bool TformModuloCaixaSaldo::totais()
 {
-    TDataSet *s = formBanco->qCaixaStatus;
+    TDataSet *s = m_totais;
     try {
         s->close();
-        s->setSQL(TformBanco::sqlCaixaStatus + QStringLiteral(" WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ?"),
-                  {datainicial->date(), datafinal->date()});
+        const uCaixaConsultas::TConsulta periodo = uCaixaConsultas::totais(datainicial->date(), datafinal->date());
+        s->setSQL(periodo.sql, periodo.parametros);
         s->open();
         ed_custo->setText(s->fieldExibicao(QStringLiteral("CAIXA_VCUSTO")));
         ed_entrada->setText(s->fieldExibicao(QStringLiteral("CAIXA_ENTRADA")));

@@ -4,6 +4,7 @@
 #include "dados/uSessao.h"
 #include <QDialog>
 
+class TDataSet;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -31,4 +32,5 @@ private:
 
 private:
     TSessao m_sessao;
+    TDataSet *m_totais; // the period's sums it shows
 };

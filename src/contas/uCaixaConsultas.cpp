@@ -122,6 +122,29 @@ QString agrupado(const QString &sqlAtual, const QString &colunaGrupo)
     return s + QStringLiteral("\n GROUP BY ") + colunaGrupo;
 }
 
+QString sqlTotais()
+{
+    return QStringLiteral(
+        "SELECT SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, "
+        "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS, SUM(CAIXA_PJUROS) AS CAIXA_PJUROS, "
+        "SUM((CAIXA_ENTRADA+CAIXA_RJUROS)-(CAIXA_VCUSTO+CAIXA_PJUROS)) AS CAIXA_LUCRO FROM CAIXA");
+}
+
+TConsulta totais(const QDate &inicio, const QDate &fim)
+{
+    return {sqlTotais() + QStringLiteral(" WHERE CAIXA_DATA >= ? AND CAIXA_DATA <= ?"), {inicio, fim}};
+}
+
+void declararTotais(TDataSet *totais)
+{
+    totais->definirRotulo(QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("Valor de Custo"));
+    totais->definirRotulo(QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("Entrada"));
+    totais->definirRotulo(QStringLiteral("CAIXA_SAIDA"), QStringLiteral("Saída"));
+    totais->definirRotulo(QStringLiteral("CAIXA_RJUROS"), QStringLiteral("Juros Recebidos"));
+    totais->definirRotulo(QStringLiteral("CAIXA_PJUROS"), QStringLiteral("Juros Pagos"));
+    totais->definirRotulo(QStringLiteral("CAIXA_LUCRO"), QStringLiteral("Lucro"));
+}
+
 void declararFuncionario(TDataSet *caixa, TDataSet *funcionarios)
 {
     caixa->adicionarLookup(QStringLiteral("FuncionarioNome"), QStringLiteral("Nome do Funcionario"), funcionarios,

@@ -14,10 +14,7 @@
 
 TformBanco *formBanco = nullptr;
 
-const QString TformBanco::sqlCaixaStatus = QStringLiteral(
-    "SELECT SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, "
-    "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS, SUM(CAIXA_PJUROS) AS CAIXA_PJUROS, "
-    "SUM((CAIXA_ENTRADA+CAIXA_RJUROS)-(CAIXA_VCUSTO+CAIXA_PJUROS)) AS CAIXA_LUCRO FROM CAIXA");
+const QString TformBanco::sqlCaixaStatus = uCaixaConsultas::sqlTotais();
 
 namespace {
 int contadorInstancias = 0;
@@ -132,12 +129,7 @@ void TformBanco::criarDataSets()
                                 QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
                                 "FUNCIONARIOS_PAGAMENTOS");
     qCaixaStatus = q("qCaixaStatus", sqlCaixaStatus, nullptr);
-    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("Valor de Custo"));
-    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("Entrada"));
-    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_SAIDA"), QStringLiteral("Saída"));
-    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_RJUROS"), QStringLiteral("Juros Recebidos"));
-    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_PJUROS"), QStringLiteral("Juros Pagos"));
-    qCaixaStatus->definirRotulo(QStringLiteral("CAIXA_LUCRO"), QStringLiteral("Lucro"));
+    uCaixaConsultas::declararTotais(qCaixaStatus);
     qExecuta = new TDataSet(m_banco, QStringLiteral("qExecuta"), this);
     qExecuta2 = new TDataSet(m_banco, QStringLiteral("qExecuta2"), this);
 
