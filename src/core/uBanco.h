@@ -1,8 +1,8 @@
 #pragma once
-// The data module: both connections and one shared data set per table. The
-// cash book, the installment and the payment windows own the data sets they
-// show; these serve the lookups (clients, suppliers, employees), the register
-// searches, the menu reports and the plan's scratch tables.
+// The data module: both connections and one shared data set per table. Windows
+// own the data sets they show; these serve the names other lists look up
+// (clients, suppliers, employees, groups), the settings, the company row every
+// print's frame reads, the "Relatórios" menu and the plan's scratch tables.
 #include "dados/uDataSet.h"
 #include "platform/uDataSource.h"
 
