@@ -11,6 +11,7 @@
 #include "gerador.h"
 #include "payables/uModuloPagar.h"
 #include "platform/uDataSource.h"
+#include "platform/uGrade.h"
 #include "platform/uGridModel.h"
 
 #include <QApplication>
@@ -138,15 +139,18 @@ void BM_SqlPuro_AbrirNavegador(benchmark::State &st)
 void BM_Navegador_AbrirComPrimeirasLinhas(benchmark::State &st)
 {
     amb();
+    int linhas = 0;
     for (auto _ : st) {
+        // The browser's own list, as it shows it.
         TformModuloPagar f(gerador::sessaoBench());
         f.show();
-        TGridModel *m = formBanco->dsPagar->modelo();
+        TGridModel *m = f.ExibeDados->fonte()->modelo();
         while (m->rowCount() < 100 && m->canFetchMore(QModelIndex()))
             m->fetchMore(QModelIndex());
-        benchmark::DoNotOptimize(m->rowCount());
+        linhas = m->rowCount();
+        benchmark::DoNotOptimize(linhas);
     }
-    st.counters["linhas_no_modelo"] = formBanco->dsPagar->modelo()->rowCount();
+    st.counters["linhas_no_modelo"] = linhas;
     st.counters["pico_MiB"] = gerador::picoMemoriaMiB();
 }
 } // namespace

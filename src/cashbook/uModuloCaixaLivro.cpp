@@ -200,9 +200,7 @@ bool TformModuloCaixaLivro::abrir(const uCondicoes::TConsulta &consulta, QWidget
 {
     TDataSet *c = m_caixa;
     try {
-        c->close();
-        c->setSQL(consulta.sql, consulta.parametros);
-        c->open();
+        c->reabrir(consulta);
     } catch (const EBancoErro &e) {
         if (errosSimples)
             mensagem::simples(kTitulo, controles::textoErro(QStringLiteral("Erro realizar o filtro"), e.mensagem()));

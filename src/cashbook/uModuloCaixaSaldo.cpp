@@ -80,10 +80,7 @@ bool TformModuloCaixaSaldo::totais()
 {
     TDataSet *s = m_totais;
     try {
-        s->close();
-        const uCaixaConsultas::TConsulta periodo = uCaixaConsultas::totais(datainicial->date(), datafinal->date());
-        s->setSQL(periodo.sql, periodo.parametros);
-        s->open();
+        s->reabrir(uCaixaConsultas::totais(datainicial->date(), datafinal->date()));
         ed_custo->setText(s->fieldExibicao(QStringLiteral("CAIXA_VCUSTO")));
         ed_entrada->setText(s->fieldExibicao(QStringLiteral("CAIXA_ENTRADA")));
         ed_saida->setText(s->fieldExibicao(QStringLiteral("CAIXA_SAIDA")));

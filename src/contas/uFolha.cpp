@@ -88,7 +88,7 @@ TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo)
 
     const QString &conexao = sessao.conexao();
     const QDateTime quando = p.quando.isValid() ? p.quando : QDateTime::currentDateTime();
-    const QVariant usuario = p.usuario.isNull() ? QVariant(sessao.usuario()) : p.usuario;
+    const QVariant usuario = p.usuario.isNull() ? sessao.usuarioCampo() : p.usuario;
     const TDinheiro total = p.total();
     QVariant novo;
     try {

@@ -151,8 +151,6 @@ void TformBanco::criarDataSets()
     dsCaixa = ds(qCaixa, "dsCaixa");
     dsFuncionarios = ds(qFuncionarios, "dsFuncionarios");
     dsReceber = ds(qReceber, "dsReceber");
-    dsPagar = ds(qPagar, "dsPagar");
-    dsFuncionariosPagamentos = ds(qFuncionariosPagamentos, "dsFuncionariosPagamentos");
     dsEmpresa = ds(qEmpresa, "dsEmpresa");
     dsConfiguracoes = ds(qConfiguracoes, "dsConfiguracoes");
     dsCaixaStatus = ds(qCaixaStatus, "dsCaixaStatus");

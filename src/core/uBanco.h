@@ -36,9 +36,8 @@ public:
     TDataSet *qTempReceber, *qTempPagar;
     TDataSet *qExecuta, *qExecuta2, *TempoQuery;
 
-    TDataSource *dsClientes, *dsFornecedores, *dsClientesGrupo, *dsCaixa, *dsFuncionarios, *dsReceber, *dsPagar,
-        *dsFuncionariosPagamentos, *dsEmpresa, *dsConfiguracoes, *dsCaixaStatus, *dsPermissoes, *dsTempReceber,
-        *dsTempPagar;
+    TDataSource *dsClientes, *dsFornecedores, *dsClientesGrupo, *dsCaixa, *dsFuncionarios, *dsReceber, *dsEmpresa,
+        *dsConfiguracoes, *dsCaixaStatus, *dsPermissoes, *dsTempReceber, *dsTempPagar;
 
     // Statements the shared datasets start with (windows may restore them).
     static const QString sqlCaixaStatus;

@@ -224,6 +224,13 @@ TDataSet::~TDataSet() { fecharCursor(); }
 
 QSqlDatabase TDataSet::banco() const { return QSqlDatabase::database(m_conexao, false); }
 
+void TDataSet::reabrir(const uCondicoes::TConsulta &consulta)
+{
+    close();
+    setSQL(consulta.sql, consulta.parametros);
+    open();
+}
+
 void TDataSet::setSQL(const QString &sql, const QVariantList &parametros)
 {
     m_sql = sql;

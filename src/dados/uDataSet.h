@@ -1,7 +1,9 @@
 #pragma once
-// A dataset over a Qt SQL connection: the program's windows re-point, filter
-// and reopen the shared datasets of formBanco and edit their current row.
+// A dataset over a Qt SQL connection: the program's windows open, filter and
+// reopen the data sets they show and edit their current row.
 // Values always travel as bound parameters, never inside the SQL text.
+#include "dados/uCondicoes.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -83,6 +85,8 @@ public:
 
     void open();
     void close();
+    // Close, set the statement and open: what a window does to list something else.
+    void reabrir(const uCondicoes::TConsulta &consulta);
     void refresh();   // close and reopen with the same statement, keeping the row when it still exists
     bool isOpen() const { return m_estado != Inativo; }
     bool active() const { return isOpen(); }

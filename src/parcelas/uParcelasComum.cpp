@@ -26,8 +26,8 @@ TFontes fontes(const TConta &c)
 {
     TformBanco *b = formBanco;
     if (c.sentido == TConta::Sentido::Saida)
-        return {b->qPagar, b->qTempPagar, b->qFornecedores, b->dsPagar, b->dsTempPagar, b->dsFornecedores};
-    return {b->qReceber, b->qTempReceber, b->qClientes, b->dsReceber, b->dsTempReceber, b->dsClientes};
+        return {b->qTempPagar, b->qFornecedores, b->dsTempPagar, b->dsFornecedores};
+    return {b->qTempReceber, b->qClientes, b->dsTempReceber, b->dsClientes};
 }
 
 TLista criarLista(const TConta &c, const QString &conexao, QObject *dono)

@@ -23,11 +23,11 @@ struct TConta;
 
 namespace uParcelasComum {
 
-// The data module's data sets a kind of account works on: the installments (the menu
-// reports print them), the plan's scratch table and the counterparties' list.
+// The data module's data sets a kind of account shares: the plan's scratch table and the
+// counterparties' list (names are looked up in it).
 struct TFontes {
-    TDataSet *contas, *temp, *contrapartes;
-    TDataSource *dsContas, *dsTemp, *dsContrapartes;
+    TDataSet *temp, *contrapartes;
+    TDataSource *dsTemp, *dsContrapartes;
 };
 TFontes fontes(const TConta &c);
 

@@ -268,9 +268,7 @@ bool TParcelasNavegador::eventFilter(QObject *o, QEvent *e)
 bool TParcelasNavegador::recarregar(const uCondicoes::TConsulta &consulta, QWidget *foco)
 {
     try {
-        m_q->close();
-        m_q->setSQL(consulta.sql, consulta.parametros);
-        m_q->open();
+        m_q->reabrir(consulta);
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
         return false;

@@ -194,14 +194,8 @@ void TParcelasPorContraparte::bntVerificarClick()
     TDataSet *contas = m_lista.contas;
     try {
         const QVariant codigo = m_codigo;
-        m_contraparte->close();
-        const uContaConsultas::TConsulta contraparte = uContaConsultas::contraparte(m_conta, codigo);
-        m_contraparte->setSQL(contraparte.sql, contraparte.parametros);
-        m_contraparte->open();
-        contas->close();
-        const uContaConsultas::TConsulta abertas = uContaConsultas::abertasDaContraparte(m_conta, codigo);
-        contas->setSQL(abertas.sql, abertas.parametros);
-        contas->open();
+        m_contraparte->reabrir(uContaConsultas::contraparte(m_conta, codigo));
+        contas->reabrir(uContaConsultas::abertasDaContraparte(m_conta, codigo));
         const uContaOperacoes::TResumoAberto resumo = uContaOperacoes::resumoAberto(m_conta, codigo, m_sessao);
         valor_devido = resumo.emAberto;
         soma_totais = resumo.total;

@@ -20,15 +20,8 @@ TDados criar(const QString &conexao, QObject *dono)
 
 void abrir(const TDados &d)
 {
-    reabrir(d.funcionarios, uFolha::funcionarios());
-    reabrir(d.pagamentos, uFolha::pagamentos());
-}
-
-void reabrir(TDataSet *q, const uCondicoes::TConsulta &consulta)
-{
-    q->close();
-    q->setSQL(consulta.sql, consulta.parametros);
-    q->open();
+    d.funcionarios->reabrir(uFolha::funcionarios());
+    d.pagamentos->reabrir(uFolha::pagamentos());
 }
 
 } // namespace uFolhaDados

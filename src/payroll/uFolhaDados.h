@@ -22,7 +22,5 @@ TDados criar(const QString &conexao, QObject *dono);
 // Employees and every payment, newest first. Throws EBancoErro.
 void abrir(const TDados &d);
 
-// Reopens a data set on a statement. Throws EBancoErro.
-void reabrir(TDataSet *q, const uCondicoes::TConsulta &consulta);
 
 } // namespace uFolhaDados

@@ -195,7 +195,7 @@ bool TformModuloFuncionariosPagamentos::filtrar(const uCondicoes::TConsulta &con
     try {
         if (p->estado() == TDataSet::Editando)
             p->cancel();
-        uFolhaDados::reabrir(p, consulta);
+        p->reabrir(consulta);
         if (p->isEmpty()) {
             focoSeVazio->setFocus();
             mensagem::informacao(kTitulo, kNenhum);

@@ -325,7 +325,7 @@ void TformModuloFuncionariosPagar::bntConfirmarClick()
     fechar = true;
     try {
         p->cancel();
-        uFolhaDados::reabrir(p, uFolha::pagamentosDeHoje(pg.funcionario));
+        p->reabrir(uFolha::pagamentosDeHoje(pg.funcionario));
         p->locate(QStringLiteral("FPAG_CODIGO"), codigo);
     } catch (const EBancoErro &e) {
         // The payment is recorded; only the list failed to show it.

@@ -128,6 +128,8 @@ public:
     QPushButton *bntCancelarEdicao;
 
     const cadastro::TConfigCadastro &config() const { return m_config; }
+    // The list whose current row it edits.
+    TDataSet *dados() const { return m_config.ds; }
 
 protected:
     TformCadastroBase(const cadastro::TConfigCadastro &config, QWidget *pai);

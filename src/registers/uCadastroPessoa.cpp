@@ -39,7 +39,7 @@ TConfigCadastro cadastro::configuracao(const TPessoa &p, TDataSet *ds)
 }
 
 TformCadastroPessoa::TformCadastroPessoa(const TPessoa &p, TDataSet *ds, QWidget *pai)
-    : TformCadastroBase(configuracao(p, ds), pai), m_pessoa(p), m_ds(ds)
+    : TformCadastroBase(configuracao(p, ds), pai), m_pessoa(p)
 {
 }
 
@@ -91,7 +91,7 @@ void TformCadastroPessoa::montarEndereco(TMontador &m)
 
 void TformCadastroPessoa::comportamentoPessoa()
 {
-    TDataSet *ds = m_ds;
+    TDataSet *ds = dados();
     const QString k = QString::fromLatin1(m_pessoa.chavePadrao);
     m_documento = cc::campoDocumento(ed_doc_fin, cc::VarianteDocumento::Cadastro, Label1, ds, coluna("DOC_FIN"));
     cc::padraoNomeFantasia(ed_fantasia, ds, coluna("APELIDO"), coluna("NOME"));

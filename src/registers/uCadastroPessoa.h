@@ -49,5 +49,4 @@ protected:
 
 private:
     const cadastro::TPessoa &m_pessoa;
-    TDataSet *m_ds;
 };

@@ -24,10 +24,10 @@ cadastro::TConfigCadastro TformModuloClientesCadastro::configuracao(TDataSet *cl
 }
 
 TformModuloClientesCadastro::TformModuloClientesCadastro(const TSessao &sessao, TDataSet *clientes, QWidget *pai)
-    : TformCadastroPessoa(TPessoa::cliente, clientes, pai), m_sessao(sessao), m_clientes(clientes)
+    : TformCadastroPessoa(TPessoa::cliente, clientes, pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloClientesCadastro"));
-    TDataSet *ds = m_clientes;
+    TDataSet *ds = dados();
     TMontador m(principal, ds, 6);
     montarNomes(m);
     ed_sexo = m.lista(QStringLiteral("ed_sexo"), QStringLiteral("Sexo"), QStringLiteral("CLI_SEXO"),
@@ -89,7 +89,7 @@ TformModuloClientesCadastro::TformModuloClientesCadastro(const TSessao &sessao, 
     m.posicionar(foto, QStringLiteral("Foto do Cliente (Clique p/ Alterar)"), 2, false, &lb_foto);
     lb_foto->setObjectName(QStringLiteral("lb_foto"));
     lb_foto->setCursor(Qt::PointingHandCursor);
-    aoClicar({foto, lb_foto}, [this] { trocarFoto(this, foto, m_clientes, QStringLiteral("CLI_FOTO")); });
+    aoClicar({foto, lb_foto}, [this] { trocarFoto(this, foto, dados(), QStringLiteral("CLI_FOTO")); });
 
     // Status is kept bound but never changed here.
     ChecaBloqueado = m.marca(QStringLiteral("ChecaBloqueado"), QStringLiteral("Bloqueado?"), QStringLiteral("CLI_STATUS"));
@@ -128,14 +128,14 @@ void TformModuloClientesCadastro::aoMostrar()
 {
     TformCadastroPessoa::aoMostrar();
     try {
-        mostrarFoto(foto, m_clientes->field(QStringLiteral("CLI_FOTO")).toByteArray());
+        mostrarFoto(foto, dados()->field(QStringLiteral("CLI_FOTO")).toByteArray());
     } catch (const EBancoErro &) {
     }
 }
 
 void TformModuloClientesCadastro::bntPadraoGrupoClick()
 {
-    TDataSet *ds = m_clientes;
+    TDataSet *ds = dados();
     try {
         if (!ds->fieldTexto(QStringLiteral("CLI_GRUPO")).isEmpty())
             return;
@@ -160,7 +160,7 @@ void TformModuloClientesCadastro::Image1Click()
     try {
         // Only a group the user confirmed; closing the list changes nothing.
         if (escolhido.isValid())
-            m_clientes->setField(QStringLiteral("CLI_GRUPO"), escolhido);
+            dados()->setField(QStringLiteral("CLI_GRUPO"), escolhido);
         grupos->close();
         grupos->setSQL(QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID"));
         grupos->open();

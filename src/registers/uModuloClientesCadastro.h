@@ -31,7 +31,6 @@ public:
 
 protected:
     TSessao m_sessao;
-    TDataSet *m_clientes;
     void aoMostrar() override;
 
 private:

@@ -55,10 +55,10 @@ cadastro::TConfigCadastro TformModuloFuncionariosCadastro::configuracao(TDataSet
 }
 
 TformModuloFuncionariosCadastro::TformModuloFuncionariosCadastro(const TSessao &sessao, TDataSet *funcionarios, QWidget *pai)
-    : TformCadastroBase(configuracao(funcionarios), pai), m_sessao(sessao), m_funcionarios(funcionarios)
+    : TformCadastroBase(configuracao(funcionarios), pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloFuncionariosCadastro"));
-    TDataSet *ds = m_funcionarios;
+    TDataSet *ds = dados();
     TMontador m(principal, ds, 6);
     ed_codigo = m.somenteLeitura(QStringLiteral("ed_codigo"), QStringLiteral("Código"), QStringLiteral("FUN_CODIGO"));
     ed_nome = m.texto(QStringLiteral("ed_nome"), QStringLiteral("Nome do Funcionário"), QStringLiteral("FUN_NOME"),
@@ -124,8 +124,8 @@ TformModuloFuncionariosCadastro::TformModuloFuncionariosCadastro(const TSessao &
     cc::padraoComReserva(ed_pais, ds, QStringLiteral("FUN_PAIS"), QStringLiteral("formFuncionariosCadastro_PAIS"));
     cc::aoEntrar(ed_admissao, [this] {
         try {
-            if (m_funcionarios->fieldNulo(QStringLiteral("FUN_ADMISSAO")))
-                m_funcionarios->setField(QStringLiteral("FUN_ADMISSAO"), QDate::currentDate());
+            if (dados()->fieldNulo(QStringLiteral("FUN_ADMISSAO")))
+                dados()->setField(QStringLiteral("FUN_ADMISSAO"), QDate::currentDate());
         } catch (const EBancoErro &) {
         }
         cc::selecionarTudo(ed_admissao);
@@ -145,14 +145,14 @@ void TformModuloFuncionariosCadastro::aoMostrar()
 {
     // The first user can never be locked out.
     try {
-        ChecaBloqueado->setEnabled(m_funcionarios->field(QStringLiteral("FUN_CODIGO")).toInt() != 1);
+        ChecaBloqueado->setEnabled(dados()->field(QStringLiteral("FUN_CODIGO")).toInt() != 1);
     } catch (const EBancoErro &) {
     }
 }
 
 bool TformModuloFuncionariosCadastro::validar(bool salvarNovo)
 {
-    TDataSet *ds = m_funcionarios;
+    TDataSet *ds = dados();
     // Asked again on saving: the permission may have been taken away since the register opened.
     if (!podeAlterar(ds->field(QStringLiteral("FUN_CODIGO")), m_sessao))
         return false;

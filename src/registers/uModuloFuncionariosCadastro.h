@@ -32,7 +32,6 @@ public:
 
 protected:
     TSessao m_sessao;
-    TDataSet *m_funcionarios;
     bool validar(bool salvarNovo) override;
     void aoMostrar() override;
 };

@@ -70,13 +70,12 @@ bool pareceNumero(const QString &t)
 }
 } // namespace
 
-TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquisa &configuracao, QWidget *pai)
-    : QDialog(pai), m_sessao(sessao), m_config(configuracao)
+TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquisa &config, QWidget *pai)
+    : QDialog(pai), m_sessao(sessao), m_config(config)
 {
     m_config.ds = new TDataSet(sessao.conexao(), m_config.nomeDados, this);
     m_config.ds->setTabela(m_config.tabela);
     m_config.cadastro.ds = m_config.ds;
-    const TConfigPesquisa &config = m_config;
     setObjectName(config.objeto);
     setWindowTitle(config.titulo);
     auto *v = new QVBoxLayout(this);
@@ -135,7 +134,7 @@ TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquis
     ExibeDados = new QTableView(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
     TCabecalho::instalar(ExibeDados);
-    m_modelo = new TGridModel(config.ds, this);
+    m_modelo = new TGridModel(m_config.ds, this);
     m_modelo->setColunas(config.colunasGrade);
     ExibeDados->setModel(m_modelo);
     ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -143,7 +142,7 @@ TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquis
     ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ExibeDados->verticalHeader()->setDefaultSectionSize(ExibeDados->fontMetrics().height() + 6);
     ExibeDados->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    cadastro::ligarGrade(ExibeDados, config.ds);
+    cadastro::ligarGrade(ExibeDados, m_config.ds);
     v->addWidget(ExibeDados, 1);
 
     auto *acoes = new QHBoxLayout;
