@@ -1,5 +1,7 @@
 #include "bank/uLeitorCsv.h"
 
+#include "helpers/funcaoRemoverAcentos.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -74,10 +76,7 @@ bool separar(const QString &t, QChar sep, QVector<TRegistro> *saida, TLeituraExt
 
 QString normalizar(const QString &s)
 {
-    QString d = s.normalized(QString::NormalizationForm_D);
-    QString r;
-    for (const QChar c : d)
-        if (c.category() != QChar::Mark_NonSpacing) r += c.toLower();
+    QString r = funcaoRemoverAcentos::removerAcentos(s).toLower();
     static const QRegularExpression fora(QStringLiteral("\\(.*\\)|r\\$|[:.]"));
     return r.remove(fora).simplified();
 }

@@ -221,7 +221,7 @@ QString nomeEmpresa(const QString &conexao)
 
 QString moeda(qint64 centavos)
 {
-    return funcaoMoeda::valorParaMoedaExibicao(double(centavos) / 100.0);
+    return funcaoMoeda::valorParaMoedaExibicao(TDinheiro::deCentavos(centavos));
 }
 
 QString nomeMes(int mes)
