@@ -137,7 +137,7 @@ void TformModuloPermissoes::showEvent(QShowEvent *e)
     bntMarcarFuncionario->setFocus();
     try {
         for (const QString &chave : uPermissoes::chaves()) {
-            if (uPermissoes::permissaoGravada(funcionario_sendo_editado, chave)
+            if (uPermissoes::permissaoGravada(funcionario_sendo_editado, chave, formBanco->Banco())
                 == uPermissoes::token(funcionario_sendo_editado, chave))
                 m_caixas.value(chave)->setChecked(true);
         }

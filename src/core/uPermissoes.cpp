@@ -1,6 +1,6 @@
 #include "core/uPermissoes.h"
 
-#include "core/uBanco.h"
+#include "dados/uDataSet.h"
 #include "core/uGlobais.h"
 #include "platform/uMensagem.h"
 
@@ -15,27 +15,24 @@ QString token(int codigoFuncionario, const QString &acao)
     return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Md5).toHex().toUpper());
 }
 
-QString permissaoGravada(int codigoFuncionario, const QString &acao)
+QString permissaoGravada(int codigoFuncionario, const QString &acao, const QString &conexao)
 {
-    if (!formBanco)
-        throw EBancoErro(QStringLiteral("O banco de dados não está conectado."));
-    TDataSet *q = formBanco->qExecuta;
-    q->close();
-    q->setSQL(QStringLiteral("SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = ? AND PER_ACAO = ?"),
-              {codigoFuncionario, acao});
-    q->open();
-    const QString gravada = q->isEmpty() ? QString() : q->fieldTexto(QStringLiteral("PER_PERMISSAO"));
-    q->close();
-    return gravada;
+    TDataSet q(conexao, QStringLiteral("qPermissao"));
+    q.setSQL(QStringLiteral("SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = ? AND PER_ACAO = ?"), {codigoFuncionario, acao});
+    q.open();
+    return q.isEmpty() ? QString() : q.fieldTexto(QStringLiteral("PER_PERMISSAO"));
 }
 
-bool funcionarioTem(int codigoFuncionario, const QString &acao)
+bool funcionarioTem(int codigoFuncionario, const QString &acao, const QString &conexao)
 {
-    const QString gravada = permissaoGravada(codigoFuncionario, acao);
+    const QString gravada = permissaoGravada(codigoFuncionario, acao, conexao);
     return gravada == token(codigoFuncionario, acao) || codigoFuncionario == 1;
 }
 
-bool temPermissao(const TSessao &sessao, const QString &acao) { return funcionarioTem(sessao.usuario(), acao); }
+bool temPermissao(const TSessao &sessao, const QString &acao)
+{
+    return sessao.logado() && funcionarioTem(sessao.usuario(), acao, sessao.conexao());
+}
 
 QString mensagemSemPermissao() { return QStringLiteral("Você não tem permissão para executar esta ação."); }
 

@@ -13,19 +13,19 @@ class QWidget;
 
 namespace uPermissoes {
 
-// Does the session's user hold the permission? Employee 1 always does. A database
-// error propagates (EBancoErro) to the caller.
+// Does the session's user hold the permission? Employee 1 always does; no one logged in
+// holds none. Read on the session's connection; a database error propagates (EBancoErro).
 bool temPermissao(const TSessao &sessao, const QString &acao);
 
-// Does that employee hold the permission? The same rule as the check, for
-// another employee than the current user.
-bool funcionarioTem(int codigoFuncionario, const QString &acao);
+// Does that employee hold the permission, in the database of `conexao`? The same rule
+// as the check, for another employee than the current user.
+bool funcionarioTem(int codigoFuncionario, const QString &acao, const QString &conexao);
 
 // MD5 of the employee code in decimal followed by the key, 32 upper-case hex digits.
 QString token(int codigoFuncionario, const QString &acao);
 
-// The stored PER_PERMISSAO of (employee, key); "" when there is no row or it is null.
-QString permissaoGravada(int codigoFuncionario, const QString &acao);
+// The stored PER_PERMISSAO of (employee, key) on `conexao`; "" when there is no row or it is null.
+QString permissaoGravada(int codigoFuncionario, const QString &acao, const QString &conexao);
 
 // "Você não tem permissão para executar esta ação."
 QString mensagemSemPermissao();

@@ -25,7 +25,7 @@ bool TformModuloFuncionariosCadastro::podeAlterar(const QVariant &codigoFunciona
     const int codigo = codigoFuncionario.toInt(&ok);
     // Otherwise anyone who may register employees could set the administrator's password and log in as him.
     try {
-        if (!ok || !uPermissoes::funcionarioTem(codigo, total))
+        if (!ok || !uPermissoes::funcionarioTem(codigo, total, sessao.conexao()))
             return true;
         return uPermissoes::verificar(sessao, total, QStringLiteral("Mensagem"));
     } catch (const EBancoErro &e) {
