@@ -5,6 +5,7 @@
 #include "core/uEsquema.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
+#include "core/uRestauracao.h"
 #include "helpers/funcaoRemoverAcentos.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
@@ -34,6 +35,7 @@ const QString kPasso = QStringLiteral("### TQ-PASSO: ");
 const QString kFalha = QStringLiteral("### TQ-FALHA");
 const QString kFalta = QStringLiteral("### TQ-FALTA: ");
 const QString kInformado = QStringLiteral("### TQ-INFORMADO");
+const QString kNovo = QStringLiteral("### TQ-NOVO: ");
 const int kLinhasMostradas = 12;
 
 QString nomeOperacao(Operacao op)
@@ -65,6 +67,9 @@ QString marca(const QString &prefixo, const QString &valor)
 
 // The next lines of the log belong to this step.
 QString passo(const QString &nome) { return marca(kPasso, nome); }
+
+// A tool that hangs is ended after the program's time limit (its standard input is already closed).
+QString limite() { return QStringLiteral("timeout -k 10 %1 ").arg(uRestauracao::limiteGbakMs() / 1000); }
 
 // Sets the result and marks the step that is running as the one that failed.
 QString falha(const QString &resultado) { return QStringLiteral("r=") + resultado + QStringLiteral("; ") + marca(kFalha, QString()); }
@@ -205,28 +210,22 @@ QString linhaIniciar()
         .arg(aspas(pasta), aspas(pasta + globais::nomeExecutavel));
 }
 
-QString linhaGbakRestaurar(const QString &user, const QString &password, const QString &backup, const QString &host,
-                           const QString &database)
-{
-    return linhaGbakRestaurar(Conexao{host, QString(), database, user, password}, backup);
-}
-
 QString linhaGbakCopiar(const QString &user, const QString &password, const QString &host, const QString &database,
                         const QString &backup)
 {
     return linhaGbakCopiar(Conexao{host, QString(), database, user, password}, backup);
 }
 
-QString linhaGbakRestaurar(const Conexao &c, const QString &backup)
+QString linhaGbakCriar(const Conexao &c, const QString &backup)
 {
-    return aspas(caminhoGbak()) + QStringLiteral(" -r -v -o -REP -user ") + aspas(c.user) + QStringLiteral(" -password ")
+    return limite() + aspas(caminhoGbak()) + QStringLiteral(" -r -v -c -user ") + aspas(c.user) + QStringLiteral(" -password ")
         + aspas(c.password) + QLatin1Char(' ') + aspas(backup) + QLatin1Char(' ')
         + aspas(alvoBanco(c.hostName, c.port, c.database));
 }
 
 QString linhaGbakCopiar(const Conexao &c, const QString &backup)
 {
-    return aspas(caminhoGbak()) + QStringLiteral(" -b -v -t -user ") + aspas(c.user) + QStringLiteral(" -password ")
+    return limite() + aspas(caminhoGbak()) + QStringLiteral(" -b -v -t -user ") + aspas(c.user) + QStringLiteral(" -password ")
         + aspas(c.password) + QLatin1Char(' ') + aspas(alvoBanco(c.hostName, c.port, c.database)) + QLatin1Char(' ')
         + aspas(backup);
 }
@@ -290,16 +289,19 @@ QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compacta
 QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia,
                               const QDateTime &agora)
 {
-    const bool local = c.hostName.isEmpty();
     const QString w = pastaTrabalho(agora.date());
     const QString origem = compactado ? w + nomeInterno : arquivo;
     const QString prefixoAnterior = nomeBase() + QStringLiteral("_antes_da_restauracao_");
     const QString anterior =
         pastaBackups() + prefixoAnterior + agora.toString(QStringLiteral("yyyy_MM_dd_HHmmss")) + QStringLiteral(".fbk");
+    // The copy is restored into a new file beside the database and checked there; the live file
+    // is only ever replaced by a rename, while nothing holds it.
+    Conexao novo = c;
+    novo.database = uRestauracao::aoLado(c.database, QStringLiteral("restaurando"), agora);
+    const QString falhou = uRestauracao::aoLado(c.database, QStringLiteral("falhou"), agora);
+    const bool aqui = uRestauracao::alcancavel(c);
     QStringList l;
     l << marca(kArquivo, arquivo);
-    if (local)
-        l << QStringLiteral("antes=0; [ -e %1 ] && antes=1").arg(aspas(c.database));
     if (compactado) {
         l << QStringLiteral("rm -rf ") + aspas(w);
         l << QStringLiteral("mkdir -p ") + aspas(w);
@@ -320,19 +322,28 @@ QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool com
         l << linhaPodar(pastaBackups(), prefixoAnterior);
         l << QStringLiteral("fi");
     }
-    l << seOk({passo(QStringLiteral("restauracao")), linhaGbakRestaurar(c, origem), falhaSe(QStringLiteral("falhou"))});
+    QStringList restaurar{passo(QStringLiteral("restauracao"))};
+    if (aqui)
+        restaurar << QStringLiteral("rm -f ") + aspas(novo.database);
+    restaurar << linhaGbakCriar(novo, origem) << falhaSe(QStringLiteral("falhou"));
+    l << seOk(restaurar);
     // A backup of some other database restores as well as one of ours.
-    l << seOk(linhasVerificacao(c));
-    if (copia != CopiaAnterior::Nenhuma) {
-        l << QStringLiteral("if [ \"$r\" != ok ] && [ $copia = 1 ]; then");
-        l << passo(QStringLiteral("desfazer"));
-        l << linhaGbakRestaurar(c, anterior);
-        l << QStringLiteral("if [ $? -eq 0 ]; then r=desfeito; else r=perdido; fi");
-        l << QStringLiteral("fi");
+    l << seOk(linhasVerificacao(novo));
+    if (aqui) {
+        // The engine's lock on the live file, held for the swap: no engine has it open, and none
+        // opens it meanwhile. The old file keeps a second name until the new one holds its name.
+        l << seOk({passo(QStringLiteral("troca")),
+                   QStringLiteral("if [ -e %1 ]; then flock -w 10 -E 75 -x %1 sh -c 'ln -f \"$1\" \"$2\" && mv -f \"$3\" "
+                                  "\"$1\"' troca %1 %2 %3; else mv -f %3 %1; fi")
+                       .arg(aspas(c.database), aspas(falhou), aspas(novo.database)),
+                   QStringLiteral("v=$?; if [ $v -eq 75 ]; then %1; elif [ $v -ne 0 ]; then %2; fi")
+                       .arg(falha(QStringLiteral("em_uso")), falha(QStringLiteral("falhou"))),
+                   QStringLiteral("rm -f ") + aspas(falhou)});
+        l << QStringLiteral("[ \"$r\" = ok ] || rm -f %1").arg(aspas(novo.database));
+    } else {
+        // This machine does not reach the server's file: the checked copy waits beside it.
+        l << seOk({marca(kNovo, novo.database), QStringLiteral("r=ao_lado")});
     }
-    // A file that was not there before and did not restore whole must not pass for a database.
-    if (local)
-        l << QStringLiteral("[ \"$r\" = ok ] || [ $antes = 1 ] || rm -f %1").arg(aspas(c.database));
     if (compactado)
         l << QStringLiteral("rm -rf ") + aspas(w);
     return l;
@@ -482,6 +493,8 @@ Relatorio lerRelatorio()
             r.resultado = l.mid(kResultado.size()).trimmed();
         } else if (l.startsWith(kArquivo)) {
             r.arquivo = l.mid(kArquivo.size());
+        } else if (l.startsWith(kNovo)) {
+            r.novo = l.mid(kNovo.size());
         } else if (l.startsWith(kCopia)) {
             r.copia = l.mid(kCopia.size());
         } else if (l.startsWith(kPasso)) {
@@ -588,7 +601,12 @@ QString textoRelatorio(const Relatorio &r, bool *erro)
         oQue = QStringLiteral("Não foi possível criar o banco de dados a partir do modelo vazio.");
         fazer = QStringLiteral("confira se o arquivo FINANCEIRO_DADOS_VAZIO.fbk está na pasta do programa e se o "
                                "Firebird (gbak) está instalado, e abra o programa de novo.");
-    } else if (res == QLatin1String("desfeito")) {
+    } else if (res == QLatin1String("desfeito")
+               || (r.operacao == Operacao::Restauracao
+                   && (res == QLatin1String("falhou") || res == QLatin1String("outro_banco")
+                       || res == QLatin1String("verificacao_falhou")))) {
+        // The backup is restored beside the database and swapped in only when whole: a failure
+        // before the swap leaves the database as it was.
         oQue = QStringLiteral("A restauração falhou. O banco de dados foi mantido como estava antes: nenhum dado foi "
                               "perdido.");
         fazer = tentarDeNovo;
@@ -602,6 +620,16 @@ QString textoRelatorio(const Relatorio &r, bool *erro)
                               "dado foi alterado.");
         fazer = QStringLiteral("confira se o arquivo é um backup compactado (*.zip) deste programa e se o unzip está "
                                "instalado.");
+    } else if (res == QLatin1String("em_uso")) {
+        oQue = QStringLiteral("A restauração não foi feita: o banco de dados está aberto em outro programa ou computador. "
+                              "Nenhum dado foi alterado.");
+        fazer = QStringLiteral("feche o programa nos outros computadores e tente de novo.");
+    } else if (res == QLatin1String("ao_lado")) {
+        oQue = QStringLiteral("A cópia foi restaurada e conferida no servidor, no arquivo \"%1\", ao lado do banco de dados, "
+                              "que não foi alterado: este computador não alcança o arquivo do servidor para trocá-los.")
+                   .arg(r.novo);
+        fazer = QStringLiteral("no computador do servidor, com o programa fechado em todos os computadores, dê ao arquivo "
+                               "restaurado o nome do banco de dados.");
     } else if (res == QLatin1String("perdido")) {
         oQue = QStringLiteral("A restauração falhou e não foi possível repor o banco de dados anterior. A cópia dele está "
                               "guardada em: ")

@@ -5,8 +5,9 @@
 // it ended, and the next start of the program reads that and tells the user.
 //
 // A restore never destroys the data it replaces: the current database is copied
-// with gbak into "backups/" first, and put back when the restore fails or what
-// it restored is not this program's database (its tables and columns).
+// with gbak into "backups/" first; the backup is restored into a new file beside
+// the database, checked (its tables and columns), and swapped in by rename only
+// while nothing holds the database's file.
 //
 // Every mark starts on a line of its own (a tool's last line may lack its line
 // break), and each step the script takes is marked, so that a failure is told
@@ -41,12 +42,11 @@ Conexao conexaoAtual();                  // the live connection Banco (the INI v
 
 QStringList linhasEncerrar();            // end this process (by its id) and wait until it is gone
 QString linhaIniciar();                  // start the program again, detached
-QString linhaGbakRestaurar(const QString &user, const QString &password, const QString &backup,
-                           const QString &host, const QString &database);
 QString linhaGbakCopiar(const QString &user, const QString &password, const QString &host,
                         const QString &database, const QString &backup);
-QString linhaGbakRestaurar(const Conexao &c, const QString &backup);
 QString linhaGbakCopiar(const Conexao &c, const QString &backup);
+// Restores into a new file (gbak refuses to replace one).
+QString linhaGbakCriar(const Conexao &c, const QString &backup);
 
 // Names of backup files.
 QString nomeBase();                          // "tq_zidevore_riradizazi_1_5"
@@ -101,10 +101,12 @@ struct Relatorio {
     bool pendente = false;
     Operacao operacao = Operacao::Backup;
     // "ok", "falhou", "desfeito", "perdido", "copia_falhou", "extracao_falhou", "outro_banco" (not this
-    // program's database), "verificacao_falhou" (it could not be told); "" unfinished
+    // program's database), "verificacao_falhou" (it could not be told), "em_uso" (something held the
+    // database), "ao_lado" (restored beside a server's file this machine does not reach); "" unfinished
     QString resultado;
     QString arquivo;            // the backup written or read
     QString copia;              // the copy of the database a restore replaced
+    QString novo;               // a restored file left beside the database ("ao_lado")
     QString passoFalhou;        // the step that failed ("backup", "copia", "restauracao", "verificacao", ...)
     QStringList ultimasLinhas;  // the last lines of that step (of the last step when none is marked as failed)
     QStringList faltas;         // "TABELA.COLUNA" a restored database lacks

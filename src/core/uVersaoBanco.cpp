@@ -2,6 +2,7 @@
 
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uRestauracao.h"
 #include "core/uScriptComando.h"
 #include "dados/uDataSet.h"
 #include "platform/uDebugLog.h"
@@ -170,37 +171,17 @@ void aplicarPasso(const QString &conexao, const Passo &p)
     }
 }
 
-struct Ferramenta {
-    bool ok = false;
-    QString saida;
-};
-
-Ferramenta gbak(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(uScriptComando::caminhoGbak(), args);
-    Ferramenta r;
-    if (!p.waitForStarted(30000)) {
-        r.saida = QStringLiteral("gbak não pôde ser iniciado: ") + p.errorString();
-        return r;
-    }
-    if (!p.waitForFinished(60 * 60 * 1000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.saida = QStringLiteral("gbak não terminou em uma hora.");
-        return r;
-    }
-    r.saida = QString::fromLocal8Bit(p.readAll()).trimmed();
-    r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!r.ok && r.saida.isEmpty())
-        r.saida = QStringLiteral("gbak terminou com o código %1.").arg(p.exitCode());
-    return r;
-}
-
 QString alvo(const uScriptComando::Conexao &c) { return uScriptComando::alvoBanco(c.hostName, c.port, c.database); }
 
 QString titulo() { return globais::tituloMensagem(); }
+
+void reabrir()
+{
+    try {
+        formBanco->conectar();
+    } catch (const EBancoErro &) {
+    }
+}
 
 } // namespace
 
@@ -209,27 +190,47 @@ bool copiaDeSeguranca(const QString &motivo, QString *arquivo, QString *erro)
     const uScriptComando::Conexao c = uScriptComando::conexaoAtual();
     // The embedded engine holds the file, so it lets go while gbak reads it.
     const bool embutido = c.hostName.isEmpty();
-    QDir().mkpath(uScriptComando::pastaBackups());
-    const QString copia = uScriptComando::pastaBackups() + uScriptComando::nomeBase() + QLatin1Char('_') + motivo
-        + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) + QStringLiteral(".fbk");
-    if (embutido)
-        formBanco->desconectar();
-    const Ferramenta b = gbak({QStringLiteral("-b"), QStringLiteral("-t"), QStringLiteral("-user"), c.user,
-                               QStringLiteral("-password"), c.password, alvo(c), copia});
+    const QString pasta = uScriptComando::pastaBackups();
+    QDir().mkpath(pasta);
+    const QString prefixo = uScriptComando::nomeBase() + QLatin1Char('_') + motivo + QLatin1Char('_');
+    const QString copia = pasta + prefixo + QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"))
+        + QStringLiteral(".fbk");
+    // A full disk is named before gbak starts, not found out half-way through.
+    const QString falta = uRestauracao::faltaDeEspaco(pasta, uRestauracao::tamanhoBanco(formBanco->Banco()));
+    if (!falta.isEmpty()) {
+        *erro = falta;
+        return false;
+    }
+    if (embutido) {
+        QString preso;
+        if (!uRestauracao::fecharConexoes(c, &preso)) {
+            reabrir();
+            *erro = preso;
+            return false;
+        }
+    }
+    const uRestauracao::Ferramenta b = uRestauracao::gbak({QStringLiteral("-b"), QStringLiteral("-t"), QStringLiteral("-user"),
+                                                           c.user, QStringLiteral("-password"), c.password, alvo(c), copia});
     if (embutido) {
         try {
             formBanco->conectar();
         } catch (const EBancoErro &e) {
+            QFile::remove(copia);
             *erro = QStringLiteral("Não foi possível reabrir o banco de dados depois da cópia: ") + e.mensagem();
             return false;
         }
     }
     if (!b.ok) {
         QFile::remove(copia);
-        *erro = b.saida;
+        *erro = b.discoCheio ? QStringLiteral("O disco de \"%1\" ficou cheio durante a cópia: libere espaço no disco e tente "
+                                              "de novo. (%2)")
+                                   .arg(pasta, b.saida)
+                             : b.saida;
         return false;
     }
     debugLog(QStringLiteral("Cópia de segurança em %1\r").arg(copia));
+    // The newest copies of each kind stay; older ones would fill the disk a copy at a time.
+    uRestauracao::podar(pasta, prefixo, uScriptComando::copiasGuardadas);
     *arquivo = copia;
     return true;
 }
@@ -357,7 +358,6 @@ bool atualizarAoConectar()
         return false;
     }
 
-    const bool embutido = c.hostName.isEmpty();
     debugLog(QStringLiteral("Atualizando o banco de dados da versão %1 para a %2\r").arg(v).arg(programa));
     QString copia, falha;
     if (!copiaDeSeguranca(QStringLiteral("antes_da_atualizacao"), &copia, &falha)) {
@@ -379,19 +379,20 @@ bool atualizarAoConectar()
         });
     } catch (const EBancoErro &e) {
         QString volta;
-        if (embutido) {
-            formBanco->desconectar();
-            const Ferramenta r = gbak({QStringLiteral("-r"), QStringLiteral("-o"), QStringLiteral("-rep"),
-                                       QStringLiteral("-user"), c.user, QStringLiteral("-password"), c.password, copia,
-                                       alvo(c)});
+        // The steps done are committed and the one that failed is not; the copy is put back
+        // only where this machine reaches the file, never over a file something holds.
+        if (!uRestauracao::arquivoLocal(c).isEmpty()) {
+            QString preso;
+            uRestauracao::Resultado r;
+            if (uRestauracao::fecharConexoes(c, &preso))
+                r = uRestauracao::colocarCopia(c, copia, v);
+            else
+                r.erro = preso;
             volta = r.ok ? QStringLiteral("O banco de dados voltou a ser como era, a partir da cópia \"%1\".").arg(copia)
                          : QStringLiteral("A cópia feita antes da atualização está em \"%1\"; não foi possível colocá-la "
-                                          "de volta: %2")
-                               .arg(copia, r.saida);
-            try {
-                formBanco->conectar();
-            } catch (const EBancoErro &) {
-            }
+                                          "de volta, e o banco de dados ficou como estava: %2")
+                               .arg(copia, r.erro);
+            reabrir();
         } else {
             volta = QStringLiteral("As etapas concluídas ficam no banco e a que falhou não foi gravada; a cópia feita antes "
                                    "da atualização está em \"%1\".")

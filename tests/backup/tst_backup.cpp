@@ -283,7 +283,7 @@ private slots:
         const QString gbak = uScriptComando::aspas(uScriptComando::caminhoGbak());
         const Conexao local{QString(), QStringLiteral("0"), QStringLiteral("/dados/FIN.FDB"), QStringLiteral("SYSDBA"),
                             QStringLiteral("pinecrown")};
-        const Conexao servidor{QStringLiteral("127.0.0.1"), QStringLiteral("3051"), QStringLiteral("/srv/FIN.FDB"),
+        const Conexao servidor{QStringLiteral("127.0.0.1"), QStringLiteral("3051"), QStringLiteral("/nao_alcancavel/FIN.FDB"),
                                QStringLiteral("SYSDBA"), QStringLiteral("se'nha")};
         const QString w = uScriptComando::pastaTrabalho(QDate::currentDate());
         const QString pid = QString::number(ambiente::processoAtual());
@@ -310,45 +310,47 @@ private slots:
                            QStringLiteral("mv -f '/b/c.zip.parcial' '/b/c.zip'"), QStringLiteral("rm -rf '") + w + QLatin1Char('\''),
                            inicio}
             << nunca;
+        // Restored beside the live file, checked there, and swapped in by rename under the engine's lock.
         QTest::newRow("restauração")
             << uScriptComando::scriptRestauracao(local, QStringLiteral("/b/c.fbk"), false, CopiaAnterior::Exigir)
             << QStringList{QStringLiteral("kill -9 ") + pid, QStringLiteral("### TQ-OPERACAO: restauracao"),
-                           QStringLiteral("antes=0; [ -e '/dados/FIN.FDB' ] && antes=1"),
                            QStringLiteral("-b -v -t -user 'SYSDBA' -password 'pinecrown' '/dados/FIN.FDB' '")
                                + uScriptComando::pastaBackups() + QStringLiteral("tq_zidevore_riradizazi_1_5_antes_da_restauracao_"),
                            QStringLiteral("r=copia_falhou"), QStringLiteral("tail -n +11"),
-                           gbak + QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '/b/c.fbk' '/dados/FIN.FDB'"),
+                           QStringLiteral("rm -f '/dados/FIN_restaurando_"),
+                           gbak + QStringLiteral(" -r -v -c -user 'SYSDBA' -password 'pinecrown' '/b/c.fbk' '/dados/FIN_restaurando_"),
                            QStringLiteral("### TQ-PASSO: verificacao"),
                            uScriptComando::aspas(uScriptComando::caminhoIsql()) + QStringLiteral(" -q -user 'SYSDBA' -password "
-                                                                                                 "'pinecrown' '/dados/FIN.FDB'"),
-                           QStringLiteral("r=outro_banco"), QStringLiteral("### TQ-PASSO: desfazer"),
-                           QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '")
-                               + uScriptComando::pastaBackups(),
-                           QStringLiteral("r=desfeito"), resultado, inicio}
-            << (nunca + QStringList{QStringLiteral("unzip")});
+                                                                                                 "'pinecrown' '/dados/FIN_restaurando_"),
+                           QStringLiteral("r=outro_banco"), QStringLiteral("### TQ-PASSO: troca"),
+                           QStringLiteral("flock -w 10 -E 75 -x '/dados/FIN.FDB' sh -c"), QStringLiteral("r=em_uso"),
+                           QStringLiteral("rm -f '/dados/FIN_falhou_"), resultado, inicio}
+            << (nunca + QStringList{QStringLiteral("unzip"), QStringLiteral("-REP"), QStringLiteral("desfazer")});
         QTest::newRow("restauração compactada")
             << uScriptComando::scriptRestauracao(local, QStringLiteral("/b/c.zip"), true, CopiaAnterior::Exigir)
             << QStringList{QStringLiteral("mkdir -p '") + w + QLatin1Char('\''),
                            QStringLiteral("unzip -o -j '/b/c.zip' 'tq_zidevore_riradizazi_backup.fbk' -d '") + w + QLatin1Char('\''),
                            QStringLiteral("r=extracao_falhou"), QStringLiteral("_antes_da_restauracao_"),
-                           QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '") + w
-                               + QStringLiteral("tq_zidevore_riradizazi_backup.fbk' '/dados/FIN.FDB'"),
-                           QStringLiteral("rm -rf '") + w + QLatin1Char('\''), inicio}
-            << nunca;
+                           QStringLiteral(" -r -v -c -user 'SYSDBA' -password 'pinecrown' '") + w
+                               + QStringLiteral("tq_zidevore_riradizazi_backup.fbk' '/dados/FIN_restaurando_"),
+                           QStringLiteral("### TQ-PASSO: troca"), QStringLiteral("rm -rf '") + w + QLatin1Char('\''), inicio}
+            << (nunca + QStringList{QStringLiteral("-REP")});
+        // This machine cannot rename the server's file: the checked copy waits beside it.
         QTest::newRow("restauração pelo servidor sem banco alcançável")
             << uScriptComando::scriptRestauracao(servidor, QStringLiteral("/b/c.fbk"), false, CopiaAnterior::Tentar)
-            << QStringList{QStringLiteral("-b -v -t -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/srv/FIN.FDB'"),
-                           QStringLiteral(" -r -v -o -REP -user 'SYSDBA' -password 'se'\\''nha' '/b/c.fbk' "
-                                          "'127.0.0.1/3051:/srv/FIN.FDB'"),
-                           QStringLiteral(" -q -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/srv/FIN.FDB'"),
-                           QStringLiteral("### TQ-PASSO: desfazer"), inicio}
-            << (nunca + QStringList{QStringLiteral("r=copia_falhou"), QStringLiteral("antes=")});
+            << QStringList{QStringLiteral("-b -v -t -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/nao_alcancavel/FIN.FDB'"),
+                           QStringLiteral(" -r -v -c -user 'SYSDBA' -password 'se'\\''nha' '/b/c.fbk' "
+                                          "'127.0.0.1/3051:/nao_alcancavel/FIN_restaurando_"),
+                           QStringLiteral(" -q -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/nao_alcancavel/FIN_restaurando_"),
+                           QStringLiteral("### TQ-NOVO: /nao_alcancavel/FIN_restaurando_"), QStringLiteral("r=ao_lado"), inicio}
+            << (nunca + QStringList{QStringLiteral("r=copia_falhou"), QStringLiteral("flock"), QStringLiteral("mv -f"),
+                                    QStringLiteral("-REP")});
         QTest::newRow("primeira execução")
             << uScriptComando::scriptPrimeiraExecucao()
             << QStringList{QStringLiteral("kill -9 ") + pid, QStringLiteral("### TQ-OPERACAO: primeira_execucao"),
-                           QStringLiteral(" -r -v -o -REP -user "), QStringLiteral("### TQ-PASSO: verificacao"),
-                           QStringLiteral("[ \"$r\" = ok ] || [ $antes = 1 ] || rm -f "), inicio, QStringLiteral("exit 0")}
-            << (nunca + QStringList{QStringLiteral(" -b "), QStringLiteral("TQ-PASSO: desfazer")});
+                           QStringLiteral(" -r -v -c -user "), QStringLiteral("### TQ-PASSO: verificacao"),
+                           QStringLiteral("### TQ-PASSO: troca"), inicio, QStringLiteral("exit 0")}
+            << (nunca + QStringList{QStringLiteral(" -b "), QStringLiteral("TQ-PASSO: desfazer"), QStringLiteral("-REP")});
         QTest::newRow("backup ao fechar")
             << uScriptComando::script(uScriptComando::Operacao::BackupAoFechar,
                                       uScriptComando::linhasBackupAoFechar(local, QDateTime(QDate(2026, 12, 1), QTime(18, 5, 9))))

@@ -131,15 +131,22 @@ private slots:
         const QString pid = QString::number(QCoreApplication::applicationPid());
         QCOMPARE(linhas.first(), QStringLiteral("#!/bin/sh"));
         QCOMPARE(linhas.at(1), QStringLiteral("kill -9 %1 2>/dev/null").arg(pid));
-        const QString gbak = QStringLiteral("'%1' -r -v -o -REP -user 'SYSDBA' -password 'pinecrown' '%2FINANCEIRO_DADOS_VAZIO.fbk' '%2FINANCEIRO_DADOS.FDB'")
+        const QString gbak = QStringLiteral("'%1' -r -v -c -user 'SYSDBA' -password 'pinecrown' '%2FINANCEIRO_DADOS_VAZIO.fbk' '%2FINANCEIRO_DADOS_restaurando_")
                                  .arg(uScriptComando::caminhoGbak(), p.caminho());
-        QVERIFY2(linhas.contains(gbak), qPrintable(linhas.join('\n')));
-        QVERIFY(linhas.indexOf(gbak) > 1);
+        const auto linhaGbak = std::find_if(linhas.begin(), linhas.end(), [&](const QString &l) { return l.contains(gbak); });
+        QVERIFY2(linhaGbak != linhas.end(), qPrintable(linhas.join('\n')));
+        QVERIFY(linhaGbak - linhas.begin() > 1);
         QVERIFY(linhas.at(linhas.size() - 2).contains(QStringLiteral("setsid '%1TQ_Zidevore_Riradizazi'").arg(p.caminho())));
 
-        // The tool line really creates the database the next start connects to.
+        // The script's own lines, less ending this process and starting it again, really create the
+        // database the next start connects to.
+        QStringList semEncerrar;
+        for (const QString &l : linhas)
+            if (!l.startsWith(QLatin1String("kill -9")) && !l.contains(QLatin1String("while kill -0"))
+                && !l.contains(QLatin1String("setsid")))
+                semEncerrar << l;
         QProcess sh;
-        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), gbak});
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), semEncerrar.join('\n')});
         QVERIFY(sh.waitForFinished(60000));
         QCOMPARE(sh.exitCode(), 0);
         delete formBanco;

@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Pergunta);
         QCOMPARE(mundo.scripts.size(), 1);
-        QVERIFY(mundo.scripts[0].contains(QStringLiteral(" -r -v -o -REP -user ")));
+        QVERIFY(mundo.scripts[0].contains(QStringLiteral(" -r -v -c -user ")));
         QVERIFY(modais.vistas.isEmpty()); // no login window
         QVERIFY(!TDebugLog::instancia().texto().contains(QStringLiteral("# VAMOS MUDAR A BARRA DE STATUS")));
         QCOMPARE(mundo.encerrar, 0);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -260,6 +261,54 @@ private slots:
         QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), 1);
         QCOMPARE(b.escalar("SELECT OUTRA FROM CAIXA_MESES").toInt(), 7);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 3);
+    }
+
+    // The last step fails when its rows are committed (a commit trigger refuses them, as a full
+    // disk refuses them): the driver is left with a transaction it cannot end, so the engine
+    // keeps the file. The copy is restored beside the database and swapped in only when
+    // nothing holds the file; the database comes back whole, rows and all.
+    void etapaQueFalhaAoGravarDevolveOBanco_data()
+    {
+        QTest::addColumn<bool>("servidor");
+        QTest::newRow("motor embutido") << false;
+        QTest::newRow("servidor") << true;
+    }
+    void etapaQueFalhaAoGravarDevolveOBanco()
+    {
+        QFETCH(bool, servidor);
+        if (servidor && hostServidor().isEmpty()) {
+            if (servidorExigido())
+                QFAIL("TQ_EXIGIR_SERVIDOR=1 e o servidor de teste não está disponível");
+            QSKIP("sem o servidor Firebird de teste (TQ_FB_HOST)");
+        }
+        const int anterior = uVersaoBanco::versaoPrograma() - 1;
+        BancoTeste b(servidor);
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', '2020-01-05', 5, 5)");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_SAIDA, CAIXA_VATUAL) VALUES ('LUZ', '2020-01-06', 2, 3)");
+        b.executar("UPDATE ESQUEMA_VERSAO SET EV_VERSAO = ?", {anterior});
+        b.executar("CREATE EXCEPTION E_RECUSA_NO_COMMIT 'recusado ao gravar'");
+        b.executar(QStringLiteral("CREATE TRIGGER RECUSA_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                                  "IF (EXISTS (SELECT 1 FROM ESQUEMA_VERSAO WHERE EV_VERSAO = %1)) THEN "
+                                  "EXCEPTION E_RECUSA_NO_COMMIT; END")
+                       .arg(uVersaoBanco::versaoPrograma()));
+        const QStringList antes = forma(b);
+        const qint64 tamanho = QFileInfo(b.arquivoBanco()).size();
+        QVERIFY(tamanho > 0);
+        Mensagens m;
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        QCOMPARE(m.contar(mensagem::Tipo::Erro), 1);
+        const QString t = m.textos().first();
+        QVERIFY2(t.contains(QStringLiteral("recusado ao gravar")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("voltou a ser como era")), qPrintable(t));
+        // Nothing is left beside it: neither the new file nor the old one's second name.
+        const QFileInfo vivo(b.arquivoBanco());
+        QCOMPARE(QDir(vivo.absolutePath()).entryList({vivo.completeBaseName() + QStringLiteral("_*")}, QDir::Files),
+                 QStringList());
+        formBanco->conectar();
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), anterior);
+        QCOMPARE(forma(b), antes);
+        QCOMPARE(b.escalar("SELECT SUM(CAIXA_ENTRADA - CAIXA_SAIDA) FROM CAIXA").toDouble(), 3.0);
     }
 };
 
