@@ -66,7 +66,7 @@ const char *foraDaFaixa(const TLancamentoCaixa &l, TDinheiro saldo)
 
 QStringList formasPagamento()
 {
-    return {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("CARTÃO DE DÉBITO"),
+    return {QStringLiteral("DINHEIRO"), QStringLiteral("PIX"), QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("CARTÃO DE DÉBITO"),
             QStringLiteral("DEPÓSITO BANCÁRIO"), QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"),
             QStringLiteral("CHEQUE"), QStringLiteral("OUTROS")};
 }

@@ -398,7 +398,7 @@ void TformInicial::executarItem(const QString &nome)
                 const QString titulo = item.titulo == Titulo::DoisEspacos ? globais::tituloMensagemDoisEspacos()
                                        : item.titulo == Titulo::Simples   ? globais::tituloMensagemSimples()
                                                                           : globais::tituloMensagem();
-                mensagem::aviso(titulo, uPermissoes::mensagemSemPermissao());
+                mensagem::aviso(titulo, uPermissoes::mensagemSemPermissao(k));
                 return;
             }
         }

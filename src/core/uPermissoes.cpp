@@ -34,13 +34,30 @@ bool temPermissao(const TSessao &sessao, const QString &acao)
     return sessao.logado() && funcionarioTem(sessao.usuario(), acao, sessao.conexao());
 }
 
-QString mensagemSemPermissao() { return QStringLiteral("Você não tem permissão para executar esta ação."); }
+QString rotulo(const QString &acao)
+{
+    for (const Acao &a : acoes())
+        if (acao == QLatin1String(a.chave))
+            return QString::fromUtf8(a.rotulo);
+    return acao;
+}
+
+QString mensagemSemPermissao(const QString &acao)
+{
+    QString t = QStringLiteral("Você não tem permissão para executar esta ação.");
+    // Who is refused needs to know what to ask for, and from whom.
+    if (!acao.isEmpty())
+        t += QStringLiteral("\n\nPermissão necessária: \"%1\".\nUm administrador pode concedê-la na janela \"Permissões\" "
+                            "(menu \"Cadastros\").")
+                 .arg(rotulo(acao));
+    return t;
+}
 
 bool verificar(const TSessao &sessao, const QString &acao, const QString &titulo)
 {
     if (temPermissao(sessao, acao))
         return true;
-    mensagem::aviso(titulo.isEmpty() ? globais::tituloMensagem() : titulo, mensagemSemPermissao());
+    mensagem::aviso(titulo.isEmpty() ? globais::tituloMensagem() : titulo, mensagemSemPermissao(acao));
     return false;
 }
 

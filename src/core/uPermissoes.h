@@ -27,8 +27,12 @@ QString token(int codigoFuncionario, const QString &acao);
 // The stored PER_PERMISSAO of (employee, key) on `conexao`; "" when there is no row or it is null.
 QString permissaoGravada(int codigoFuncionario, const QString &acao, const QString &conexao);
 
-// "Você não tem permissão para executar esta ação."
-QString mensagemSemPermissao();
+// "Você não tem permissão para executar esta ação." followed, when `acao` is given, by the
+// permission's caption as the permissions window shows it and who grants it.
+QString mensagemSemPermissao(const QString &acao = QString());
+
+// The caption of an action key's box in the permissions window (the key itself when unknown).
+QString rotulo(const QString &acao);
 
 // The usual guard: true when allowed; otherwise shows the refusal (warning icon,
 // with the caller's title; the standard message title when empty) and returns false.

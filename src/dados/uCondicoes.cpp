@@ -12,8 +12,8 @@ constexpr int kMaxVarchar = 8191;
 QString parametro(const QString &texto)
 {
     if (texto.size() <= kMaxVarchar)
-        return QStringLiteral("CAST(? AS VARCHAR(%1))").arg(qMax(1, int(texto.size())));
-    return QStringLiteral("CAST(? AS BLOB SUB_TYPE TEXT)");
+        return QStringLiteral("CAST(? AS VARCHAR(%1) CHARACTER SET UTF8)").arg(qMax(1, int(texto.size())));
+    return QStringLiteral("CAST(? AS BLOB SUB_TYPE TEXT CHARACTER SET UTF8)");
 }
 } // namespace
 
@@ -26,7 +26,8 @@ QString contem(const QString &coluna, const QString &texto, QVariantList *parame
         if (c != QLatin1Char('%') || !padrao.endsWith(QLatin1Char('%')))
             padrao += c;
     *parametros << padrao;
-    return coluna + QStringLiteral(" LIKE ") + parametro(padrao);
+    // "claudia" finds "ANA CLÁUDIA": both sides compared without case or accents.
+    return coluna + QStringLiteral(" COLLATE UNICODE_CI_AI LIKE ") + parametro(padrao);
 }
 
 QString igual(const QString &coluna, const QString &texto, QVariantList *parametros)

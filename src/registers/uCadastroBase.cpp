@@ -509,7 +509,9 @@ bool TformCadastroBase::gravar(const QString &textoErro)
             m_documento->antesDeGravar();
         antesDeGravar();
         ds->setField(m_config.colunaAlteracao, QDate::currentDate());
+        const bool novo = ds->estado() == TDataSet::Inserindo;
         ds->post();
+        m_gravouNovo = novo;
         return true;
     } catch (const EBancoErro &e) {
         mensagem::erro(QStringLiteral("Mensagem"), textoErro + cadastro::dadosTecnicos(e.mensagem(), m_config.aspaAbrindo));
@@ -530,6 +532,7 @@ void TformCadastroBase::bntSalvarCadastroClick()
         return;
     fechar = true;
     mensagem::informacao(QStringLiteral("Mensagem"), m_config.salvo);
+    depoisDeGravar(m_gravouNovo);
     accept();
 }
 
@@ -542,8 +545,10 @@ void TformCadastroBase::bntSalvarNovoClick()
     }
     if (!validar(true))
         return;
-    if (gravar(m_config.erroSalvarNovo))
+    if (gravar(m_config.erroSalvarNovo)) {
         mensagem::informacao(QStringLiteral("Mensagem"), m_config.salvo);
+        depoisDeGravar(m_gravouNovo);
+    }
     try {
         cadastro::iniciarNovo(m_config.ds, m_config);
         ed_nome->setFocus(Qt::OtherFocusReason);

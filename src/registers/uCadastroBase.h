@@ -139,6 +139,8 @@ protected:
     virtual bool validar(bool salvarNovo);
     // Before posting (documents to digits).
     virtual void antesDeGravar() {}
+    // After a row was written; `novo` when it was a new row.
+    virtual void depoisDeGravar(bool novo) { Q_UNUSED(novo); }
     virtual void aoMostrar() {}
 
     void showEvent(QShowEvent *e) override;
@@ -154,4 +156,5 @@ private:
 
     cadastro::TConfigCadastro m_config;
     bool m_mostrado = false;
+    bool m_gravouNovo = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/uBanco.h"
 #include "core/uConfiguracoes.h"
+#include "core/uModuloPermissoes.h"
 #include "core/uPermissoes.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoVerificarEmail.h"
@@ -146,6 +147,29 @@ void TformModuloFuncionariosCadastro::aoMostrar()
     // The first user can never be locked out.
     try {
         ChecaBloqueado->setEnabled(dados()->field(QStringLiteral("FUN_CODIGO")).toInt() != 1);
+    } catch (const EBancoErro &) {
+    }
+}
+
+void TformModuloFuncionariosCadastro::depoisDeGravar(bool novo)
+{
+    // A new employee holds no permission: whoever may grant them is offered the presets at once.
+    if (!novo)
+        return;
+    try {
+        if (!uPermissoes::temPermissao(m_sessao, QStringLiteral("AcessoTotalAoSistema")))
+            return;
+        const int codigo = dados()->field(QStringLiteral("FUN_CODIGO")).toInt();
+        const QString nome = dados()->fieldTexto(QStringLiteral("FUN_NOME"));
+        if (codigo <= 1
+            || !mensagem::pergunta(QStringLiteral("Mensagem"),
+                                   QStringLiteral("%1 ainda não tem nenhuma permissão. Deseja definir agora as permissões deste "
+                                                  "funcionário?\n\nNa janela \"Permissões\" os botões \"Marcar p/ Funcionário\", "
+                                                  "\"Marcar p/ Supervisor\", \"Marcar p/ Gerente\" e \"Marcar p/Administrador\" "
+                                                  "marcam as permissões de cada função.")
+                                       .arg(nome)))
+            return;
+        TformModuloPermissoes::abrirParaFuncionario(codigo, this);
     } catch (const EBancoErro &) {
     }
 }

@@ -34,4 +34,5 @@ protected:
     TSessao m_sessao;
     bool validar(bool salvarNovo) override;
     void aoMostrar() override;
+    void depoisDeGravar(bool novo) override;
 };

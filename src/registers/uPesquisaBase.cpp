@@ -198,6 +198,16 @@ TformPesquisaBase::TformPesquisaBase(const TSessao &sessao, const TConfigPesquis
     connect(PesquisaData, &QDateEdit::dateChanged, this,
             [this](const QDate &d) { TextoPesquisa->setEditText(d.toString(QStringLiteral("yyyy-MM-dd"))); });
     connect(bntPesquisar, &QPushButton::clicked, this, &TformPesquisaBase::bntPesquisarClick);
+    // Text fields filter as the person types, a moment after the last key.
+    m_digitando = new QTimer(this);
+    m_digitando->setSingleShot(true);
+    m_digitando->setInterval(250);
+    connect(TextoPesquisa->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        const TCampoPesquisa *c = campoAtual();
+        if (c && c->condicao == Condicao::Contem)
+            m_digitando->start();
+    });
+    connect(m_digitando, &QTimer::timeout, this, &TformPesquisaBase::filtrarDigitando);
     connect(bntTodos, &QPushButton::clicked, this, &TformPesquisaBase::bntTodosClick);
     connect(bntCadastrar, &QPushButton::clicked, this, &TformPesquisaBase::bntCadastrarClick);
     connect(bntEditar, &QPushButton::clicked, this, &TformPesquisaBase::bntEditarClick);
@@ -423,8 +433,30 @@ void TformPesquisaBase::abrir(const QString &sql, const QVariantList &parametros
     ds->open();
 }
 
+void TformPesquisaBase::filtrarDigitando()
+{
+    const TCampoPesquisa *c = campoAtual();
+    if (!c || c->condicao != Condicao::Contem)
+        return;
+    // Quiet: no notice for an empty result or a half-typed text; Enter still searches.
+    const QString t = TextoPesquisa->currentText();
+    try {
+        if (t.isEmpty()) {
+            abrir(QStringLiteral("SELECT * FROM %1%2").arg(m_config.tabela, ordem()), {});
+        } else {
+            QVariantList p;
+            const QString onde = condicao(&p);
+            abrir(QStringLiteral("SELECT * FROM %1 WHERE %2%3").arg(m_config.tabela, onde, ordem()), p);
+        }
+    } catch (const EBancoErro &) {
+        return;
+    }
+    ajustarColunas();
+}
+
 void TformPesquisaBase::bntPesquisarClick()
 {
+    m_digitando->stop();
     if (TextoPesquisa->currentText().isEmpty()) {
         mensagem::informacao(kTitulo, QStringLiteral("Você tem que digitar algo no campo de pesquisa!"));
         TextoPesquisa->setFocus(Qt::OtherFocusReason);
@@ -450,6 +482,7 @@ void TformPesquisaBase::bntPesquisarClick()
 
 void TformPesquisaBase::bntTodosClick()
 {
+    m_digitando->stop();
     try {
         abrir(QStringLiteral("SELECT * FROM %1%2").arg(m_config.tabela, ordem()), {});
     } catch (const EBancoErro &e) {

@@ -27,6 +27,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class QTableView;
+class QTimer;
 class TDataSet;
 class TGridModel;
 
@@ -145,6 +146,7 @@ private:
     // The data module's list of the table, read again after a change here. Throws EBancoErro.
     void lerCompartilhada();
     void abrir(const QString &sql, const QVariantList &parametros);
+    void filtrarDigitando();
     bool filtrarTecla(QKeyEvent *k);
     void medirLinhas(int primeira, int ultima);
     void abrirCadastro();
@@ -157,6 +159,7 @@ private:
     QVector<int> m_textosTitulos; // each title's text width, where a column's fit starts
     bool m_ajustando = false;
     bool m_mostrado = false;
+    QTimer *m_digitando = nullptr;
 };
 
 // The kinds' pick: `return escolherCom<TformModuloClientesPesquisa>(pai, sessao);`

@@ -133,6 +133,27 @@ private slots:
         QCOMPARE(formBanco->qCaixa->estado(), TDataSet::Navegando);
     }
 
+    // PIX is offered as a payment method, typed or picked, and stored as such.
+    void pixEntreAsFormasDePagamento()
+    {
+        BancoTeste b;
+        prepararUsuario(b);
+        Mensagens m;
+        QStringList formas;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
+            for (int i = 0; i < f->ed_pagamento->count(); ++i)
+                formas << f->ed_pagamento->itemText(i);
+            preencher(f, "80", "");
+            f->ed_pagamento->setCurrentIndex(f->ed_pagamento->findText(QStringLiteral("PIX")));
+            f->bntConfirmar->click();
+            return 1;
+        });
+        QVERIFY2(TformModuloCaixaEditar::adicionar(nullptr, sessao(), formBanco->qCaixa), qPrintable(m.textos().join(" | ")));
+        QVERIFY2(formas.contains(QStringLiteral("PIX")), qPrintable(formas.join('|')));
+        QCOMPARE(b.escalar("SELECT CAIXA_FPAGAMENTO FROM CAIXA").toString(), QStringLiteral("PIX"));
+    }
+
     void custoViraSaidaEZeroERecusado()
     {
         BancoTeste b;

@@ -5,6 +5,7 @@
 #include "core/uGlobais.h"
 #include "core/uInicial.h"
 #include "core/uModuloConfigBanco.h"
+#include "core/uPermissoes.h"
 #include "dados/uDataSet.h"
 #include "payroll/uModuloFuncionariosPagamentos.h"
 #include "platform/uAmbiente.h"
@@ -32,6 +33,24 @@ namespace {
 
 const QString kRecusa = QStringLiteral("Você não tem permissão para executar esta ação.");
 const QString kSenha = QStringLiteral("ABC"); // the password of the employee who logs in
+
+bool algumaRecusa(const Mensagens &m)
+{
+    for (const QString &t : m.textos())
+        if (t.startsWith(kRecusa))
+            return true;
+    return false;
+}
+
+// The refusal names the box the administrator ticks, and where.
+QString recusaDe(const QString &chave)
+{
+    for (const uPermissoes::Acao &a : uPermissoes::acoes())
+        if (chave == QLatin1String(a.chave))
+            return kRecusa + QStringLiteral("\n\nPermissão necessária: \"") + QString::fromUtf8(a.rotulo)
+                + QStringLiteral("\".\nUm administrador pode concedê-la na janela \"Permissões\" (menu \"Cadastros\").");
+    return QString();
+}
 
 // The outside world: scripts run and file dialogs asked for are recorded; dialogs are cancelled.
 struct Mundo {
@@ -596,11 +615,11 @@ private slots:
             return;
         QVERIFY2(c.pronta, "o lugar não chegou ao clique");
         if (tem) {
-            QVERIFY2(!m.textos().contains(kRecusa), qPrintable(textos(m)));
+            QVERIFY2(!algumaRecusa(m), qPrintable(textos(m)));
             QVERIFY2(c.feito, qPrintable(QStringLiteral("nada aconteceu; mensagens: ") + textos(m)));
             return;
         }
-        QCOMPARE(m.textos(), QStringList{kRecusa});
+        QCOMPARE(m.textos(), QStringList{recusaDe(lugar.chave)});
         QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Aviso);
         QVERIFY(!c.feito);
         QCOMPARE(mo.vistas().mid(c.janelas), QStringList());
@@ -626,7 +645,7 @@ private slots:
         QCOMPARE(f.ed_Password->echoMode(), QLineEdit::Password);
         m.limpar();
         QTest::mouseClick(f.bntRestore, Qt::LeftButton);
-        QVERIFY2(!m.textos().contains(kRecusa), qPrintable(textos(m)));
+        QVERIFY2(!algumaRecusa(m), qPrintable(textos(m)));
         QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Pergunta);
         QCOMPARE(mundo.dialogos.size(), 1);
         f.hide();

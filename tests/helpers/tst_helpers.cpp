@@ -393,7 +393,10 @@ void TesteHelpers::email_data()
     QTest::newRow("arroba primeiro") << "@empresa.com" << false;
     QTest::newRow("ponto logo apos arroba") << "maria@.com" << false;
     QTest::newRow("ponto no fim") << "maria@empresa." << false;
-    QTest::newRow("ponto no nome") << "maria.silva@empresa.com" << false;
+    QTest::newRow("ponto no nome") << "maria.silva@empresa.com" << true;
+    QTest::newRow("pontos no nome e dominio") << "juliana.costa@gmail.com.br" << true;
+    QTest::newRow("ponto no nome, sem ponto no dominio") << "maria.silva@empresa" << false;
+    QTest::newRow("ponto no nome, ponto logo apos arroba") << "maria.silva@.com" << false;
     QTest::newRow("sem ponto") << "maria@empresa" << false;
     QTest::newRow("minimo") << "a@b.c" << true;
     QTest::newRow("vazio") << "" << false;

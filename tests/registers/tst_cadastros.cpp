@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
+#include "core/uModuloPermissoes.h"
 #include "core/uPesquisas.h"
 #include "dados/uDataSet.h"
 #include "documents/uModuloRelatorios.h"
@@ -177,6 +178,8 @@ private slots:
     void configuracoesDaPesquisaEExibirTodos();
     void pesquisasComTextosHostis_data();
     void pesquisasComTextosHostis();
+    void filtraAoDigitarSemAcentos_data();
+    void filtraAoDigitarSemAcentos();
     void colunasAjustadasAoTexto();
     void titulosDasColunasCabem();
     void exclusaoDeCliente();
@@ -189,6 +192,8 @@ private slots:
     void fornecedorBloqueadoEPesquisaFantasia();
     void regrasDeGravacaoDoFuncionario_data();
     void regrasDeGravacaoDoFuncionario();
+    void novoFuncionarioOfereceAsPermissoes_data();
+    void novoFuncionarioOfereceAsPermissoes();
     void funcionario1Protegido();
     void admissaoECpfDoFuncionario();
 
@@ -599,7 +604,7 @@ void TesteCadastros::pesquisasComTextosHostis_data()
     const QString dezMil(10000, QLatin1Char('A'));
     QTest::newRow("estado curto") << "clientes" << "ESTADO" << "MA" << maranhao;
     QTest::newRow("estado maior que a coluna") << "clientes" << "ESTADO" << QStringLiteral("MARANHÃO") << nada;
-    QTest::newRow("estado acentuado") << "clientes" << "ESTADO" << QStringLiteral("É") << nada;
+    QTest::newRow("estado acentuado, sem acentos") << "clientes" << "ESTADO" << QStringLiteral("É") << QStringList{"ANA SOUZA"};
     QTest::newRow("sexo feminino") << "clientes" << "SEXO" << "FEMININO" << QStringList{"MARIA SILVA", "ANA SOUZA"};
     QTest::newRow("sexo masculino") << "clientes" << "SEXO" << "MASCULINO" << QStringList{QStringLiteral("JOSÉ RIBAMAR")};
     QTest::newRow("cidade acentuada") << "clientes" << "CIDADE" << QStringLiteral("SÃO LUÍS") << maranhao;
@@ -664,6 +669,51 @@ void TesteCadastros::pesquisasComTextosHostis()
         QCOMPARE(m.textos(), esperado.isEmpty()
                      ? QStringList{QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!")}
                      : QStringList());
+}
+
+void TesteCadastros::filtraAoDigitarSemAcentos_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("sem acento acha acentuado") << "clientes" << "NOME/RAZÃO SOCIAL" << "claudia" << QStringList{QStringLiteral("ANA CLÁUDIA")};
+    QTest::newRow("acento acha sem acento") << "clientes" << "NOME/RAZÃO SOCIAL" << QStringLiteral("sóuza") << QStringList{"ANA SOUZA"};
+    QTest::newRow("cidade") << "clientes" << "CIDADE" << "sao luis" << QStringList{"MARIA SILVA", QStringLiteral("JOSÉ RIBAMAR")};
+    QTest::newRow("nada achado, sem aviso") << "clientes" << "NOME/RAZÃO SOCIAL" << "xyz" << QStringList{};
+    QTest::newRow("fornecedor") << "fornecedores" << "RAZÃO SOCIAL/NOME" << "norte" << QStringList{"DISTRIBUIDORA NORTE"};
+    QTest::newRow("funcionario") << "funcionarios" << "NOME" << "pedr" << QStringList{"PEDRO"};
+}
+
+// Typed, not confirmed: the list follows the keys, without case or accents, and says nothing.
+void TesteCadastros::filtraAoDigitarSemAcentos()
+{
+    QFETCH(QString, janela);
+    QFETCH(QString, campo);
+    QFETCH(QString, teclas);
+    QFETCH(QStringList, esperado);
+    semearPesquisasHostis(*b);
+    novoCliente(*b, QStringLiteral("ANA CLÁUDIA"));
+    Mensagens m;
+    std::unique_ptr<TformPesquisaBase> p;
+    if (janela == QLatin1String("clientes"))
+        p = std::make_unique<TformModuloClientesPesquisa>(sessao());
+    else if (janela == QLatin1String("fornecedores"))
+        p = std::make_unique<TformModuloFornecedoresPesquisa>(sessao());
+    else
+        p = std::make_unique<TformModuloFuncionariosPesquisa>(sessao());
+    QVERIFY(ativar(p.get()));
+    p->ComboCampo->setCurrentText(campo);
+    QCOMPARE(p->ComboCampo->currentText(), campo);
+    digitar(p->TextoPesquisa->lineEdit(), teclas);
+    QTRY_COMPARE(nomesDaGrade(p->ExibeDados), esperado);
+    QVERIFY(m.textos().isEmpty());
+    // Enter still searches, and says when nothing was found.
+    QTest::keyClick(p->TextoPesquisa, Qt::Key_Return);
+    QCOMPARE(nomesDaGrade(p->ExibeDados), esperado);
+    QCOMPARE(m.textos(), esperado.isEmpty()
+                 ? QStringList{QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!")}
+                 : QStringList());
 }
 
 void TesteCadastros::colunasAjustadasAoTexto()
@@ -781,7 +831,7 @@ void TesteCadastros::relatorioDaListaAtual()
     QVERIFY(modais.todosUsados());
     QVERIFY(m.textos().isEmpty());
     // Printed over the search's own result.
-    QVERIFY(listados.value(0).contains(QStringLiteral("CLI_NOME LIKE CAST(? AS VARCHAR(")));
+    QVERIFY(listados.value(0).contains(QStringLiteral("CLI_NOME COLLATE UNICODE_CI_AI LIKE CAST(? AS VARCHAR(")));
 }
 
 void TesteCadastros::modoEscolhaDevolveOCliente()
@@ -970,7 +1020,7 @@ void TesteCadastros::regrasDeGravacaoDoFuncionario_data()
     const QString semEmail = QStringLiteral("ATENÇÃO: Você precisa infomar um email válido para recuperar a senha caso esqueça!");
     QTest::newRow("senha padrao sem email") << "486" << "" << "";
     QTest::newRow("outra senha sem email") << "segredo" << "" << semEmail;
-    QTest::newRow("ponto antes da arroba") << "segredo" << "jo.ao@loja.com" << semEmail;
+    QTest::newRow("ponto antes da arroba") << "segredo" << "juliana.costa@gmail.com" << "";
     QTest::newRow("outra senha com email") << "segredo" << "joao@loja.com" << "";
     QTest::newRow("sem senha") << "" << "joao@loja.com"
                                << "ATENÇÃO: Você precisar informar a senha de acesso do funcionario";
@@ -1001,6 +1051,65 @@ void TesteCadastros::regrasDeGravacaoDoFuncionario()
         QCOMPARE(b->escalar("SELECT COUNT(*) FROM FUNCIONARIOS").toInt(), 0);
         f.fechar = true;
     }
+}
+
+void TesteCadastros::novoFuncionarioOfereceAsPermissoes_data()
+{
+    QTest::addColumn<int>("usuario");    // who saves the new employee
+    QTest::addColumn<bool>("resposta");  // to the offer
+    QTest::addColumn<bool>("oferecida");
+    QTest::newRow("administrador aceita") << 1 << true << true;
+    QTest::newRow("administrador recusa") << 1 << false << true;
+    QTest::newRow("quem nao concede permissoes") << 2 << true << false;
+}
+
+// A new employee holds no key: whoever grants them is offered the permissions window with its presets.
+void TesteCadastros::novoFuncionarioOfereceAsPermissoes()
+{
+    QFETCH(int, usuario);
+    QFETCH(bool, resposta);
+    QFETCH(bool, oferecida);
+    b->executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (1, 'ADMIN', '486', 1)");
+    b->executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (2, 'CAIXA', '1', 1)");
+    conceder(*b, 2, {QStringLiteral("CadastrarFuncionarios")});
+    b->executar("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 2");
+    Mensagens m;
+    m.responder({resposta});
+    Modais modais;
+    QString nomeNaJanela;
+    modais << [&](QDialog *d) {
+        auto *f = qobject_cast<TformModuloPermissoes *>(d);
+        QVERIFY(f);
+        f->show();
+        nomeNaJanela = f->ed_funcionario_nome->text();
+        QTest::mouseClick(f->Button4, Qt::LeftButton); // "Marcar p/ Supervisor"
+        QTest::mouseClick(f->bntAplicar, Qt::LeftButton);
+    };
+    TDataSet *q = formBanco->qFuncionarios;
+    q->open();
+    cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao(formBanco->qFuncionarios));
+    TformModuloFuncionariosCadastro f(sessao(usuario), formBanco->qFuncionarios);
+    QVERIFY(ativar(&f));
+    digitar(f.ed_nome, QStringLiteral("JULIANA"));
+    digitar(f.ed_senha, QStringLiteral("segredo"));
+    digitar(f.ed_email, QStringLiteral("juliana.costa@gmail.com"));
+    QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
+    const int codigo = b->escalar("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_NOME = 'JULIANA'").toInt();
+    QVERIFY(codigo > 2);
+    QCOMPARE(m.textos().value(0), QStringLiteral("Funcionario salvo com sucesso!"));
+    QCOMPARE(m.contar(Tipo::Pergunta), oferecida ? 1 : 0);
+    const bool aberta = oferecida && resposta;
+    QCOMPARE(modais.todosUsados(), aberta);
+    QStringList tem;
+    for (const QString &k : uPermissoes::chaves())
+        if (uPermissoes::funcionarioTem(codigo, k, formBanco->Banco()))
+            tem << k;
+    QStringList supervisor = TformModuloPermissoes::presetSupervisor();
+    supervisor.sort();
+    tem.sort();
+    QCOMPARE(tem, aberta ? supervisor : QStringList());
+    if (aberta)
+        QVERIFY2(nomeNaJanela.endsWith(QStringLiteral("JULIANA")), qPrintable(nomeNaJanela));
 }
 
 void TesteCadastros::funcionario1Protegido()
