@@ -766,7 +766,7 @@ private slots:
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Aviso);
         QCOMPARE(m.vistas().first().titulo, globais::tituloMensagemCurto());
-        QCOMPARE(m.vistas().first().texto, QStringLiteral("Você não tem permissão para executar esta ação."));
+        QCOMPARE(m.vistas().first().texto.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Você não tem permissão para executar esta ação."));
         QCOMPARE(w.dialogosAbrir, 0);
         QVERIFY(w.scripts.isEmpty());
 

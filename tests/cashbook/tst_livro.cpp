@@ -410,7 +410,8 @@ private slots:
                      qPrintable(m.textos().join('|')));
             QCOMPARE(b.escalar("SELECT CD_ENTRADA FROM CAIXA_DIAS").toDouble(), 160.0);
         } else {
-            QCOMPARE(m.textos(), QStringList{QStringLiteral("Você não tem permissão para executar esta ação.")});
+            QCOMPARE(m.textos().size(), 1);
+            QCOMPARE(m.textos().first().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Você não tem permissão para executar esta ação."));
             QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"),
                      (QVector<QVariantList>{{100.0}, {70.0}, {999.0}, {1009.0}}));
             QCOMPARE(b.escalar("SELECT CD_ENTRADA FROM CAIXA_DIAS").toDouble(), 161.0);

@@ -465,7 +465,8 @@ private slots:
         for (const auto &v : m.vistas()) {
             QCOMPARE(v.tipo, mensagem::Tipo::Aviso);
             QCOMPARE(v.titulo, globais::tituloMensagem());
-            QCOMPARE(v.texto, QStringLiteral("Você não tem permissão para executar esta ação."));
+            QCOMPARE(v.texto.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Você não tem permissão para executar esta ação."));
+            QVERIFY2(v.texto.contains(QStringLiteral("\"Consultar Contas À Receber\"")), qPrintable(v.texto));
         }
         conceder(b, 2, QStringLiteral("ConsultarContasReceber"));
         m.limpar();
@@ -1077,7 +1078,10 @@ private slots:
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Aviso);
         QCOMPARE(m.vistas()[0].titulo, QStringLiteral("Mensagem"));
-        QCOMPARE(m.vistas()[0].texto, QStringLiteral("Você não tem permissão para executar esta ação."));
+        // What is missing, and who grants it.
+        QCOMPARE(m.vistas()[0].texto, QStringLiteral("Você não tem permissão para executar esta ação.\n\n"
+                                                     "Permissão necessária: \"Excluir Clientes\".\n"
+                                                     "Um administrador pode concedê-la na janela \"Permissões\" (menu \"Cadastros\")."));
     }
 
     void janelaDePermissoesPresets()
@@ -1191,7 +1195,7 @@ private slots:
         janela.definirSessao(sessao(7));
         janela.executarItem(QStringLiteral("MenuPermissoes"));
         QCOMPARE(permissoes.chamadas, 0);
-        QCOMPARE(m.vistas().last().texto, QStringLiteral("Você não tem permissão para executar esta ação."));
+        QCOMPARE(m.vistas().last().texto.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Você não tem permissão para executar esta ação."));
         QCOMPARE(m.vistas().last().titulo, globais::tituloMensagem());
     }
 

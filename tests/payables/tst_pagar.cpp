@@ -415,7 +415,7 @@ private slots:
             juros = f->ed_juros_pagos->text();
             digitar(f->ed_valor_pago, "90");
             f->fpagamento->setFocus(); // leaving the amount warns and comes back
-            f->fpagamento->setCurrentIndex(1);
+            f->fpagamento->setCurrentIndex(f->fpagamento->findText(QStringLiteral("CARTÃO DE CRÉDITO")));
             clicar(f->Confirmar);
             digitar(f->ed_valor_pago, "80");
             digitar(f->ed_juros_pagos, "4");

@@ -904,7 +904,11 @@ void TesteCadastros::permissoesRecusam()
         for (QPushButton *botao : {p.bntCadastrar, p.bntEditar, p.bntApagar}) {
             m.limpar();
             QTest::mouseClick(botao, Qt::LeftButton);
-            QCOMPARE(m.textos(), QStringList{recusa});
+            QCOMPARE(m.textos().size(), 1);
+            QCOMPARE(m.textos().first().section(QLatin1Char('\n'), 0, 0), recusa);
+            QVERIFY2(m.textos().first().contains(botao == p.bntApagar ? QStringLiteral("\"Excluir Clientes\"")
+                                                                      : QStringLiteral("\"Cadastrar Clientes\"")),
+                     qPrintable(m.textos().first()));
             QCOMPARE(m.vistas().first().titulo, QStringLiteral("Mensagem"));
         }
         QCOMPARE(p.config().ds->estado(), TDataSet::Navegando);
@@ -914,7 +918,9 @@ void TesteCadastros::permissoesRecusam()
     m.limpar();
     TformModuloClientesPesquisa p(sessao(3));
     p.show();
-    QCOMPARE(m.textos(), QStringList{recusa});
+    QCOMPARE(m.textos().size(), 1);
+    QCOMPARE(m.textos().first().section(QLatin1Char('\n'), 0, 0), recusa);
+    QVERIFY(m.textos().first().contains(QStringLiteral("\"Pesquisar Clientes\"")));
     QTRY_VERIFY(!p.isVisible());
 }
 
