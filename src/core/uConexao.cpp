@@ -103,8 +103,8 @@ Resultado conectarBanco()
             }
             return Resultado::Abortado;
         }
+        // The settings first, then the general message and the settings again; the end comes last.
         mostrarConfiguracao();
-        ambiente::encerrarPrograma();
         return falhaGenerica(erro);
     }
 

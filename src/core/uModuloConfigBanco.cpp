@@ -191,10 +191,29 @@ void TformModuloConfigBanco::showEvent(QShowEvent *e)
 
 void TformModuloConfigBanco::done(int r)
 {
-    // Opened after a failed start-up: without a connection there is nothing to return to.
-    if (!formBanco || !formBanco->conectado())
-        ambiente::encerrarPrograma();
+    // Closing never ends the program itself: after a failed start-up the start-up step still
+    // has its message and a second look at these settings to show, and ends the program then.
     QDialog::done(r);
+}
+
+bool TformModuloConfigBanco::portaValida()
+{
+    // The INI is edited by hand: a port that is not a number would test as the standard one
+    // and then fail at every start.
+    const QString porta = ed_Port->text().trimmed();
+    bool ok = porta.isEmpty();
+    if (!ok) {
+        const int n = porta.toInt(&ok);
+        ok = ok && n >= 0 && n <= 65535;
+    }
+    if (!ok) {
+        mensagem::aviso(titulo(), QStringLiteral("O campo \"Porta\" (Port) não é um número de porta: \"%1\".\n"
+                                                 "Informe um número de 0 a 65535, ou deixe vazio para usar a porta padrão.")
+                                      .arg(porta));
+        ed_Port->setFocus();
+        ed_Port->selectAll();
+    }
+    return ok;
 }
 
 uScriptComando::Conexao TformModuloConfigBanco::conexaoDosCampos() const
@@ -241,6 +260,8 @@ void TformModuloConfigBanco::bntAbrirBancoClick()
 
 bool TformModuloConfigBanco::bntTestarClick()
 {
+    if (!portaValida())
+        return false;
     QString erro;
     if (!testar(conexaoDosCampos(), &erro)) {
         mensagem::informacao(titulo(), QStringLiteral("Conexão mal sucedida, ocorreu o seguinte erro: \n") + erro);

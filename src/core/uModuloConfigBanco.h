@@ -46,5 +46,7 @@ protected:
     void done(int r) override;
 
 private:
+    // Refuses, naming the field, a port that is not a number from 0 to 65535.
+    bool portaValida();
     TSessao m_sessao;
 };

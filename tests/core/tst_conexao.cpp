@@ -4,6 +4,7 @@
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
+#include "core/uModuloConfigBanco.h"
 #include "core/uScriptComando.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDebugLog.h"
@@ -12,9 +13,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +35,9 @@ struct Efeitos {
     QStringList sons;
     int encerrar = 0;
     int janelaConexao = 0;
+    // Put back when done: a later test may use the real ones.
+    const ambiente::Ganchos anteriores = ambiente::ganchos();
+    const std::function<void()> janelaAnterior = uConexao::janelaConfiguracaoConexao();
     Efeitos()
     {
         ambiente::ganchos().executarScript = [this](const QString &s) { scripts << s; return true; };
@@ -38,7 +45,11 @@ struct Efeitos {
         ambiente::ganchos().encerrarPrograma = [this] { ++encerrar; };
         uConexao::janelaConfiguracaoConexao() = [this] { ++janelaConexao; };
     }
-    ~Efeitos() { uConexao::janelaConfiguracaoConexao() = nullptr; }
+    ~Efeitos()
+    {
+        uConexao::janelaConfiguracaoConexao() = janelaAnterior;
+        ambiente::ganchos() = anteriores;
+    }
 };
 
 const QString kGenerica = QStringLiteral("ATENÇÃO: Não foi possível conectar-se ao seu banco de dados, verifique suas configurações!\n\nDados técnicos do erro: \" ");
@@ -176,6 +187,51 @@ private slots:
         QVERIFY(ef.scripts.isEmpty());
         QVERIFY(TDebugLog::instancia().texto().contains(QStringLiteral("## Erro ao conectar no banco.. chamar procedimentos de espace e configuração!")));
         QVERIFY(uIni::ler("Banco_Dados", "Criar_Banco").isEmpty());
+    }
+
+    // The same path with the real settings window, shown and cancelled by a person, and the real end
+    // of the program: after "Não" and "Cancelar" the general message with the engine's words, then the
+    // settings a second time; the program ends only after that.
+    void naoECancelarComAJanelaEOFimVerdadeiros()
+    {
+        ambiente::restaurar();
+        PastaPrograma p;
+        p.copiarTemp();
+        QVERIFY(uConexao::janelaConfiguracaoConexao()); // the settings window's own
+        Mensagens m;
+        m.responder({false});
+        QVector<int> mensagensAoCancelar;
+        QTimer pessoa;
+        pessoa.setInterval(20);
+        QObject::connect(&pessoa, &QTimer::timeout, [&] {
+            auto *w = qobject_cast<TformModuloConfigBanco *>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || w->property("cancelada").toBool())
+                return;
+            w->setProperty("cancelada", true);
+            mensagensAoCancelar << m.vistas().size();
+            QTest::mouseClick(w->bntCancelar, Qt::LeftButton);
+        });
+        pessoa.start();
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        pessoa.stop();
+        // The end was asked for: an event loop started now returns at once, without running.
+        QEventLoop laco;
+        QTimer::singleShot(0, &laco, [&laco] { laco.exit(7); });
+        QCOMPARE(laco.exec(), -1);
+        // Loops run again for the next tests.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+
+        QCOMPARE(mensagensAoCancelar.size(), 2);
+        QCOMPARE(m.vistas().size(), 4);
+        QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Pergunta);
+        QCOMPARE(m.vistas()[1].tipo, mensagem::Tipo::Informacao); // the first window: how to restore the template
+        QCOMPARE(m.vistas()[2].tipo, mensagem::Tipo::Erro);
+        QVERIFY(m.vistas()[2].texto.startsWith(kGenerica));
+        QVERIFY2(m.vistas()[2].texto.size() > kGenerica.size() + 5, qPrintable(m.vistas()[2].texto)); // the engine's words
+        QCOMPARE(m.vistas()[3].tipo, mensagem::Tipo::Informacao); // the second window
+        // The general message came between the two windows.
+        QCOMPARE(mensagensAoCancelar, (QVector<int>{2, 4}));
     }
 
     void arquivoExisteMasMotorFalha()
