@@ -4,6 +4,7 @@
 #include "dados/uDataSet.h"
 
 #include <QStringList>
+#include <algorithm>
 
 TResultado TResultado::sucesso()
 {
@@ -146,10 +147,10 @@ TDinheiro dinheiro(const TDataSet &ds, const QString &campo) { return TDinheiro:
 
 // Equal shares of `valor` over n installments: the 0,05 rule of receivables (the same share for
 // each, halves to the even multiple) or the cent with the remainder on the last one.
-QVector<TDinheiro> dividir(const TConta &c, TDinheiro valor, int n)
+QVector<TDinheiro> dividir(TConta::Arredondamento arredondamento, TDinheiro valor, int n)
 {
     QVector<TDinheiro> partes(n);
-    if (c.arredondamento == TConta::Arredondamento::CincoCentavos) {
+    if (arredondamento == TConta::Arredondamento::CincoCentavos) {
         const qint64 num = valor.centavos() < 0 ? -valor.centavos() : valor.centavos();
         const qint64 den = 5LL * n;
         qint64 k = num / den;
@@ -169,22 +170,45 @@ QVector<TDinheiro> dividir(const TConta &c, TDinheiro valor, int n)
 } // namespace
 
 QVector<TParcelaPlano> planejar(const TConta &c, TDinheiro total, TDinheiro custo, TDinheiro comissao,
-                                const QString &quantidadeTexto, const QDate &primeiroVencimento)
+                                const QString &quantidadeTexto, const QDate &primeiroVencimento, const TOpcoesPlano &opcoes)
 {
     QVector<TParcelaPlano> plano;
     bool ok = false;
     const QString quantidade = quantidadeTexto.trimmed();
     const int n = quantidade.toInt(&ok);
-    if (!ok || n <= 0)
+    if (!ok || n <= 0 || opcoes.entrada.negativo() || (opcoes.entrada.positivo() && opcoes.entrada >= total))
         return plano;
+    if (opcoes.entrada.positivo()) {
+        // The down payment carries its share of cost and commission; the rest is spread.
+        TParcelaPlano e;
+        e.parcela = QStringLiteral("0/") + quantidade;
+        e.vencimento = opcoes.hoje.isValid() ? opcoes.hoje : QDate::currentDate();
+        e.total = opcoes.entrada;
+        e.custo = opcoes.entrada.proporcao(custo, total);
+        e.comissao = c.temComissao ? opcoes.entrada.proporcao(comissao, total) : TDinheiro();
+        e.quitada = true;
+        plano.append(e);
+        total -= e.total;
+        custo -= e.custo;
+        comissao -= e.comissao;
+    }
+    const TConta::Arredondamento arredondamento = opcoes.arredondamento.value_or(c.arredondamento);
     const QDate base = primeiroVencimento.addMonths(-1);
-    const QVector<TDinheiro> totais = dividir(c, total, n);
-    const QVector<TDinheiro> custos = dividir(c, custo, n);
-    const QVector<TDinheiro> comissoes = c.temComissao ? dividir(c, comissao, n) : QVector<TDinheiro>(n);
+    const QVector<TDinheiro> totais = dividir(arredondamento, total, n);
+    const QVector<TDinheiro> custos = dividir(arredondamento, custo, n);
+    const QVector<TDinheiro> comissoes = c.temComissao ? dividir(arredondamento, comissao, n) : QVector<TDinheiro>(n);
     for (int k = 1; k <= n; ++k)
         plano.append({QString::number(k) + QLatin1Char('/') + quantidade, base.addMonths(k), totais[k - 1],
                       custos[k - 1], comissoes[k - 1]});
     return plano;
+}
+
+TDinheiro totalDoPlano(const QVector<TParcelaPlano> &plano)
+{
+    TDinheiro t;
+    for (const TParcelaPlano &p : plano)
+        t += p.total;
+    return t;
 }
 
 TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVector<TParcelaPlano> &parcelas,
@@ -192,6 +216,9 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
 {
     if (parcelas.isEmpty())
         return recusa(TResultado::Motivo::PlanoVazio, kPlanoVazio);
+    const bool comEntrada = std::any_of(parcelas.begin(), parcelas.end(), [](const TParcelaPlano &p) { return p.quitada; });
+    if (comEntrada && cab.formaEntrada.trimmed().isEmpty())
+        return recusa(TResultado::Motivo::SemFormaPagamento, kFormaPagamento);
     for (const TParcelaPlano &p : parcelas)
         if (!p.total.cabeNaColuna() || !p.custo.cabeNaColuna() || !p.comissao.cabeNaColuna())
             return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
@@ -204,20 +231,60 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(c.tabela, colunas.join(QStringLiteral(", ")),
                                  QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    try {
-        TTransacao t(conexao);
-        for (const TParcelaPlano &p : parcelas) {
-            QVariantList valores{cab.conta, p.parcela, cab.documento, cab.contraparte, emissao.date(), emissao.time(),
-                                 p.vencimento, p.custo.paraBanco(), p.total.paraBanco(), TDinheiro().paraBanco(), cab.obs};
-            if (c.temComissao)
-                valores << cab.funcionario << p.comissao.paraBanco();
+    const auto inserir = [&](const TParcelaPlano &p, const QVariant &codigo) {
+        QVariantList valores{cab.conta, p.parcela, cab.documento, cab.contraparte, emissao.date(), emissao.time(),
+                             p.vencimento, p.custo.paraBanco(), p.total.paraBanco(), TDinheiro().paraBanco(), cab.obs};
+        if (c.temComissao)
+            valores << cab.funcionario << p.comissao.paraBanco();
+        if (codigo.isNull()) {
             executar(conexao, sql, valores);
+            return;
         }
-        t.commit();
-    } catch (const EBancoErro &e) {
-        return erro(e);
+        executar(conexao,
+                 QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, %4)")
+                     .arg(c.tabela, c.cCodigo, colunas.join(QStringLiteral(", ")),
+                          QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 QVariantList{codigo} + valores);
+    };
+    if (!comEntrada) {
+        try {
+            TTransacao t(conexao);
+            for (const TParcelaPlano &p : parcelas)
+                inserir(p, QVariant());
+            t.commit();
+        } catch (const EBancoErro &e) {
+            return erro(e);
+        }
+        return sucesso();
     }
-    return sucesso();
+    // The down payment is received as any installment is: its cash row, through the one balance
+    // writer, names it as its origin; all under the cash book lock, with the rest of the plan.
+    return noCaixa(conexao, [&](double anterior) {
+        for (const TParcelaPlano &p : parcelas) {
+            if (!p.quitada) {
+                inserir(p, QVariant());
+                continue;
+            }
+            const QVariant codigo =
+                TDataSet::valorUnico(conexao, QStringLiteral("SELECT GEN_ID(GEN_%1_ID, 1) FROM RDB$DATABASE").arg(c.tabela));
+            inserir(p, codigo);
+            marcarQuitado(c, codigo, p.total, emissao, conexao);
+            TLancamento l;
+            l.conta = cab.conta;
+            l.documento = cab.documento;
+            l.obs = cab.obs;
+            l.forma = cab.formaEntrada;
+            l.quando = emissao;
+            l.valor = p.total;
+            l.custo = p.custo;
+            l.comissao = p.comissao;
+            l.funcionario = c.caixaNomeiaUsuario || cab.funcionario.isNull() ? sessao.usuarioCampo() : cab.funcionario;
+            l.origens = {{QString::fromLatin1(c.sentido == TConta::Sentido::Entrada ? uCaixa::origem::kRecebimento
+                                                                                    : uCaixa::origem::kPagamento),
+                          c.tabela, codigo, p.total, TDinheiro()}};
+            lancarNoCaixa(c, l, anterior, conexao);
+        }
+    });
 }
 
 TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)

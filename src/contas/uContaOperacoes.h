@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 struct TResultado {
     enum class Motivo { Nenhum, ValorNaoPositivo, JurosNegativo, AcimaDoAberto, NadaEmAberto, SemFormaPagamento,
@@ -30,7 +31,10 @@ struct TResultado {
     static TResultado deErro(const EBancoErro &e);
 };
 
-struct TParcelaPlano { QString parcela; QDate vencimento; TDinheiro total, custo, comissao; };
+struct TParcelaPlano {
+    QString parcela; QDate vencimento; TDinheiro total, custo, comissao;
+    bool quitada = false; // the down payment: received when the plan is saved
+};
 
 namespace uContaOperacoes {
 
@@ -40,11 +44,26 @@ namespace uContaOperacoes {
 // adds up to what was typed (100,00 in 3 is 33,33 + 33,33 + 33,34).
 // Due dates = (first due date - 1 month) + k months; installment text "k/<quantidadeTexto>".
 // A count that is not a positive number gives an empty plan.
+struct TOpcoesPlano {
+    // Received now: an installment "0/<count>" due today and settled, with its share of cost and
+    // commission; what is left is spread. Not below zero and below the total, or the plan is empty.
+    TDinheiro entrada;
+    std::optional<TConta::Arredondamento> arredondamento; // empty: the descriptor's
+    QDate hoje;                                           // the down payment's date; invalid: today
+};
 QVector<TParcelaPlano> planejar(const TConta &c, TDinheiro total, TDinheiro custo, TDinheiro comissao,
-                                const QString &quantidadeTexto, const QDate &primeiroVencimento);
+                                const QString &quantidadeTexto, const QDate &primeiroVencimento,
+                                const TOpcoesPlano &opcoes = {});
+// What the installments of a plan add up to.
+TDinheiro totalDoPlano(const QVector<TParcelaPlano> &plano);
 
-struct TCabecalhoPlano { QString conta, documento; QVariant contraparte, funcionario; QString obs; QDateTime emissao; };
+struct TCabecalhoPlano {
+    QString conta, documento; QVariant contraparte, funcionario; QString obs; QDateTime emissao;
+    QString formaEntrada; // the down payment's payment method
+};
 // Stores the plan in the account table, every installment or none. An invalid emissao means now.
+// A settled installment (the down payment) is stored received, with its cash row and origin, in
+// the same transaction.
 TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVector<TParcelaPlano> &parcelas,
                        const TSessao &sessao);
 

@@ -91,6 +91,25 @@ QString consultarInline(const QString &chave)
     return QString();
 }
 
+const QString kChaveJurosAtraso = QStringLiteral("formVendasNova_JUROS_ATRASOS");
+const QString kChaveMultaAtraso = QStringLiteral("formVendasNova_MULTA_ATRASOS");
+const QString kChaveCarenciaAtraso = QStringLiteral("formVendasNova_CARENCIA_ATRASOS");
+const QString kChaveMultiplos005 = QStringLiteral("formReceberParcelas_MULTIPLOS_005");
+
+uReceberCalculos::TRegraAtraso regraAtraso()
+{
+    uReceberCalculos::TRegraAtraso r;
+    if (!uReceberCalculos::lerPercentual(consultarInline(kChaveJurosAtraso), &r.jurosMensal))
+        r.jurosMensal = 0;
+    if (!uReceberCalculos::lerPercentual(consultarInline(kChaveMultaAtraso), &r.multa))
+        r.multa = 0;
+    r.multa = qMin(r.multa, uReceberCalculos::kMultaMaxima);
+    bool ok = false;
+    const int dias = consultarInline(kChaveCarenciaAtraso).trimmed().toInt(&ok);
+    r.carencia = ok && dias > 0 ? dias : 0;
+    return r;
+}
+
 } // namespace uConfiguracoes
 
 namespace {

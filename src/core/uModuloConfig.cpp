@@ -36,6 +36,7 @@ TQ_REGISTRAR_LANCADOR("MenuConfigGerais", [](QWidget *pai, const TSessao &sessao
 
 const QString TformModuloConfig::chavePixChave = QStringLiteral("formConfig_PIX_CHAVE");
 const QString TformModuloConfig::chavePixCidade = QStringLiteral("formConfig_PIX_CIDADE");
+const QString TformModuloConfig::chaveMultiplos005 = QStringLiteral("formReceberParcelas_MULTIPLOS_005");
 const QString TformModuloConfig::chaveBackupAoFechar = QStringLiteral("formPrincipal_BACKUP_AO_FECHAR");
 
 namespace {
@@ -168,6 +169,7 @@ TformModuloConfig::TformModuloConfig(QWidget *pai) : QDialog(pai)
     paginas->addTab(paginaPrincipal(), QStringLiteral("Principais Configurações"));
     paginas->addTab(paginaPesquisas(), QStringLiteral("Pesquisas"));
     paginas->addTab(paginaCadastros(), QStringLiteral("Cadastros (Clientes, Fornecedores, Funcionarios)"));
+    paginas->addTab(paginaReceber(), QStringLiteral("Contas à Receber"));
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -402,6 +404,36 @@ QWidget *TformModuloConfig::paginaCadastros()
     return p;
 }
 
+QWidget *TformModuloConfig::paginaReceber()
+{
+    auto *p = new QWidget(this);
+    auto *l = new QVBoxLayout(p);
+    auto *encargos = frame(QStringLiteral("Encargos por Atraso (propostos ao receber e impressos nos carnês, promissórias e duplicatas):"), p);
+    auto *lf = new QFormLayout(encargos);
+    auto campo = [this, encargos](const QString &chave) {
+        auto *e = new QLineEdit(encargos);
+        e->setObjectName(chave);
+        e->setMaxLength(12);
+        return e;
+    };
+    ed_juros_atraso = campo(uConfiguracoes::kChaveJurosAtraso);
+    ed_multa_atraso = campo(uConfiguracoes::kChaveMultaAtraso);
+    ed_carencia_atraso = campo(uConfiguracoes::kChaveCarenciaAtraso);
+    lf->addRow(QStringLiteral("Juros por mês (%):"), ed_juros_atraso);
+    lf->addRow(QStringLiteral("Multa (%, no máximo 2,00):"), ed_multa_atraso);
+    lf->addRow(QStringLiteral("Dias de carência:"), ed_carencia_atraso);
+    l->addWidget(encargos);
+
+    auto *parcelas = frame(QStringLiteral("Parcelamento:"), p);
+    auto *lp = new QVBoxLayout(parcelas);
+    formReceberParcelas_MULTIPLOS_005 = new QCheckBox(QStringLiteral("Parcelas em múltiplos de R$ 0,05"), parcelas);
+    formReceberParcelas_MULTIPLOS_005->setObjectName(chaveMultiplos005);
+    lp->addWidget(formReceberParcelas_MULTIPLOS_005);
+    l->addWidget(parcelas);
+    l->addStretch();
+    return p;
+}
+
 void TformModuloConfig::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
@@ -441,6 +473,9 @@ void TformModuloConfig::carregar()
     formPrincipal_BACKUP_AO_FECHAR->setChecked(uConfiguracoes::consultar(chaveBackupAoFechar) == QLatin1String("true"));
     formConfig_PIX_CHAVE->setText(uConfiguracoes::consultar(chavePixChave));
     formConfig_PIX_CIDADE->setText(uConfiguracoes::consultar(chavePixCidade));
+    for (QLineEdit *e : {ed_juros_atraso, ed_multa_atraso, ed_carencia_atraso})
+        e->setText(uConfiguracoes::consultar(e->objectName()));
+    formReceberParcelas_MULTIPLOS_005->setChecked(uConfiguracoes::consultar(chaveMultiplos005) != QLatin1String("false"));
 
     TDataSet f(formBanco->Banco(), QStringLiteral("qNomesFuncionarios"));
     f.setSQL(QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
@@ -517,14 +552,48 @@ void TformModuloConfig::bntOKClick()
         formConfig_PIX_CHAVE->setFocus();
         return;
     }
+    // Charges that do not read, and a fine above what the consumer code allows, are refused first.
+    qint64 juros = 0, multa = 0;
+    if (!uReceberCalculos::lerPercentual(ed_juros_atraso->text(), &juros)) {
+        mensagem::aviso(globais::tituloMensagemCurto(), QStringLiteral("Informe os juros por mês em porcentagem, por exemplo 1,00."));
+        ed_juros_atraso->setFocus();
+        return;
+    }
+    if (!uReceberCalculos::lerPercentual(ed_multa_atraso->text(), &multa)) {
+        mensagem::aviso(globais::tituloMensagemCurto(), QStringLiteral("Informe a multa em porcentagem, por exemplo 2,00."));
+        ed_multa_atraso->setFocus();
+        return;
+    }
+    if (multa > uReceberCalculos::kMultaMaxima) {
+        mensagem::aviso(globais::tituloMensagemCurto(),
+                        QStringLiteral("A multa por atraso não pode passar de 2,00 % (Código de Defesa do Consumidor)."));
+        ed_multa_atraso->setFocus();
+        return;
+    }
+    bool diasOk = false;
+    const int carencia = ed_carencia_atraso->text().trimmed().isEmpty() ? 0 : ed_carencia_atraso->text().trimmed().toInt(&diasOk);
+    if ((!diasOk && !ed_carencia_atraso->text().trimmed().isEmpty()) || carencia < 0 || carencia > 365) {
+        mensagem::aviso(globais::tituloMensagemCurto(), QStringLiteral("Informe os dias de carência: um número de 0 a 365."));
+        ed_carencia_atraso->setFocus();
+        return;
+    }
     for (const QString &k : chavesTexto())
         uConfiguracoes::gravar(textoDe(m_controles.value(k)), k); // a key that fails stays as it was
+    // Stored as they are shown next time; an empty field stays empty (no charge).
+    const auto vazio = [](QLineEdit *e) { return e->text().trimmed().isEmpty(); };
+    uConfiguracoes::gravar(vazio(ed_juros_atraso) ? QString() : uReceberCalculos::percentualTexto(juros),
+                           uConfiguracoes::kChaveJurosAtraso);
+    uConfiguracoes::gravar(vazio(ed_multa_atraso) ? QString() : uReceberCalculos::percentualTexto(multa),
+                           uConfiguracoes::kChaveMultaAtraso);
+    uConfiguracoes::gravar(vazio(ed_carencia_atraso) ? QString() : QString::number(carencia),
+                           uConfiguracoes::kChaveCarenciaAtraso);
     formConfig_PIX_CHAVE->setText(chavePix);
     uConfiguracoes::gravar(chavePix, chavePixChave);
     uConfiguracoes::gravar(formConfig_PIX_CIDADE->text(), chavePixCidade);
     const QList<QPair<QString, QCheckBox *>> simNao{{chavesSimNao().at(0), formPrincipal_MENU_BOTOES},
                                                     {chavesSimNao().at(1), formPrincipal_AVISOS},
-                                                    {chaveBackupAoFechar, formPrincipal_BACKUP_AO_FECHAR}};
+                                                    {chaveBackupAoFechar, formPrincipal_BACKUP_AO_FECHAR},
+                                                    {chaveMultiplos005, formReceberParcelas_MULTIPLOS_005}};
     for (const auto &p : simNao) {
         const QString valor = p.second->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
         if (!uConfiguracoes::gravar(valor, p.first)) {

@@ -30,6 +30,8 @@ public:
     static const QString chavePixCidade;
     // Back up the database whenever the main window closes.
     static const QString chaveBackupAoFechar;
+    // Receivables planning: installments rounded to multiples of R$ 0,05 ("true", the default) or to the cent.
+    static const QString chaveMultiplos005;
 
     // The control of a text key (a QLineEdit or an editable QComboBox).
     QWidget *controle(const QString &chave) const { return m_controles.value(chave); }
@@ -41,6 +43,9 @@ public:
     QLineEdit *ed_funcionario_senha;
     QLineEdit *formClientesCadastro_GRUPO_TEXTO;
     QLineEdit *formConfig_PIX_CHAVE, *formConfig_PIX_CIDADE;
+    // Late charges of receivables, each named as its key.
+    QLineEdit *ed_juros_atraso, *ed_multa_atraso, *ed_carencia_atraso;
+    QCheckBox *formReceberParcelas_MULTIPLOS_005;
     QPushButton *bntTrocarImagem, *bntCancelar, *bntOK;
     QLabel *ImagemFundoWeb;
     QTabWidget *paginas;
@@ -59,6 +64,7 @@ private:
     QWidget *paginaPrincipal();
     QWidget *paginaPesquisas();
     QWidget *paginaCadastros();
+    QWidget *paginaReceber();
     QLineEdit *edit(const QString &chave);
     QComboBox *lista(const QString &chave, const QStringList &itens);
 

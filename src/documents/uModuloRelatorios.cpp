@@ -5,7 +5,9 @@
 #include "contas/uConta.h"
 #include "contas/uContaConsultas.h"
 #include "contas/uFolha.h"
+#include "contas/uReceberCalculos.h"
 #include "core/uBanco.h"
+#include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
 #include "core/uLancadores.h"
@@ -85,6 +87,13 @@ bool TformModuloRelatorios::carregarEPreparar(const QString &arquivoRelativo, re
         // Every design prints the company frame: the company row must be at hand.
         if (!formBanco->qEmpresa->isOpen())
             formBanco->qEmpresa->open();
+        // What the shop charges after the due date, printed on its documents as it is set now.
+        TCampo instrucao;
+        instrucao.nome = QStringLiteral("INSTRUCAO");
+        FastProjeto->registrarFonte(QStringLiteral("Encargos"),
+                                    std::make_shared<relatorio::FonteMemoria>(
+                                        QVector<TCampo>{instrucao},
+                                        QVector<QVector<QVariant>>{{uReceberCalculos::instrucao(uConfiguracoes::regraAtraso())}}));
         FastProjeto->carregarDoArquivo(ambiente::pastaPrograma() + QString(arquivoRelativo).replace(QLatin1Char('\\'), QLatin1Char('/')));
         doc = FastProjeto->preparar();
     } catch (const ERelatorioErro &e) {
@@ -118,6 +127,29 @@ bool TformModuloRelatorios::imprimir(const QString &arquivoRelativo, const QStri
     m_mostrados.insert(fonte, mostrados);
     const bool ok = imprimir(arquivoRelativo);
     m_mostrados.remove(fonte);
+    return ok;
+}
+
+bool TformModuloRelatorios::imprimirCarnes(TDataSet *mostrados)
+{
+    const auto receber = std::make_shared<uPix::TFontePix>(fonte(QStringLiteral("Receber"), &TformBanco::qReceber));
+    const auto abertas = std::make_shared<relatorio::FonteFiltrada>(receber, [](relatorio::Fonte &f, int linha) {
+        const int total = f.indiceCampo(QStringLiteral("REC_VR_TOTAL"));
+        const int recebido = f.indiceCampo(QStringLiteral("REC_VR_RECEBIDO"));
+        return total < 0 || recebido < 0
+               || uConta::aberta(TDinheiro::deVariant(f.valor(linha, total)), TDinheiro::deVariant(f.valor(linha, recebido)));
+    });
+    FastProjeto->registrarFonte(QStringLiteral("Receber"), abertas);
+    if (mostrados)
+        m_mostrados.insert(QStringLiteral("Receber"), mostrados);
+    bool ok = false;
+    if (abertas->linhas() == 0 && receber->linhas() > 0)
+        mensagem::aviso(globais::tituloMensagemSimples(),
+                        QStringLiteral("As parcelas listadas já foram recebidas: não há carnê a imprimir."));
+    else
+        ok = imprimir(arqCarnes);
+    m_mostrados.remove(QStringLiteral("Receber"));
+    FastProjeto->registrarFonte(QStringLiteral("Receber"), receber);
     return ok;
 }
 
@@ -332,13 +364,15 @@ const bool ligado = [] {
         {Relatorio::CaixaLista, TformModuloRelatorios::arqCaixaLista, QStringLiteral("Caixa")},
         {Relatorio::FuncionariosPagamentos, TformModuloRelatorios::arqFuncionariosPagamentos, QStringLiteral("FuncionariosPagamentos")},
         {Relatorio::Duplicata, TformModuloRelatorios::arqDuplicata, QStringLiteral("Receber")},
-        {Relatorio::Carne, TformModuloRelatorios::arqCarnes, QStringLiteral("Receber")},
         {Relatorio::Promissoria, TformModuloRelatorios::arqPromissoria, QStringLiteral("Receber")}};
     for (const Desenho &d : desenhos)
         uImpressao::registrar(d.r, [arquivo = d.arquivo, fonte = d.fonte](QWidget *p, const TSessao &, TDataSet *mostrados,
                                                                          const QVariant &) {
             return relatorios(p)->imprimir(arquivo, fonte, mostrados);
         });
+    uImpressao::registrar(Relatorio::Carne, [](QWidget *p, const TSessao &, TDataSet *mostrados, const QVariant &) {
+        return relatorios(p)->imprimirCarnes(mostrados);
+    });
     uImpressao::registrar(Relatorio::CaixaPorConta, [](QWidget *p, const TSessao &, TDataSet *mostrados, const QVariant &) {
         return relatorios(p)->relatorioCaixaPorConta(mostrados);
     });

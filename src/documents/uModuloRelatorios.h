@@ -35,6 +35,8 @@ public:
     // The same, with the source `fonte` reading the data set the printing window handed
     // (what it shows) instead of the data module's.
     bool imprimir(const QString &arquivoRelativo, const QString &fonte, TDataSet *mostrados);
+    // The booklet of the installments handed: a settled one prints no coupon (nothing to pay).
+    bool imprimirCarnes(TDataSet *mostrados);
     // The same report written to a PDF file instead of the preview.
     bool exportarPDF(const QString &arquivoRelativo, const QString &destino);
     // The pages the protocol would show, for callers that paint them elsewhere.

@@ -1,7 +1,9 @@
 #include "parcelas/uParcelasPlanejar.h"
 
+#include "contas/uCaixa.h"
 #include "contas/uConta.h"
 #include "core/uBanco.h"
+#include "core/uConfiguracoes.h"
 #include "core/uPesquisas.h"
 #include "platform/comportamentoCampo.h"
 #include "helpers/funcaoMoeda.h"
@@ -88,12 +90,30 @@ TParcelasPlanejar::TParcelasPlanejar(const TSessao &sessao, const TConta &conta,
     if (t.rotuloVencimento)
         gp->addWidget(new QLabel(QString::fromUtf8(t.rotuloVencimento), grupo_parcelado));
     gp->addWidget(vencimento);
+    if (conta.sentido == TConta::Sentido::Entrada) {
+        ed_entrada = edit(grupo_parcelado, "ed_entrada");
+        ed_entrada->setText(QStringLiteral("0,00"));
+        ed_entrada->setMaximumWidth(110);
+        ed_forma_entrada = new QComboBox(grupo_parcelado);
+        ed_forma_entrada->setObjectName(QStringLiteral("ed_forma_entrada"));
+        ed_forma_entrada->setEditable(true);
+        ed_forma_entrada->setInsertPolicy(QComboBox::NoInsert);
+        ed_forma_entrada->addItems(uCaixa::formasPagamento());
+        ed_forma_entrada->setCurrentIndex(-1);
+        controles::maiusculas(ed_forma_entrada);
+        controles::limitarAColuna(ed_forma_entrada, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_FPAGAMENTO"));
+        gp->addWidget(new QLabel(QStringLiteral("Entrada:"), grupo_parcelado));
+        gp->addWidget(ed_entrada);
+        gp->addWidget(ed_forma_entrada);
+    }
     gp->addWidget(bntAddPagmento);
     gp->addWidget(bntLimpar);
 
     DBGrid1 = new TGrade(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setFonte(uParcelasComum::fontes(conta).dsTemp, t.colunas);
+    lbTotalPlano = new QLabel(this);
+    lbTotalPlano->setObjectName(QStringLiteral("lbTotalPlano"));
     bntConfirmar = new QPushButton(QStringLiteral("Confirmar (Salvar)"), this);
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
     bntConfirmar->setEnabled(false);
@@ -121,6 +141,7 @@ TParcelasPlanejar::TParcelasPlanejar(const TSessao &sessao, const TConta &conta,
     g->addWidget(grupo_parcelado, linha, 0, 1, 4);
     g->addWidget(DBGrid1, linha + 1, 0, 1, 4);
     auto *botoes = new QHBoxLayout;
+    botoes->addWidget(lbTotalPlano);
     botoes->addStretch();
     botoes->addWidget(bntConfirmar);
     botoes->addWidget(bntCancelar);
@@ -139,6 +160,10 @@ TParcelasPlanejar::TParcelasPlanejar(const TSessao &sessao, const TConta &conta,
     comportamentoCampo::campos({ed_conta, ed_documento, ed_codigo_contraparte, ed_obs, parcelas, vencimento});
     for (const auto &[e, nome] : valores())
         comportamentoCampo::campoValor(e, comportamentoCampo::EstiloValor::Simples, QString::fromUtf8(nome));
+    if (ed_entrada) {
+        comportamentoCampo::campoValor(ed_entrada, comportamentoCampo::EstiloValor::Simples, QStringLiteral("Entrada"));
+        comportamentoCampo::campo(ed_forma_entrada);
+    }
     // Typed keys are digits; a pasted count is checked with the rest when the plan is made.
     comportamentoCampo::filtroDigitos(parcelas, 2);
     controles::campoData(vencimento);
@@ -256,7 +281,7 @@ void TParcelasPlanejar::habilitarEntradas(bool sim)
     for (QWidget *w : std::initializer_list<QWidget *>{ed_conta, ed_documento, ed_codigo_contraparte, ed_nome_contraparte,
                                                         ImageContraparte, ed_valor_custo, ed_valor_total, ed_obs,
                                                         ed_vr_comissao, ed_funcionario_codigo, ed_funcionario_nome,
-                                                        ImageFuncionario})
+                                                        ImageFuncionario, ed_entrada, ed_forma_entrada})
         if (w)
             w->setEnabled(sim);
 }
@@ -313,8 +338,27 @@ void TParcelasPlanejar::bntAddPagmentoClick()
             return;
     if (!controles::verificarData(vencimento))
         return;
+    uContaOperacoes::TOpcoesPlano opcoes;
+    if (ed_entrada) {
+        if (!controles::lerValor(ed_entrada, QStringLiteral("Entrada"), &opcoes.entrada))
+            return;
+        const char *recusa = opcoes.entrada.negativo()                         ? "A entrada não pode ser negativa."
+                             : opcoes.entrada.positivo() && opcoes.entrada >= lidos[0] ? "A entrada deve ser menor que o valor total."
+                             : opcoes.entrada.positivo() && ed_forma_entrada->currentText().trimmed().isEmpty()
+                                 ? "Informe a forma de pagamento da entrada."
+                                 : nullptr;
+        if (recusa) {
+            mensagem::aviso(kTitulo, QString::fromUtf8(recusa));
+            (opcoes.entrada.positivo() && opcoes.entrada < lidos[0] ? static_cast<QWidget *>(ed_forma_entrada) : ed_entrada)->setFocus();
+            return;
+        }
+    }
+    // Receivables round to R$ 0,05 unless the shop chose installments to the cent (the remainder on the last).
+    if (m_conta.arredondamento == TConta::Arredondamento::CincoCentavos
+        && uConfiguracoes::consultarInline(uConfiguracoes::kChaveMultiplos005) == QLatin1String("false"))
+        opcoes.arredondamento = TConta::Arredondamento::Centavo;
     // lidos: total, cost, commission, in the order of valores().
-    m_plano = uContaOperacoes::planejar(m_conta, lidos[0], lidos[1], lidos[2], textoParcelas, vencimento->date());
+    m_plano = uContaOperacoes::planejar(m_conta, lidos[0], lidos[1], lidos[2], textoParcelas, vencimento->date(), opcoes);
     const QDateTime agora = QDateTime::currentDateTime();
     TDataSet *t = uParcelasComum::fontes(m_conta).temp;
     const QVariant funcionario = ed_funcionario_codigo ? QVariant(ed_funcionario_codigo->text().toLongLong()) : QVariant();
@@ -333,7 +377,7 @@ void TParcelasPlanejar::bntAddPagmentoClick()
             t->setField(temp(m_conta.cDtVencimento), p.vencimento);
             t->setField(temp(m_conta.cVrCusto), p.custo.reais());
             t->setField(temp(m_conta.cVrTotal), p.total.reais());
-            t->setField(temp(m_conta.cVrQuitado), 0.0);
+            t->setField(temp(m_conta.cVrQuitado), p.quitada ? p.total.reais() : 0.0);
             if (m_conta.temComissao) {
                 t->setField(temp(m_conta.cFuncionario), funcionario);
                 t->setField(temp(m_conta.cComissao), p.comissao.reais());
@@ -355,9 +399,26 @@ void TParcelasPlanejar::bntAddPagmentoClick()
         t->refresh();
     } catch (const EBancoErro &) {
     }
-    if (!m_plano.isEmpty())
-        vencimento->setDate(m_plano.first().vencimento);
+    for (const TParcelaPlano &p : std::as_const(m_plano))
+        if (!p.quitada) {
+            vencimento->setDate(p.vencimento);
+            break;
+        }
+    mostrarTotais(lidos[0]);
     habilitarEntradas(false);
+}
+
+void TParcelasPlanejar::mostrarTotais(TDinheiro venda)
+{
+    const TDinheiro plano = uContaOperacoes::totalDoPlano(m_plano);
+    QString t = QStringLiteral("Total das parcelas: R$ %1 - Total da venda: R$ %2")
+                    .arg(funcaoMoeda::valorParaTextoAgrupado(plano.reais()), funcaoMoeda::valorParaTextoAgrupado(venda.reais()));
+    if (plano != venda) {
+        const TDinheiro d = plano > venda ? plano - venda : venda - plano;
+        t += QStringLiteral(" (diferença de R$ %1)").arg(funcaoMoeda::valorParaTextoAgrupado(d.reais()));
+    }
+    lbTotalPlano->setText(t);
+    lbTotalPlano->setStyleSheet(plano != venda ? QStringLiteral("color: #B00000; font-weight: bold;") : QString());
 }
 
 void TParcelasPlanejar::bntLimparClick()
@@ -374,6 +435,7 @@ void TParcelasPlanejar::bntLimparClick()
         mensagem::erro(kTitulo, e.mensagem());
     }
     m_plano.clear();
+    lbTotalPlano->clear();
     esta_gerado = false;
     bntConfirmar->setEnabled(false);
     habilitarEntradas(true);
@@ -394,6 +456,8 @@ void TParcelasPlanejar::bntConfirmarClick()
         cab.funcionario = ed_funcionario_codigo->text().toLongLong();
     cab.obs = ed_obs->toPlainText();
     cab.emissao = QDateTime::currentDateTime();
+    if (ed_forma_entrada)
+        cab.formaEntrada = ed_forma_entrada->currentText().trimmed();
     // The whole plan or nothing: a bill or a sale is never left half registered.
     const TResultado r = uContaOperacoes::salvarPlano(m_conta, cab, m_plano, m_sessao);
     if (!r.ok) {

@@ -46,6 +46,11 @@ public:
     QDateEdit *vencimento;
     QPushButton *bntAddPagmento, *bntLimpar, *bntConfirmar, *bntCancelar;
     TGrade *DBGrid1;
+    // Receivables only (nullptr otherwise): the down payment received now and how it was paid.
+    QLineEdit *ed_entrada = nullptr;
+    QComboBox *ed_forma_entrada = nullptr;
+    // The plan's total beside the sale's, and whether they differ.
+    QLabel *lbTotalPlano;
 
     void bntAddPagmentoClick();
     void bntLimparClick();
@@ -66,6 +71,7 @@ private:
     void pesquisarContraparte();
     void pesquisarFuncionario();
     void habilitarEntradas(bool sim);
+    void mostrarTotais(TDinheiro venda);
     // The amount fields with the names their warnings give: total, cost, and the commission when there is one.
     QVector<std::pair<QLineEdit *, const char *>> valores() const;
     QString temp(const QString &coluna) const { return QStringLiteral("T_") + coluna; }

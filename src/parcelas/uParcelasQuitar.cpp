@@ -54,13 +54,17 @@ TParcelasQuitar::TParcelasQuitar(const TSessao &sessao, const TConta &conta, con
     ed_valor->setObjectName(QString::fromLatin1(t.edValor));
     ed_juros = new QLineEdit(this);
     ed_juros->setObjectName(QString::fromLatin1(t.edJuros));
+    ed_multa = new QLineEdit(this);
+    ed_multa->setObjectName(QStringLiteral("ed_multa"));
     QFont grande = font();
     grande.setBold(true);
     grande.setPointSize(grande.pointSize() + 6);
     ed_valor->setFont(grande);
     ed_juros->setFont(grande);
+    ed_multa->setFont(grande);
     ed_valor->setStyleSheet(QStringLiteral("color: green;"));
     ed_juros->setStyleSheet(QStringLiteral("color: blue;"));
+    ed_multa->setStyleSheet(QStringLiteral("color: blue;"));
     // The amounts are this window's own values, read when confirmed: nothing is read back
     // from a shared cash row.
     fpagamento = new QComboBox(this);
@@ -79,17 +83,19 @@ TParcelasQuitar::TParcelasQuitar(const TSessao &sessao, const TConta &conta, con
     bntCancelar->setAutoDefault(false);
 
     auto *g = new QGridLayout(this);
-    g->addWidget(info, 0, 0, 1, 3);
+    g->addWidget(info, 0, 0, 1, 4);
     g->addWidget(new QLabel(QString::fromUtf8(t.rotuloValor), this), 1, 0);
     g->addWidget(new QLabel(QString::fromUtf8(t.rotuloJuros), this), 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Forma de Pagamento:"), this), 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Multa:"), this), 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Forma de Pagamento:"), this), 1, 3);
     g->addWidget(ed_valor, 2, 0);
     g->addWidget(ed_juros, 2, 1);
-    g->addWidget(fpagamento, 2, 2);
-    g->addWidget(Confirmar, 3, 1);
-    g->addWidget(bntCancelar, 3, 2);
+    g->addWidget(ed_multa, 2, 2);
+    g->addWidget(fpagamento, 2, 3);
+    g->addWidget(Confirmar, 3, 2);
+    g->addWidget(bntCancelar, 3, 3);
 
-    comportamentoCampo::campos({ed_valor, ed_juros, fpagamento});
+    comportamentoCampo::campos({ed_valor, ed_juros, ed_multa, fpagamento});
     comportamentoCampo::selecionarTudo(ed_valor);
     comportamentoCampo::aoEntrar(ed_valor, [this] { comportamentoCampo::selecionarTudo(ed_valor); });
     comportamentoCampo::aoSair(ed_valor, [this] { valorSaiu(); });
@@ -112,7 +118,7 @@ TDinheiro TParcelasQuitar::emAberto() const
                             TDinheiro::deVariant(r->field(m_conta.cVrQuitado)));
 }
 
-double TParcelasQuitar::jurosProposto(const TDinheiro &) { return 0.0; }
+uReceberCalculos::TEncargos TParcelasQuitar::encargosPropostos(const TDinheiro &) { return {}; }
 
 void TParcelasQuitar::showEvent(QShowEvent *e)
 {
@@ -145,9 +151,10 @@ void TParcelasQuitar::ConfirmarClick()
         return;
     }
     // Amounts that do not read or that no money column holds are refused as the fields refuse them.
-    TDinheiro valor, juros;
+    TDinheiro valor, juros, multa;
     if (!controles::lerValor(ed_valor, rotulo(m_textos.rotuloValor), &valor)
-        || !controles::lerValor(ed_juros, rotulo(m_textos.rotuloJuros), &juros))
+        || !controles::lerValor(ed_juros, rotulo(m_textos.rotuloJuros), &juros)
+        || !controles::lerValor(ed_multa, QStringLiteral("Multa"), &multa))
         return;
     if (valor > emAberto()) {
         mensagem::aviso(kTitulo, m_conta.recusaAcimaDoAberto);
@@ -165,18 +172,25 @@ void TParcelasQuitar::ConfirmarClick()
         ed_juros->setFocus();
         return;
     }
+    if (multa.negativo()) {
+        mensagem::aviso(kTitulo, QStringLiteral("A multa não pode ser negativa."));
+        ed_multa->setFocus();
+        return;
+    }
     const QLineEdit *nome = informacao(m_textos.edNomeContraparte);
     // The question shows the amounts that will be stored.
     if (!mensagem::pergunta(QString::fromUtf8(m_textos.tituloPergunta),
                             QString::fromUtf8(m_textos.inicioPergunta) + funcaoMoeda::valorParaTexto(valor)
                                 + QStringLiteral(" e Juros: R$ ") + funcaoMoeda::valorParaTexto(juros)
+                                + (multa.positivo() ? QStringLiteral(" e Multa: R$ ") + funcaoMoeda::valorParaTexto(multa) : QString())
                                 + QString::fromUtf8(m_textos.contrapartePergunta) + (nome ? nome->text() : QString())))
         return;
 
     uContaOperacoes::TQuitacao q;
     q.codigoParcela = r->field(m_conta.cCodigo);
     q.valor = valor;
-    q.juros = juros;
+    // The fine is money received for the delay, as the interest is: one column, every total stays right.
+    q.juros = juros + multa;
     q.formaPagamento = fpagamento->currentText();
     q.quando = QDateTime::currentDateTime();
     const TResultado res = uContaOperacoes::quitar(m_conta, q, m_sessao);
@@ -215,7 +229,9 @@ void TParcelasQuitar::executar()
         r->edit();
         const TDinheiro aberto = emAberto();
         ed_valor->setText(funcaoMoeda::valorParaTexto(aberto));
-        ed_juros->setText(funcaoMoeda::valorParaTexto(TDinheiro::deReais(jurosProposto(aberto))));
+        const uReceberCalculos::TEncargos e = encargosPropostos(aberto);
+        ed_juros->setText(funcaoMoeda::valorParaTexto(e.juros));
+        ed_multa->setText(funcaoMoeda::valorParaTexto(e.multa));
         executarModal(this);
         if (!fechar)
             r->cancel();

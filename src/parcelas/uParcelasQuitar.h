@@ -2,6 +2,7 @@
 // Settling money on one installment: one cash entry and the installment's
 // settled amount, written together by the core.
 #include "dados/uSessao.h"
+#include "contas/uReceberCalculos.h"
 #include "platform/uJanela.h"
 
 #include <QVector>
@@ -42,6 +43,7 @@ public:
 
     QVector<QLineEdit *> informacoes;    // in the order of the table
     QLineEdit *ed_valor, *ed_juros;
+    QLineEdit *ed_multa; // the late fine, booked with the interest
     QComboBox *fpagamento;
     QPushButton *Confirmar, *bntCancelar;
 
@@ -55,8 +57,8 @@ protected:
     TDataSet *m_contas;
     void showEvent(QShowEvent *e) override;
     void descartar() override;
-    // Interest proposed when the window opens.
-    virtual double jurosProposto(const TDinheiro &aberto);
+    // Late interest and fine proposed when the window opens.
+    virtual uReceberCalculos::TEncargos encargosPropostos(const TDinheiro &aberto);
 
 private:
     void valorSaiu();

@@ -186,6 +186,22 @@ QString FonteMemoria::exibicao(int linha, int coluna) const
 {
     return TDataSet::textoExibicao(m_campos.at(coluna), m_linhas.at(linha).at(coluna));
 }
+int FonteFiltrada::linhas()
+{
+    m_linhas.clear();
+    const int n = m_base->linhas();
+    for (int i = 0; i < n; ++i)
+        if (m_passa(*m_base, i))
+            m_linhas.append(i);
+    return m_linhas.size();
+}
+
+int FonteFiltrada::linhaAtual() const
+{
+    const int i = m_linhas.indexOf(m_base->linhaAtual());
+    return i >= 0 ? i : (m_linhas.isEmpty() ? -1 : 0);
+}
+
 // ---------------------------------------------------------------- engine
 
 struct Relatorio::Fontes {

@@ -135,6 +135,26 @@ private:
     int m_atual;
 };
 
+// The rows of another source that pass a test, chosen again at each print.
+class FonteFiltrada : public Fonte
+{
+public:
+    FonteFiltrada(std::shared_ptr<Fonte> base, std::function<bool(Fonte &, int)> passa)
+        : m_base(std::move(base)), m_passa(std::move(passa)) {}
+    bool aberta() const override { return m_base->aberta(); }
+    int linhas() override;
+    int linhaAtual() const override;
+    int indiceCampo(const QString &nome) const override { return m_base->indiceCampo(nome); }
+    TCampo campo(int coluna) const override { return m_base->campo(coluna); }
+    QVariant valor(int linha, int coluna) const override { return m_base->valor(m_linhas.at(linha), coluna); }
+    QString exibicao(int linha, int coluna) const override { return m_base->exibicao(m_linhas.at(linha), coluna); }
+
+private:
+    std::shared_ptr<Fonte> m_base;
+    std::function<bool(Fonte &, int)> m_passa;
+    QVector<int> m_linhas; // rows of the base that passed
+};
+
 // One drawing operation on a page, in millimetres from the page's top-left corner.
 struct Operacao {
     enum Tipo : quint8 { Texto, Linha, Retangulo, Imagem };

@@ -30,14 +30,10 @@ TformModuloReceberReceber::TformModuloReceberReceber(const TSessao &sessao, TDat
 {
 }
 
-double TformModuloReceberReceber::jurosProposto(const TDinheiro &aberto)
+uReceberCalculos::TEncargos TformModuloReceberReceber::encargosPropostos(const TDinheiro &aberto)
 {
     const QDate vencimento = m_contas->field(contaReceber().cDtVencimento).toDate();
-    if (!vencimento.isValid() || QDate::currentDate() <= vencimento)
-        return 0.0;
-    const double taxa = uReceberCalculos::taxaDoTexto(
-        uConfiguracoes::consultarInline(QStringLiteral("formVendasNova_JUROS_ATRASOS")));
-    return uReceberCalculos::jurosAtraso(aberto.reais(), taxa, vencimento, QDate::currentDate());
+    return uReceberCalculos::encargos(aberto, uConfiguracoes::regraAtraso(), vencimento, QDate::currentDate());
 }
 
 void TformModuloReceberReceber::receber(QWidget *pai, const TSessao &sessao, TDataSet *contas)

@@ -21,5 +21,5 @@ public:
 
 protected:
     // Late interest from the rate setting: (open / 100) x (monthly rate / 30.5) x days late.
-    double jurosProposto(const TDinheiro &aberto) override;
+    uReceberCalculos::TEncargos encargosPropostos(const TDinheiro &aberto) override;
 };

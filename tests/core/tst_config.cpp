@@ -190,13 +190,48 @@ private slots:
         QVERIFY(!f.isVisible());
     }
 
-    void fecharSemConexaoEncerraOPrograma_data()
+    // A port written by hand that is not a port: refused by both buttons, naming the field,
+    // before anything is tested, written or restarted.
+    void portaQueNaoENumero_data()
+    {
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("letras, testar") << "abc" << "bntTestar";
+        QTest::newRow("letras, confirmar") << "abc" << "bntOK";
+        QTest::newRow("além de 65535") << "70000" << "bntOK";
+        QTest::newRow("negativa") << "-1" << "bntTestar";
+    }
+    void portaQueNaoENumero()
+    {
+        QFETCH(QString, porta);
+        QFETCH(QString, botao);
+        BancoTeste b;
+        uIni::gravar(QStringLiteral("Banco_Dados"), QStringLiteral("Port"), porta);
+        const QString iniAntes = lerLinhas(uIni::caminho()).join('\n');
+        Mundo w;
+        Mensagens m;
+        TformModuloConfigBanco f;
+        f.show();
+        QCOMPARE(f.ed_Port->text(), porta);
+        m.limpar();
+        QTest::mouseClick(achar<QPushButton>(&f, qPrintable(botao)), Qt::LeftButton);
+        QCOMPARE(m.vistas().size(), 1);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Aviso);
+        QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("\"Porta\" (Port)")), qPrintable(m.vistas().first().texto));
+        QVERIFY(m.vistas().first().texto.contains(porta));
+        QCOMPARE(lerLinhas(uIni::caminho()).join('\n'), iniAntes);
+        QVERIFY(w.scripts.isEmpty());
+        QCOMPARE(w.encerrar, 0);
+        QVERIFY(f.isVisible());
+    }
+
+    void fecharNaoEncerraOPrograma_data()
     {
         QTest::addColumn<bool>("conectado");
         QTest::newRow("aberta pelo menu") << true;
         QTest::newRow("aberta após falha ao iniciar") << false;
     }
-    void fecharSemConexaoEncerraOPrograma()
+    void fecharNaoEncerraOPrograma()
     {
         QFETCH(bool, conectado);
         BancoTeste b;
@@ -216,7 +251,7 @@ private slots:
         QVERIFY(uLancadores::registrado(QStringLiteral("configConexao")));
         uLancadores::lancador(QStringLiteral("configConexao"))(nullptr, sessao());
         QCOMPARE(abertas, 2);
-        QCOMPARE(w.encerrar, conectado ? 0 : 2);
+        QCOMPARE(w.encerrar, 0);
     }
 
     // A first installation: the template restored into a new location through the real script.
@@ -437,6 +472,65 @@ private slots:
         QVERIFY(valor(QStringLiteral("formClientesCadastro_PAIS")) != QLatin1String("PORTUGAL"));
         QVERIFY(f.isVisible());
         QCOMPARE(f.focusWidget(), static_cast<QWidget *>(f.formConfig_PIX_CHAVE));
+    }
+
+    // Late charges: monthly interest, the fine (no more than the consumer code allows) and days of grace.
+    void encargosPorAtraso_data()
+    {
+        QTest::addColumn<QString>("juros");
+        QTest::addColumn<QString>("multa");
+        QTest::addColumn<QString>("carencia");
+        QTest::addColumn<QString>("recusa"); // empty: stored
+        QTest::addColumn<QStringList>("guardados");
+        QTest::newRow("comuns") << "1" << "2" << "5" << "" << QStringList{"1,00", "2,00", "5"};
+        QTest::newRow("decimais") << "0,99" << "1.5" << "0" << "" << QStringList{"0,99", "1,50", "0"};
+        QTest::newRow("nenhum") << "" << "" << "" << "" << QStringList{"", "", ""};
+        QTest::newRow("multa acima de 2") << "1" << "2,01" << "0"
+                                          << "A multa por atraso não pode passar de 2,00 % (Código de Defesa do Consumidor)."
+                                          << QStringList{"", "", ""};
+        QTest::newRow("juros que não se leem") << "um" << "2" << "0" << "Informe os juros por mês em porcentagem, por exemplo 1,00."
+                                               << QStringList{"", "", ""};
+        QTest::newRow("multa negativa") << "1" << "-2" << "0" << "Informe a multa em porcentagem, por exemplo 2,00."
+                                        << QStringList{"", "", ""};
+        QTest::newRow("carência negativa") << "1" << "2" << "-1" << "Informe os dias de carência: um número de 0 a 365."
+                                           << QStringList{"", "", ""};
+    }
+    void encargosPorAtraso()
+    {
+        QFETCH(QString, juros);
+        QFETCH(QString, multa);
+        QFETCH(QString, carencia);
+        QFETCH(QString, recusa);
+        QFETCH(QStringList, guardados);
+        BancoTeste b;
+        Mensagens m;
+        TformModuloConfig f;
+        f.show();
+        f.paginas->setCurrentIndex(f.paginas->count() - 1);
+        const QStringList chaves{"formVendasNova_JUROS_ATRASOS", "formVendasNova_MULTA_ATRASOS", "formVendasNova_CARENCIA_ATRASOS"};
+        const QStringList textos{juros, multa, carencia};
+        for (int i = 0; i < 3; ++i) {
+            QLineEdit *e = achar<QLineEdit>(&f, qPrintable(chaves[i]));
+            e->clear();
+            QTest::keyClicks(e, textos[i]);
+        }
+        QTest::mouseClick(f.bntOK, Qt::LeftButton);
+        if (recusa.isEmpty()) {
+            QCOMPARE(m.textos(), QStringList{QStringLiteral("Suas preferências foram salvas com sucesso!")});
+        } else {
+            QCOMPARE(m.textos(), QStringList{recusa});
+            QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Aviso);
+            QVERIFY(f.isVisible());
+        }
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(b.escalar("SELECT VALOR FROM CONFIGURACOES WHERE CHAVE = ?", {chaves[i]}).toString(), guardados[i]);
+        if (!recusa.isEmpty())
+            return;
+        // Shown again as stored.
+        TformModuloConfig g;
+        g.show();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(achar<QLineEdit>(&g, qPrintable(chaves[i]))->text(), guardados[i]);
     }
 
     void cancelarNaoGuardaNoBanco()

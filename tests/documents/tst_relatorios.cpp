@@ -302,15 +302,16 @@ private slots:
         QTest::addColumn<QString>("todos");
         QTest::addColumn<QString>("selecionado");
         QTest::addColumn<QStringList>("esperado");
+        const QString encargos = QStringLiteral("Após o vencimento: multa de 2,00 % e juros de 1,00 % ao mês");
         QTest::newRow("Carnes") << "Carnês p/ Todos..." << "Carnê p/ Selecionado..."
-                                << QStringList{"CARNÊ DE PAGAMENTO", "10/04/2025", "05/06/2025", "SANTOS/SP - CEP 04.567-000"};
+                                << QStringList{"CARNÊ DE PAGAMENTO", "10/04/2025", "05/06/2025", "SANTOS/SP - CEP 04.567-000", encargos};
         QTest::newRow("Duplicata") << "Duplicatas p/ Todos..." << "Duplicata p/ Selecionado..."
                                    << QStringList{"DUPLICATA", "NF7-2/2", "10/04/2025", "05/06/2025", "cento e cinquenta reais",
-                                                  "Assinatura do sacado"};
+                                                  "Assinatura do sacado", encargos};
         QTest::newRow("Promissoria") << "Promissória p/ Todos..." << "Promissória p/ Selecionado..."
                                      << QStringList{"NOTA PROMISSÓRIA", "AVALISTA(S)", "PAGÁVEL EM", "SÃO PAULO/SP",
                                                     "10 de abril de 2025", "05 de junho de 2025", "cento e cinquenta reais",
-                                                    "ASSINATURA DO EMITENTE"};
+                                                    "ASSINATURA DO EMITENTE", encargos};
     }
     void documentosDoContasReceber()
     {
@@ -323,6 +324,11 @@ private slots:
         c.receber(1, QStringLiteral("1/2"), QStringLiteral("NF7"), QDate(2025, 4, 10), 150, 0);
         c.receber(1, QStringLiteral("2/2"), QStringLiteral("NF7"), QDate(2025, 5, 10), 150, 0);
         c.receber(2, QStringLiteral("1/1"), QStringLiteral("NF8"), QDate(2025, 6, 5), 1234.56, 0);
+        // The late charges the shop set are printed on every document.
+        for (const auto &[k, v] : {std::pair{"formVendasNova_JUROS_ATRASOS", "1,00"}, std::pair{"formVendasNova_MULTA_ATRASOS", "2,00"}})
+            c.b.executar(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES (?, ?, 'x')"),
+                         {QString::fromLatin1(k), QString::fromLatin1(v)});
+        formBanco->qConfiguracoes->refresh();
         abrir(formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"));
         TformModuloReceber browser(sessao());
         browser.bntTodos->click();
@@ -356,6 +362,34 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("BRUNO LIMA")));
         QVERIFY(!t.contains(QStringLiteral("ANA SOUZA")));
         QVERIFY(!t.contains(QStringLiteral("NF7")));
+    }
+
+    // A settled installment (a down payment, a receipt) gets no coupon: there is nothing to pay.
+    void carneSoDasParcelasEmAberto()
+    {
+        Cenario c;
+        c.cliente(QStringLiteral("ANA SOUZA"), QStringLiteral("123.456.789-09"), QStringLiteral("SANTOS"));
+        c.receber(1, QStringLiteral("0/2"), QStringLiteral("PAGO1"), QDate(2025, 3, 1), 300, 300);
+        c.receber(1, QStringLiteral("1/2"), QStringLiteral("ABERTO2"), QDate(2025, 4, 1), 150, 0);
+        c.receber(1, QStringLiteral("2/2"), QStringLiteral("PARCIAL3"), QDate(2025, 5, 1), 150, 50);
+        abrir(formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"));
+        TformModuloReceber browser(sessao());
+        browser.bntTodos->click();
+        QCOMPARE(browser.contas()->recordCount(), 3);
+        QVERIFY(acionar(browser.PopPagamento, QStringLiteral("Carnês p/ Todos...")));
+        QCOMPARE(c.previews, 1);
+        const QString t = c.todoTexto();
+        QVERIFY2(t.contains(QStringLiteral("ABERTO2")) && t.contains(QStringLiteral("PARCIAL3")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("PAGO1")), qPrintable(t));
+        // The browser still lists all three.
+        QCOMPARE(browser.contas()->recordCount(), 3);
+
+        // Only settled ones: nothing printed, and the reason said.
+        QVERIFY(browser.contas()->locate(QStringLiteral("REC_PARCELA"), QStringLiteral("0/2")));
+        c.m.limpar();
+        QVERIFY(acionar(browser.PopPagamento, QStringLiteral("Carnê p/ Selecionado...")));
+        QCOMPARE(c.previews, 1);
+        QCOMPARE(c.m.textos(), QStringList{QStringLiteral("As parcelas listadas já foram recebidas: não há carnê a imprimir.")});
     }
 
     // With nothing listed, the selected-row documents print nothing and say nothing.

@@ -112,13 +112,76 @@ private slots:
         uPesquisas::clientes() = nullptr;
     }
 
-    void jurosDeAtrasoETaxa()
+    void encargosDeAtraso_data()
     {
-        QCOMPARE(uReceberCalculos::jurosAtraso(200, 2, QDate(2024, 5, 3), QDate(2024, 5, 13)), 200 / 100.0 * (2 / 30.5) * 10);
-        QCOMPARE(uReceberCalculos::jurosAtraso(200, 2, QDate(2024, 5, 13), QDate(2024, 5, 13)), 0.0);
-        QCOMPARE(uReceberCalculos::taxaDoTexto("2,5"), 2.5);
-        QCOMPARE(uReceberCalculos::taxaDoTexto(""), 0.0);
-        QCOMPARE(uReceberCalculos::taxaDoTexto("abc"), 0.0);
+        QTest::addColumn<qint64>("aberto");   // cents
+        QTest::addColumn<QString>("juros");   // % a month
+        QTest::addColumn<QString>("multa");   // % once
+        QTest::addColumn<int>("carencia");
+        QTest::addColumn<int>("dias");        // late
+        QTest::addColumn<qint64>("jurosEsperado");
+        QTest::addColumn<qint64>("multaEsperada");
+        // 200,00 x 2 % / 30,5 x 10 = 1,3114...
+        QTest::newRow("juros pro rata") << qint64(20000) << "2" << "" << 0 << 10 << qint64(131) << qint64(0);
+        QTest::newRow("no vencimento") << qint64(20000) << "2" << "2" << 0 << 0 << qint64(0) << qint64(0);
+        // 300,00 x 1 % / 30,5 x 64 = 6,295 -> 6,30; multa 2 % = 6,00, once
+        QTest::newRow("64 dias com multa") << qint64(30000) << "1,00" << "2,00" << 0 << 64 << qint64(630) << qint64(600);
+        QTest::newRow("dentro da carencia") << qint64(30000) << "1" << "2" << 5 << 5 << qint64(0) << qint64(0);
+        // past the grace, interest counts from the due date
+        QTest::newRow("passou da carencia") << qint64(30000) << "1" << "2" << 5 << 6 << qint64(59) << qint64(600);
+        QTest::newRow("so multa") << qint64(99990) << "" << "2" << 0 << 1 << qint64(0) << qint64(2000);
+        QTest::newRow("meio centavo sobe") << qint64(25) << "" << "2" << 0 << 1 << qint64(0) << qint64(1);
+        QTest::newRow("valor maximo sem estouro") << qint64(999999999999999) << "10" << "2" << 0 << 3650
+                                                 << qint64(999999999999999) << qint64(20000000000000);
+    }
+
+    void encargosDeAtraso()
+    {
+        QFETCH(qint64, aberto);
+        QFETCH(QString, juros);
+        QFETCH(QString, multa);
+        QFETCH(int, carencia);
+        QFETCH(int, dias);
+        QFETCH(qint64, jurosEsperado);
+        QFETCH(qint64, multaEsperada);
+        uReceberCalculos::TRegraAtraso r;
+        QVERIFY(uReceberCalculos::lerPercentual(juros, &r.jurosMensal));
+        QVERIFY(uReceberCalculos::lerPercentual(multa, &r.multa));
+        r.carencia = carencia;
+        const QDate venc(2024, 5, 3);
+        const auto e = uReceberCalculos::encargos(TDinheiro::deCentavos(aberto), r, venc, venc.addDays(dias));
+        QCOMPARE(e.juros.centavos(), jurosEsperado);
+        QCOMPARE(e.multa.centavos(), multaEsperada);
+    }
+
+    void percentuaisEInstrucao_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("lido");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("inteiro") << "2" << true << "2,00";
+        QTest::newRow("virgula") << "1,5" << true << "1,50";
+        QTest::newRow("ponto") << "0.033" << true << "0,033";
+        QTest::newRow("com simbolo") << "2,00 %" << true << "2,00";
+        QTest::newRow("vazio") << "" << true << "0,00";
+        QTest::newRow("negativo") << "-1" << false << "";
+        QTest::newRow("texto") << "abc" << false << "";
+        QTest::newRow("cinco decimais") << "1,00001" << false << "";
+    }
+
+    void percentuaisEInstrucao()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, lido);
+        QFETCH(QString, mostrado);
+        qint64 v = -1;
+        QCOMPARE(uReceberCalculos::lerPercentual(texto, &v), lido);
+        if (lido)
+            QCOMPARE(uReceberCalculos::percentualTexto(v), mostrado);
+        uReceberCalculos::TRegraAtraso r{10000, 20000, 0};
+        QCOMPARE(uReceberCalculos::instrucao(r), QStringLiteral("Após o vencimento: multa de 2,00 % e juros de 1,00 % ao mês"));
+        QCOMPARE(uReceberCalculos::instrucao({10000, 0, 0}), QStringLiteral("Após o vencimento: juros de 1,00 % ao mês"));
+        QCOMPARE(uReceberCalculos::instrucao({}), QString());
     }
 
     void planejamentoPelaJanela()
@@ -178,6 +241,159 @@ private slots:
         QCOMPARE(rec[2][6].toDate(), QDate(2024, 7, 10));
         QCOMPARE(rec[0][7].toInt(), 2);
         QCOMPARE(formBanco->qTempReceber->recordCount(), 0);
+    }
+
+    // The total typed is the total of the plan (installments to the cent when the shop chose so), the
+    // window says when they differ, and a down payment is received with the plan.
+    void planoComEntradaEArredondamento_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("parcelas");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("multiplos"); // the setting; empty: never set (R$ 0,05)
+        QTest::addColumn<QStringList>("plano"); // installment, amount, received
+        QTest::addColumn<QString>("totais");
+        QStringList dez, noveComEntrada, noveAoCentavo;
+        for (int k = 1; k <= 10; ++k)
+            dez << QStringLiteral("%1/10 100,00 0,00").arg(k);
+        noveComEntrada << "0/9 300,00 300,00";
+        for (int k = 1; k <= 9; ++k)
+            noveComEntrada << QStringLiteral("%1/9 300,00 0,00").arg(k);
+        noveAoCentavo << "0/9 100,00 100,00";
+        for (int k = 1; k <= 8; ++k)
+            noveAoCentavo << QStringLiteral("%1/9 99,98 0,00").arg(k);
+        noveAoCentavo << "9/9 100,06 0,00";
+        QTest::newRow("multiplos de 0,05: difere") << "999,90" << "10" << "0,00" << "" << dez
+                                                  << "Total das parcelas: R$ 1.000,00 - Total da venda: R$ 999,90 (diferença de R$ 0,10)";
+        QStringList centavos;
+        for (int k = 1; k <= 10; ++k)
+            centavos << QStringLiteral("%1/10 99,99 0,00").arg(k);
+        QTest::newRow("ao centavo") << "999,90" << "10" << "0,00" << "false" << centavos
+                                    << "Total das parcelas: R$ 999,90 - Total da venda: R$ 999,90";
+        QTest::newRow("ao centavo, resto na ultima") << "100,00" << "3" << "" << "false"
+                                                     << QStringList{"1/3 33,33 0,00", "2/3 33,33 0,00", "3/3 33,34 0,00"}
+                                                     << "Total das parcelas: R$ 100,00 - Total da venda: R$ 100,00";
+        QTest::newRow("entrada + 9") << "3000,00" << "9" << "300,00" << "true" << noveComEntrada
+                                     << "Total das parcelas: R$ 3.000,00 - Total da venda: R$ 3.000,00";
+        QTest::newRow("entrada + 9 ao centavo") << "999,90" << "9" << "100,00" << "false" << noveAoCentavo
+                                                << "Total das parcelas: R$ 999,90 - Total da venda: R$ 999,90";
+    }
+
+    void planoComEntradaEArredondamento()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, parcelas);
+        QFETCH(QString, entrada);
+        QFETCH(QString, multiplos);
+        QFETCH(QStringList, plano);
+        QFETCH(QString, totais);
+        BancoTeste b;
+        prepararBase(b);
+        if (!multiplos.isEmpty()) {
+            b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES ('formReceberParcelas_MULTIPLOS_005', ?, 'x')",
+                       {multiplos});
+            formBanco->qConfiguracoes->refresh();
+        }
+        formBanco->qReceber->open();
+        Mensagens m;
+        QStringList vistas;
+        QString rotulo;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberParcelas *>(d);
+            f->ed_conta->setEditText("VENDAS");
+            QTest::keyClicks(f->ed_documento, "NF9");
+            QTest::keyClicks(f->ed_codigo_cliente, "1");
+            f->ed_valor_total->setText(total);
+            f->ed_vr_comissao->setText("30,00");
+            f->ed_obs->setPlainText("ROUPAS");
+            QTest::keyClicks(f->ed_funcionario_codigo, "2");
+            f->parcelas->setText(parcelas);
+            f->vencimento->setDate(QDate(2024, 5, 10));
+            if (!entrada.isEmpty()) {
+                f->ed_entrada->setText(entrada);
+                f->ed_forma_entrada->setCurrentText(QStringLiteral("PIX"));
+            }
+            QTest::mouseClick(f->bntAddPagmento, Qt::LeftButton);
+            TDataSet *t = formBanco->qTempReceber;
+            for (t->first(); !t->eof(); t->next())
+                vistas << t->fieldTexto("T_REC_PARCELA") + " " + t->fieldTexto("T_REC_VR_TOTAL") + " " + t->fieldTexto("T_REC_VR_RECEBIDO");
+            rotulo = f->lbTotalPlano->text();
+            QTest::mouseClick(f->bntConfirmar, Qt::LeftButton);
+            return 1;
+        });
+        {
+            TformModuloReceberParcelas f(sessao(), formBanco->qReceber);
+            executarModal(&f);
+        }
+        QVERIFY2(m.textos().isEmpty(), qPrintable(m.textos().join('|')));
+        QCOMPARE(vistas, plano);
+        QCOMPARE(rotulo, totais);
+        // Stored as planned; the down payment is received with its cash row, named as its origin.
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), plano.size());
+        const TDinheiro ent = TDinheiro::deReais(funcaoMoeda::moedaParaValor(entrada.isEmpty() ? "0" : entrada));
+        if (!ent.positivo()) {
+            QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
+            return;
+        }
+        const auto caixa = b.linhas("SELECT C.CAIXA_ENTRADA, C.CAIXA_FPAGAMENTO, C.CAIXA_VATUAL, C.CAIXA_VCOMISSAO, O.CO_TIPO, "
+                                    "R.REC_PARCELA, R.REC_VR_RECEBIDO FROM CAIXA C JOIN CAIXA_ORIGEM O ON O.CO_CAIXA = C.CAIXA_CODIGO "
+                                    "JOIN RECEBER R ON R.REC_CODIGO = O.CO_CODIGO");
+        QCOMPARE(caixa.size(), 1);
+        QCOMPARE(TDinheiro::deReais(caixa[0][0].toDouble()), ent);
+        QCOMPARE(caixa[0][1].toString(), QStringLiteral("PIX"));
+        QCOMPARE(TDinheiro::deReais(caixa[0][2].toDouble()), ent);
+        QCOMPARE(caixa[0][4].toString(), QStringLiteral("RECEBIMENTO"));
+        QCOMPARE(caixa[0][5].toString(), QStringLiteral("0/") + parcelas);
+        QCOMPARE(TDinheiro::deReais(caixa[0][6].toDouble()), ent);
+        // The down payment's share of the commission: 30,00 x entrada / total.
+        QCOMPARE(TDinheiro::deReais(caixa[0][3].toDouble()),
+                 ent.proporcao(TDinheiro::deCentavos(3000), TDinheiro::deReais(funcaoMoeda::moedaParaValor(total))));
+    }
+
+    void entradaRecusada_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("igual ao total") << "100,00" << "PIX" << "A entrada deve ser menor que o valor total.";
+        QTest::newRow("sem forma") << "10,00" << "" << "Informe a forma de pagamento da entrada.";
+        QTest::newRow("negativa") << "-10,00" << "PIX" << "A entrada não pode ser negativa.";
+    }
+
+    void entradaRecusada()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, forma);
+        QFETCH(QString, recusa);
+        BancoTeste b;
+        prepararBase(b);
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({true});
+        bool gerado = true;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberParcelas *>(d);
+            f->ed_conta->setEditText("VENDAS");
+            QTest::keyClicks(f->ed_documento, "NF9");
+            QTest::keyClicks(f->ed_codigo_cliente, "1");
+            f->ed_valor_total->setText("100,00");
+            f->ed_obs->setPlainText("ROUPAS");
+            QTest::keyClicks(f->ed_funcionario_codigo, "2");
+            f->parcelas->setText("2");
+            f->ed_entrada->setText(entrada);
+            f->ed_forma_entrada->setCurrentText(forma);
+            QTest::mouseClick(f->bntAddPagmento, Qt::LeftButton);
+            gerado = f->esta_gerado;
+            f->close();
+            return 0;
+        });
+        {
+            TformModuloReceberParcelas f(sessao(), formBanco->qReceber);
+            executarModal(&f);
+        }
+        QVERIFY(!gerado);
+        QCOMPARE(m.textos().value(0), recusa);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM RECEBER").toInt(), 0);
     }
 
     void falhaAoSalvarNaoGravaNenhumaParcela()
@@ -308,6 +524,47 @@ private slots:
         QCOMPARE(juros, QString("1,31"));
         QCOMPARE(cent(b.escalar("SELECT MAX(CAIXA_RJUROS) FROM CAIXA")), 1.31);
         QCOMPARE(cent(b.escalar("SELECT REC_VR_RECEBIDO FROM RECEBER")), 201.31);
+    }
+
+    void recebimentoComJurosEMulta()
+    {
+        BancoTeste b;
+        prepararBase(b);
+        for (const auto &[k, v] : {std::pair{"formVendasNova_JUROS_ATRASOS", "1,00"}, std::pair{"formVendasNova_MULTA_ATRASOS", "2,00"},
+                                   std::pair{"formVendasNova_CARENCIA_ATRASOS", "3"}})
+            b.executar("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES (?, ?, 'x')", {QString::fromLatin1(k), QString::fromLatin1(v)});
+        formBanco->qConfiguracoes->refresh();
+        parcela(b, "D1", 300, 0, QDate::currentDate().addDays(-64));
+        formBanco->qReceber->open();
+        Mensagens m;
+        m.responder({true});
+        QString juros, multa;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberReceber *>(d);
+            juros = f->ed_juros_recebidos->text();
+            multa = f->ed_multa->text();
+            f->fpagamento->setCurrentText(QStringLiteral("PIX"));
+            f->Confirmar->click();
+            return 1;
+        });
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
+        // 300,00 x 1 % / 30,5 x 64 = 6,30 of interest; the fine 2 % once = 6,00.
+        QCOMPARE(juros, QStringLiteral("6,30"));
+        QCOMPARE(multa, QStringLiteral("6,00"));
+        QVERIFY2(m.textos().value(0).contains(QStringLiteral("e Juros: R$ 6,30 e Multa: R$ 6,00")), qPrintable(m.textos().join('|')));
+        QCOMPARE(cent(b.escalar("SELECT CAIXA_ENTRADA FROM CAIXA")), 300.0);
+        QCOMPARE(cent(b.escalar("SELECT CAIXA_RJUROS FROM CAIXA")), 12.30);
+        QCOMPARE(b.escalar("SELECT CAIXA_FPAGAMENTO FROM CAIXA").toString(), QStringLiteral("PIX"));
+
+        // Within the days of grace nothing is proposed.
+        b.executar("DELETE FROM CAIXA");
+        b.executar("UPDATE RECEBER SET REC_VR_RECEBIDO = 0, REC_DT_VENCIMENTO = ?", {QDate::currentDate().addDays(-3)});
+        formBanco->qReceber->refresh();
+        m.limpar();
+        m.responder({false});
+        TformModuloReceberReceber::receber(nullptr, sessao(), formBanco->qReceber);
+        QCOMPARE(juros, QStringLiteral("0,00"));
+        QCOMPARE(multa, QStringLiteral("0,00"));
     }
 
     void recebimentoTudoOuNada()
