@@ -8,6 +8,8 @@
 //     keeping a statement writes its lines whatever else it does.
 // A third of the lines carry a movement the cash book has, a third the open amount of the
 // receivables, a third nothing to match.
+// The readers alone, against reading the file's bytes (no database needed):
+//   build/bench/bench_conciliacao --benchmark_filter='Leitor|Bytes'
 // Run: build/bench/bench_conciliacao  (first run generates the data, kept in /tmp/tq-bench)
 #include "bank/uConciliacao.h"
 #include "bank/uExtratoArquivo.h"
@@ -17,6 +19,8 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -74,6 +78,88 @@ QByteArray extrato()
     o += "</BANKTRANLIST><LEDGERBAL><BALAMT>1000.00\n<DTASOF>20261130\n</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
     return o;
 }
+
+// The same 5,000 movements as a bank's CSV: title lines, decimal comma, a balance column.
+QByteArray extratoCsv()
+{
+    QByteArray c = "Extrato de conta corrente\nAgência: 1234;Conta: 56789-0\n\nData;Histórico;Docto.;Valor (R$);Saldo (R$)\n";
+    qint64 saldo = 100000;
+    for (int i = 0; i < kLinhas; ++i) {
+        const qint64 v = i % 3 ? -(123457 + i) : 10050 + i;
+        saldo += v;
+        const auto texto = [](qint64 x) {
+            const QString r = QString::number(qAbs(x) / 100);
+            QString milhar;
+            for (int k = 0; k < r.size(); ++k) {
+                if (k && (r.size() - k) % 3 == 0)
+                    milhar += u'.';
+                milhar += r[k];
+            }
+            return QStringLiteral("%1%2,%3").arg(x < 0 ? "-" : "", milhar).arg(qAbs(x) % 100, 2, 10, QLatin1Char('0'));
+        };
+        c += QStringLiteral("%1;PAGTO ELETRÔNICO COBRANÇA %2;%3;%4;%5\n")
+                 .arg(kInicio.addDays(i * 90 / kLinhas).toString(QStringLiteral("dd/MM/yyyy")))
+                 .arg(i)
+                 .arg(i * 7)
+                 .arg(texto(v), texto(saldo))
+                 .toUtf8();
+    }
+    return c;
+}
+
+// The two files on disk, for the readers and for the plain read of their bytes.
+struct Arquivos {
+    QTemporaryDir pasta;
+    QString ofx = pasta.filePath(QStringLiteral("extrato.ofx")), csv = pasta.filePath(QStringLiteral("extrato.csv"));
+    Arquivos()
+    {
+        for (const auto &[caminho, dados] : {std::make_pair(ofx, extrato()), std::make_pair(csv, extratoCsv())}) {
+            QFile f(caminho);
+            if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
+                qFatal("%s", qPrintable(caminho));
+        }
+    }
+};
+Arquivos &arquivos()
+{
+    static Arquivos a;
+    return a;
+}
+
+// The plainest way: the file's bytes read into memory.
+void bytes(benchmark::State &st, const QString &caminho)
+{
+    qint64 n = 0;
+    for (auto _ : st) {
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            st.SkipWithError("arquivo");
+        const QByteArray d = f.readAll();
+        benchmark::DoNotOptimize(d.constData());
+        n += d.size();
+    }
+    st.SetBytesProcessed(n);
+}
+
+// The program's reader, from the file's name to its lines.
+void leitor(benchmark::State &st, const QString &caminho, const QString &banco, const QString &conta)
+{
+    qint64 n = QFileInfo(caminho).size(), total = 0, linhas = 0;
+    for (auto _ : st) {
+        const TLeituraExtrato r = uExtrato::lerArquivo(caminho, banco, conta);
+        if (!r.ok)
+            st.SkipWithError(qPrintable(r.erro));
+        linhas = r.extrato.linhas.size();
+        total += n;
+    }
+    st.SetBytesProcessed(total);
+    st.counters["linhas"] = double(linhas);
+}
+
+void BM_Bytes_Ofx(benchmark::State &st) { bytes(st, arquivos().ofx); }
+void BM_Leitor_Ofx(benchmark::State &st) { leitor(st, arquivos().ofx, QString(), QString()); }
+void BM_Bytes_Csv(benchmark::State &st) { bytes(st, arquivos().csv); }
+void BM_Leitor_Csv(benchmark::State &st) { leitor(st, arquivos().csv, QStringLiteral("0341"), QStringLiteral("56789-0")); }
 
 struct Ambiente {
     QTemporaryDir pasta;
@@ -207,6 +293,10 @@ void BM_Conciliacao_ImportarEPropor(benchmark::State &st)
 
 } // namespace
 
+BENCHMARK(BM_Bytes_Ofx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Leitor_Ofx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bytes_Csv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Leitor_Csv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqlPuro_LerEUmaBuscaPorLinha)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_SqlPuro_LerGravarEUmaBuscaPorLinha)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Conciliacao_ImportarEPropor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -3,7 +3,6 @@
 #include "bank/uLeitorCsv.h"
 #include "bank/uLeitorOfx.h"
 
-#include <QFile>
 
 namespace uExtrato {
 
@@ -15,10 +14,11 @@ TLeituraExtrato ler(const QByteArray &dados, const QString &banco, const QString
 
 TLeituraExtrato lerArquivo(const QString &caminho, const QString &banco, const QString &conta)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return TLeituraExtrato::falha(0, QStringLiteral("não foi possível abrir o arquivo: %1").arg(f.errorString()));
-    return ler(f.readAll(), banco, conta);
+    QByteArray dados;
+    QString erro;
+    if (!lerArquivoBytes(caminho, &dados, &erro))
+        return TLeituraExtrato::falha(0, erro);
+    return ler(dados, banco, conta);
 }
 
 } // namespace uExtrato

@@ -1,11 +1,12 @@
 #include "bank/uLeitorOfx.h"
 
-#include <QRegularExpression>
 #include <QHash>
+#include <QRegularExpression>
 
 // Banks' OFX files break the libraries' assumptions (a decimal comma read as thousands,
 // text read as zero, a balance without its separator taken as reais), so the file is
-// read here, with every value checked and every fault tied to its line.
+// read here, with every value checked and every fault tied to its line. The tree is
+// walked without recursion: a file of nested tags cannot exhaust the stack.
 
 namespace {
 
@@ -16,43 +17,69 @@ struct TNo
     bool temValor = false;
     int linha = 0;
     int pai = -1;
-    QVector<int> filhos;
+    int primeiro = -1, ultimo = -1, proximo = -1; // children and next sibling
 };
 
 struct TArvore
 {
     QVector<TNo> nos; // 0 is the document
 
-    // First element named `nome` under `de`, depth first: an empty leaf left open
-    // in SGML swallows the tags after it, so they are searched below it too.
-    int achar(int de, const QString &nome) const
+    void acrescentar(int pai, int filho)
     {
-        for (int f : nos[de].filhos) {
-            if (nos[f].nome == nome) return f;
-            const int r = achar(f, nome);
-            if (r >= 0) return r;
+        TNo &p = nos[pai];
+        if (p.ultimo >= 0)
+            nos[p.ultimo].proximo = filho;
+        else
+            p.primeiro = filho;
+        p.ultimo = filho;
+    }
+    // The node after `i` in document order inside `raiz`, skipping i's children when `descer` is false.
+    int seguinte(int raiz, int i, bool descer) const
+    {
+        if (descer && nos[i].primeiro >= 0)
+            return nos[i].primeiro;
+        while (i != raiz) {
+            if (nos[i].proximo >= 0)
+                return nos[i].proximo;
+            i = nos[i].pai;
         }
         return -1;
     }
-    void todos(int de, const QString &nome, QVector<int> *saida) const
+    // First element named `nome` under `de`, depth first: an empty leaf left open
+    // in SGML swallows the tags after it, so they are searched below it too.
+    int achar(int de, QLatin1String nome) const
     {
-        for (int f : nos[de].filhos) {
-            if (nos[f].nome == nome) saida->append(f);
-            else todos(f, nome, saida);
-        }
+        for (int i = nos[de].primeiro; i >= 0; i = seguinte(de, i, true))
+            if (nos[i].nome == nome)
+                return i;
+        return -1;
     }
-    QString valor(int de, const QString &nome, int *linha = nullptr) const
+    // Every element named `nome` under `de`, not looking inside the ones found.
+    QVector<int> todos(int de, QLatin1String nome) const
+    {
+        QVector<int> r;
+        for (int i = nos[de].primeiro; i >= 0;) {
+            const bool achou = nos[i].nome == nome;
+            if (achou)
+                r.append(i);
+            i = seguinte(de, i, !achou);
+        }
+        return r;
+    }
+    QString valor(int de, QLatin1String nome, int *linha = nullptr) const
     {
         const int i = achar(de, nome);
-        if (linha) *linha = i >= 0 ? nos[i].linha : 0;
+        if (linha)
+            *linha = i >= 0 ? nos[i].linha : 0;
         return i >= 0 ? nos[i].valor : QString();
     }
 };
 
-QString entidades(QString s)
+QString entidades(const QString &s)
 {
-    if (!s.contains(u'&')) return s;
-    static const QRegularExpression re(QStringLiteral("&(#\\d+|#x[0-9A-Fa-f]+|amp|lt|gt|quot|apos|nbsp);"));
+    if (!s.contains(u'&'))
+        return s;
+    static const QRegularExpression re(QStringLiteral("&(#\\d{1,7}|#x[0-9A-Fa-f]{1,6}|amp|lt|gt|quot|apos|nbsp);"));
     QString r;
     int ultimo = 0;
     auto it = re.globalMatch(s);
@@ -60,119 +87,195 @@ QString entidades(QString s)
         const auto m = it.next();
         r += s.mid(ultimo, m.capturedStart() - ultimo);
         const QString e = m.captured(1);
-        if (e == u"amp") r += u'&';
-        else if (e == u"lt") r += u'<';
-        else if (e == u"gt") r += u'>';
-        else if (e == u"quot") r += u'"';
-        else if (e == u"apos") r += u'\'';
-        else if (e == u"nbsp") r += u' ';
-        else if (e.startsWith(u"#x")) r += QChar(e.mid(2).toUInt(nullptr, 16));
-        else r += QChar(e.mid(1).toUInt());
+        if (e == u"amp")
+            r += u'&';
+        else if (e == u"lt")
+            r += u'<';
+        else if (e == u"gt")
+            r += u'>';
+        else if (e == u"quot")
+            r += u'"';
+        else if (e == u"apos")
+            r += u'\'';
+        else if (e == u"nbsp")
+            r += u' ';
+        else {
+            const uint c = e.startsWith(u"#x") ? e.mid(2).toUInt(nullptr, 16) : e.mid(1).toUInt();
+            r += c > 0 && c < 0x10000 ? QChar(char16_t(c)) : QChar(u' ');
+        }
         ultimo = m.capturedEnd();
     }
     return r + s.mid(ultimo);
 }
 
+bool letraNome(QChar c, bool primeira)
+{
+    const char16_t u = c.unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+        return true;
+    return !primeira && ((u >= '0' && u <= '9') || u == '.' || u == '_');
+}
+
 // Builds the element tree; SGML leaves close at the next tag, XML ones at their end tag.
 bool montar(const QString &t, TArvore *a, TLeituraExtrato *erro)
 {
-    a->nos = {TNo{}};
+    a->nos.clear();
+    a->nos.append(TNo{});
     QVector<int> pilha{0};
-    int linha = 1, pos = 0;
-    const int n = t.size();
-    // The SGML header lines come before the first tag.
-    while (pos < n && t[pos] != u'<') {
-        if (t[pos] == u'\n') ++linha;
-        ++pos;
-    }
+    int linha = 1;
+    qsizetype pos = t.indexOf(u'<'); // the SGML header lines come before the first tag
+    if (pos < 0)
+        pos = t.size();
+    linha += QStringView(t).left(pos).count(u'\n');
+    const qsizetype n = t.size();
     auto fecharFolha = [&] {
-        if (pilha.size() > 1 && a->nos[pilha.last()].temValor) pilha.removeLast();
+        if (pilha.size() > 1 && a->nos[pilha.last()].temValor)
+            pilha.removeLast();
     };
     while (pos < n) {
         if (t[pos] == u'<') {
             const int inicioLinha = linha;
-            QString fim = QStringLiteral(">");
-            if (t.mid(pos, 4) == u"<!--") fim = QStringLiteral("-->");
-            const int f = t.indexOf(fim, pos + 1);
+            const bool comentario = QStringView(t).mid(pos, 4) == u"<!--";
+            const qsizetype f = comentario ? t.indexOf(QLatin1String("-->"), pos + 4) : t.indexOf(u'>', pos + 1);
             if (f < 0) {
                 *erro = TLeituraExtrato::falha(inicioLinha, QStringLiteral("o arquivo termina no meio de uma marca"));
                 return false;
             }
-            const QString marca = t.mid(pos + 1, f - pos - 1);
+            const QStringView marca = QStringView(t).mid(pos + 1, f - pos - 1);
             linha += marca.count(u'\n');
-            pos = f + fim.size();
-            if (marca.startsWith(u'?') || marca.startsWith(u'!')) continue;
-            if (marca.startsWith(u'/')) {
-                const QString nome = marca.mid(1).trimmed().toUpper();
-                int k = pilha.size() - 1;
-                while (k > 0 && a->nos[pilha[k]].nome != nome) --k;
-                if (k <= 0) {
-                    *erro = TLeituraExtrato::falha(inicioLinha, QStringLiteral("</%1> sem <%1> aberta").arg(nome));
+            pos = f + (comentario ? 3 : 1);
+            if (marca.startsWith(u'?') || marca.startsWith(u'!'))
+                continue;
+            const bool fecha = marca.startsWith(u'/');
+            const bool vazia = !fecha && marca.endsWith(u'/');
+            QStringView nome = marca.mid(fecha ? 1 : 0);
+            qsizetype k = 0;
+            while (k < nome.size() && letraNome(nome[k], k == 0))
+                ++k;
+            // A name ends at a blank (XML attributes) or at the '/' of an empty element.
+            QStringView resto = nome.mid(k);
+            nome = nome.left(k);
+            if (vazia)
+                resto.chop(1);
+            if (nome.isEmpty() || (!resto.isEmpty() && !resto.front().isSpace()) || (fecha && !resto.trimmed().isEmpty())) {
+                *erro = TLeituraExtrato::falha(inicioLinha, QStringLiteral("marca inválida <%1>").arg(uExtrato::trecho(marca)));
+                return false;
+            }
+            const QString nomeMaiusculo = nome.toString().toUpper();
+            if (fecha) {
+                int j = pilha.size() - 1;
+                while (j > 0 && a->nos[pilha[j]].nome != nomeMaiusculo)
+                    --j;
+                if (j <= 0) {
+                    *erro = TLeituraExtrato::falha(inicioLinha, QStringLiteral("</%1> sem <%1> aberta").arg(nomeMaiusculo));
                     return false;
                 }
-                pilha.resize(k);
+                pilha.resize(j);
                 continue;
-            }
-            const bool vazia = marca.endsWith(u'/');
-            const QString nome = marca.section(QRegularExpression(QStringLiteral("\\s")), 0, 0, QString::SectionSkipEmpty)
-                                     .remove(u'/').toUpper();
-            static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9._]*$"));
-            if (!valido.match(nome).hasMatch()) {
-                *erro = TLeituraExtrato::falha(inicioLinha, QStringLiteral("marca inválida <%1>").arg(marca));
-                return false;
             }
             fecharFolha();
             TNo no;
-            no.nome = nome;
+            no.nome = nomeMaiusculo;
             no.linha = inicioLinha;
             no.pai = pilha.last();
             no.temValor = vazia;
             a->nos.append(no);
             const int i = a->nos.size() - 1;
-            a->nos[no.pai].filhos.append(i);
-            if (!vazia) pilha.append(i);
+            a->acrescentar(no.pai, i);
+            if (!vazia)
+                pilha.append(i);
         } else {
-            int f = t.indexOf(u'<', pos);
-            if (f < 0) f = n;
-            const QString texto = t.mid(pos, f - pos);
+            qsizetype f = t.indexOf(u'<', pos);
+            if (f < 0)
+                f = n;
+            const QStringView texto = QStringView(t).mid(pos, f - pos);
             const int inicioLinha = linha;
             linha += texto.count(u'\n');
             pos = f;
-            const QString v = texto.trimmed();
-            if (v.isEmpty()) continue;
+            const QStringView v = texto.trimmed();
+            if (v.isEmpty())
+                continue;
             TNo &topo = a->nos[pilha.last()];
-            if (pilha.size() == 1 || topo.temValor || !topo.filhos.isEmpty()) {
-                *erro = TLeituraExtrato::falha(inicioLinha, QStringLiteral("texto fora de lugar: \"%1\"").arg(v.left(40)));
+            if (pilha.size() == 1 || topo.temValor || topo.primeiro >= 0) {
+                *erro = TLeituraExtrato::falha(inicioLinha, QStringLiteral("texto fora de lugar: \"%1\"").arg(uExtrato::trecho(v)));
                 return false;
             }
-            topo.valor = entidades(v);
+            topo.valor = entidades(v.toString());
             topo.temValor = true;
         }
     }
     fecharFolha();
     if (pilha.size() > 1) {
         const TNo &aberto = a->nos[pilha[1]];
-        int fim = t.size() - 1;
-        while (fim > 0 && t[fim].isSpace()) --fim;
-        *erro = TLeituraExtrato::falha(t.left(fim + 1).count(u'\n') + 1, QStringLiteral("o arquivo termina antes de fechar <%1> (aberta na linha %2); arquivo incompleto")
-                                                  .arg(aberto.nome).arg(aberto.linha));
+        qsizetype fim = t.size() - 1;
+        while (fim > 0 && t[fim].isSpace())
+            --fim;
+        *erro = TLeituraExtrato::falha(QStringView(t).left(fim + 1).count(u'\n') + 1,
+                                       QStringLiteral("o arquivo termina antes de fechar <%1> (aberta na linha %2); arquivo incompleto")
+                                           .arg(aberto.nome)
+                                           .arg(aberto.linha));
         return false;
     }
     return true;
 }
 
-// 20150706, 20150706000000, 20150706000000.000[-3:GMT]: the date is the bank's own day.
-bool lerData(const QString &s, QDate *d)
+bool digitos(QStringView s)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})(\\d{2})(\\d{2})(\\d{4}(\\d{2}(\\.\\d{1,3})?)?)?(\\[[+-]?\\d{1,2}(\\.\\d+)?(:[A-Za-z]{1,6})?\\])?$"));
-    const auto m = re.match(s.trimmed());
-    if (!m.hasMatch()) return false;
-    *d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    for (const QChar c : s)
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    return !s.isEmpty();
+}
+
+// 20150706, 20150706000000, 20150706000000.000[-3:GMT]: the date is the bank's own day.
+bool lerData(const QString &texto, QDate *d)
+{
+    QStringView s = QStringView(texto).trimmed();
+    if (s.endsWith(u']')) {
+        const qsizetype a = s.lastIndexOf(u'[');
+        if (a < 0)
+            return false;
+        QStringView fuso = s.mid(a + 1, s.size() - a - 2);
+        s = s.left(a);
+        const qsizetype dois = fuso.indexOf(u':');
+        if (dois >= 0) {
+            const QStringView nome = fuso.mid(dois + 1);
+            if (nome.isEmpty() || nome.size() > 6)
+                return false;
+            for (const QChar c : nome)
+                if (!letraNome(c, true))
+                    return false;
+            fuso = fuso.left(dois);
+        }
+        if (fuso.startsWith(u'+') || fuso.startsWith(u'-'))
+            fuso = fuso.mid(1);
+        const qsizetype ponto = fuso.indexOf(u'.');
+        if (!digitos(ponto < 0 ? fuso : fuso.left(ponto)) || fuso.left(ponto < 0 ? fuso.size() : ponto).size() > 2
+            || (ponto >= 0 && !digitos(fuso.mid(ponto + 1))))
+            return false;
+    }
+    if (s.size() < 8 || !digitos(s.left(8)))
+        return false;
+    const QStringView hora = s.mid(8);
+    const qsizetype ponto = hora.indexOf(u'.');
+    const QStringView inteira = ponto < 0 ? hora : hora.left(ponto);
+    if (!(inteira.isEmpty() || ((inteira.size() == 4 || inteira.size() == 6) && digitos(inteira))))
+        return false;
+    if (ponto >= 0 && (inteira.size() != 6 || hora.size() - ponto - 1 > 3 || !digitos(hora.mid(ponto + 1))))
+        return false;
+    *d = QDate(s.left(4).toInt(), s.mid(4, 2).toInt(), s.mid(6, 2).toInt());
     return d->isValid();
 }
 
-QString simplificar(const QString &s) { return s.simplified(); }
+TLeituraExtrato dataRecusada(int linha, const QString &data)
+{
+    return TLeituraExtrato::falha(linha, QStringLiteral("data \"%1\" inválida (aceitas de 1900 a 2100)").arg(uExtrato::trecho(data)));
+}
+
+QString textoDe(const TArvore &a, int de, const char *nome, int maximo)
+{
+    return uExtrato::limparTexto(a.valor(de, QLatin1String(nome)), maximo);
+}
 
 } // namespace
 
@@ -183,96 +286,119 @@ TLeituraExtrato ler(const QByteArray &dados)
     const QString texto = uExtrato::decodificar(dados);
     TArvore a;
     TLeituraExtrato erro;
-    if (!montar(texto, &a, &erro)) return erro;
+    if (!montar(texto, &a, &erro))
+        return erro;
 
     int ofx = -1;
-    for (int f : a.nos[0].filhos)
-        if (a.nos[f].nome == u"OFX") ofx = f;
-    if (ofx < 0 || a.nos[0].filhos.size() != 1)
+    for (int f = a.nos[0].primeiro; f >= 0; f = a.nos[f].proximo)
+        if (a.nos[f].nome == u"OFX")
+            ofx = f;
+    if (ofx < 0 || a.nos[0].primeiro != a.nos[0].ultimo)
         return TLeituraExtrato::falha(1, QStringLiteral("o arquivo não é um extrato OFX"));
 
-    QVector<int> extratos;
-    a.todos(ofx, QStringLiteral("STMTRS"), &extratos);
-    a.todos(ofx, QStringLiteral("CCSTMTRS"), &extratos);
+    // A card bill is not the bank account: its payment is already a debit of the account.
+    const QVector<int> cartoes = a.todos(ofx, QLatin1String("CCSTMTRS"));
+    if (!cartoes.isEmpty())
+        return TLeituraExtrato::falha(a.nos[cartoes.first()].linha, QStringLiteral("fatura de cartão: importe o extrato da conta"));
+    const QVector<int> extratos = a.todos(ofx, QLatin1String("STMTRS"));
     if (extratos.isEmpty())
         return TLeituraExtrato::falha(a.nos[ofx].linha, QStringLiteral("o arquivo OFX não traz extrato de conta"));
-    if (extratos.size() > 1)
-        return TLeituraExtrato::falha(a.nos[extratos[1]].linha, QStringLiteral("o arquivo traz mais de um extrato; importe uma conta por arquivo"));
-    const int st = extratos.first();
 
-    TLeituraExtrato r;
-    TExtrato &e = r.extrato;
-    int linha = 0;
-    const QString moeda = a.valor(st, QStringLiteral("CURDEF"), &linha).trimmed().toUpper();
-    // BRC is what some banks write for reais.
-    if (!moeda.isEmpty() && moeda != u"BRL" && moeda != u"BRC")
-        return TLeituraExtrato::falha(linha, QStringLiteral("moeda %1 não é real").arg(moeda));
-
-    const int contaDe = a.nos[st].nome == u"STMTRS" ? a.achar(st, QStringLiteral("BANKACCTFROM"))
-                                                    : a.achar(st, QStringLiteral("CCACCTFROM"));
-    if (contaDe < 0)
-        return TLeituraExtrato::falha(a.nos[st].linha, QStringLiteral("extrato sem a conta (<BANKACCTFROM>)"));
-    e.banco = simplificar(a.valor(contaDe, QStringLiteral("BANKID")));
-    if (e.banco.isEmpty()) e.banco = simplificar(a.valor(ofx, QStringLiteral("FID")));
-    const QString agencia = simplificar(a.valor(contaDe, QStringLiteral("BRANCHID")));
-    e.conta = simplificar(a.valor(contaDe, QStringLiteral("ACCTID")));
-    if (!agencia.isEmpty()) e.conta = agencia + u'/' + e.conta;
-
-    QVector<int> lancamentos;
-    a.todos(st, QStringLiteral("STMTTRN"), &lancamentos);
-    QHash<QString, int> fitids;
-    for (int l : lancamentos) {
-        TLinhaExtrato x;
-        x.banco = e.banco;
-        x.conta = e.conta;
-        x.linhaArquivo = a.nos[l].linha;
-        for (const char *obrigatoria : {"DTPOSTED", "TRNAMT", "FITID"})
-            if (a.achar(l, QLatin1String(obrigatoria)) < 0)
-                return TLeituraExtrato::falha(a.nos[l].linha, QStringLiteral("lançamento sem <%1>").arg(QLatin1String(obrigatoria)));
-        const QString data = a.valor(l, QStringLiteral("DTPOSTED"), &linha);
-        if (!lerData(data, &x.data))
-            return TLeituraExtrato::falha(linha, QStringLiteral("data \"%1\" inválida").arg(data));
-        bool ok;
-        const QString valor = a.valor(l, QStringLiteral("TRNAMT"), &linha);
-        x.valor = uExtrato::lerValor(valor, &ok);
-        if (!ok)
-            return TLeituraExtrato::falha(linha, QStringLiteral("valor \"%1\" ilegível").arg(valor));
-        x.idBanco = a.valor(l, QStringLiteral("FITID"), &linha).trimmed();
-        if (x.idBanco.isEmpty())
-            return TLeituraExtrato::falha(linha, QStringLiteral("lançamento com <FITID> vazio"));
-        // The id is what makes a second import harmless; two lines sharing it would collapse.
-        if (fitids.contains(x.idBanco))
-            return TLeituraExtrato::falha(linha, QStringLiteral("FITID %1 repetido (já na linha %2)").arg(x.idBanco).arg(fitids.value(x.idBanco)));
-        fitids.insert(x.idBanco, linha);
-        const QString nome = simplificar(a.valor(l, QStringLiteral("NAME")));
-        const QString memo = simplificar(a.valor(l, QStringLiteral("MEMO")));
-        x.descricao = nome.isEmpty() || nome == memo ? memo : memo.isEmpty() ? nome : nome + QStringLiteral(" - ") + memo;
-        x.documento = simplificar(a.valor(l, QStringLiteral("CHECKNUM")));
-        if (x.documento.isEmpty()) x.documento = simplificar(a.valor(l, QStringLiteral("REFNUM")));
-        e.linhas.append(x);
-    }
-
-    const int saldo = a.achar(st, QStringLiteral("LEDGERBAL"));
-    if (saldo >= 0 && a.achar(saldo, QStringLiteral("BALAMT")) >= 0) {
-        const QString valor = a.valor(saldo, QStringLiteral("BALAMT"), &linha);
-        const int linhaValor = linha;
-        const QString data = a.valor(saldo, QStringLiteral("DTASOF"), &linha);
-        if (!data.isEmpty() && !lerData(data, &e.dataSaldo))
-            return TLeituraExtrato::falha(linha, QStringLiteral("data \"%1\" inválida").arg(data));
-        // Some banks write the balance in cents with no separator, others in whole reais:
-        // the file cannot tell which, so the balance is left out rather than guessed.
-        bool ok;
-        const TDinheiro v = uExtrato::lerValor(valor, &ok);
-        if (!ok)
-            return TLeituraExtrato::falha(linhaValor, QStringLiteral("saldo \"%1\" ilegível").arg(valor));
-        if (!valor.contains(u'.') && !valor.contains(u',')) {
-            r.avisos << QStringLiteral("linha %1: saldo \"%2\" sem separador decimal; saldo não lido").arg(linhaValor).arg(valor.trimmed());
-            e.dataSaldo = QDate();
-        } else {
-            e.temSaldo = true;
-            e.saldo = v;
+    // The file's way of writing decimals, from every amount it holds.
+    uExtrato::TRegraValores regra;
+    for (int st : extratos) {
+        for (int l : a.todos(st, QLatin1String("STMTTRN"))) {
+            int linha;
+            const QString v = a.valor(l, QLatin1String("TRNAMT"), &linha);
+            regra.observar(v, linha);
         }
     }
+
+    TLeituraExtrato r;
+    QVector<TExtrato> contas;
+    for (int st : extratos) {
+        int linha = 0;
+        const QString moeda = a.valor(st, QLatin1String("CURDEF"), &linha).trimmed().toUpper();
+        // BRC is what some banks write for reais.
+        if (!moeda.isEmpty() && moeda != u"BRL" && moeda != u"BRC")
+            return TLeituraExtrato::falha(linha, QStringLiteral("moeda %1 não é real").arg(uExtrato::trecho(moeda, 10)));
+        const int contaDe = a.achar(st, QLatin1String("BANKACCTFROM"));
+        if (contaDe < 0)
+            return TLeituraExtrato::falha(a.nos[st].linha, QStringLiteral("extrato sem a conta (<BANKACCTFROM>)"));
+        TExtrato e;
+        e.banco = textoDe(a, contaDe, "BANKID", 40);
+        if (e.banco.isEmpty())
+            e.banco = textoDe(a, ofx, "FID", 40);
+        const QString agencia = textoDe(a, contaDe, "BRANCHID", 40);
+        e.conta = textoDe(a, contaDe, "ACCTID", 40);
+        if (!agencia.isEmpty())
+            e.conta = agencia + u'/' + e.conta;
+        // The same account split over several statements of one file is one account.
+        TExtrato *destino = nullptr;
+        for (TExtrato &c : contas)
+            if (c.banco == e.banco && c.conta == e.conta)
+                destino = &c;
+        if (!destino) {
+            contas.append(e);
+            destino = &contas.last();
+        }
+
+        for (int l : a.todos(st, QLatin1String("STMTTRN"))) {
+            TLinhaExtrato x;
+            x.banco = destino->banco;
+            x.conta = destino->conta;
+            x.linhaArquivo = a.nos[l].linha;
+            for (const char *obrigatoria : {"DTPOSTED", "TRNAMT"})
+                if (a.achar(l, QLatin1String(obrigatoria)) < 0)
+                    return TLeituraExtrato::falha(a.nos[l].linha,
+                                                  QStringLiteral("lançamento sem <%1>").arg(QLatin1String(obrigatoria)));
+            const QString data = a.valor(l, QLatin1String("DTPOSTED"), &linha);
+            if (!lerData(data, &x.data) || !uExtrato::dataAceita(x.data))
+                return dataRecusada(linha, data);
+            const QString valor = a.valor(l, QLatin1String("TRNAMT"), &linha);
+            QString porque;
+            if (!regra.ler(valor, &x.valor, &porque))
+                return TLeituraExtrato::falha(linha, porque);
+            // Kept as written, even empty, "0" or repeated: what a line is known by is decided on import.
+            x.idBanco = textoDe(a, l, "FITID", 255);
+            const QString nome = textoDe(a, l, "NAME", 255);
+            const QString memo = textoDe(a, l, "MEMO", 255);
+            x.descricao = nome.isEmpty() || nome == memo ? memo
+                          : memo.isEmpty()               ? nome
+                                                         : uExtrato::limparTexto(nome + QStringLiteral(" - ") + memo);
+            x.documento = textoDe(a, l, "CHECKNUM", 40);
+            if (x.documento.isEmpty())
+                x.documento = textoDe(a, l, "REFNUM", 40);
+            destino->linhas.append(x);
+        }
+
+        const int saldo = a.achar(st, QLatin1String("LEDGERBAL"));
+        if (saldo >= 0 && a.achar(saldo, QLatin1String("BALAMT")) >= 0) {
+            const QString valor = a.valor(saldo, QLatin1String("BALAMT"), &linha);
+            const int linhaValor = linha;
+            const QString data = a.valor(saldo, QLatin1String("DTASOF"), &linha);
+            QDate dia;
+            if (!data.isEmpty() && (!lerData(data, &dia) || !uExtrato::dataAceita(dia)))
+                return dataRecusada(linha, data);
+            // Some banks write the balance in cents with no separator, others in whole reais:
+            // the file cannot tell which, so the balance is left out rather than guessed.
+            TDinheiro v;
+            QString porque;
+            if (!regra.ler(valor, &v, &porque))
+                return TLeituraExtrato::falha(linhaValor, QString(porque).replace(QStringLiteral("valor \""), QStringLiteral("saldo \"")));
+            if (!valor.contains(u'.') && !valor.contains(u',')) {
+                r.avisos << QStringLiteral("linha %1: saldo \"%2\" sem separador decimal; saldo não lido")
+                                .arg(linhaValor)
+                                .arg(uExtrato::trecho(valor.trimmed()));
+            } else {
+                destino->temSaldo = true;
+                destino->saldo = v;
+                destino->dataSaldo = dia;
+            }
+        }
+    }
+    r.extrato = contas.takeFirst();
+    r.outrasContas = contas;
     r.ok = true;
     return r;
 }

@@ -270,7 +270,7 @@ void TformModuloConciliacao::bntFiltrarClick()
     atualizar();
 }
 
-bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, TExtrato *e)
+bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, QVector<TExtrato> *e)
 {
     TLeituraExtrato r;
     if (uExtrato::pareceOfx(dados)) {
@@ -318,7 +318,7 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, TExtrato *e)
         mensagem::erro(kTitulo, QStringLiteral("O arquivo não pôde ser lido e nada foi importado.\n\n") + r.erro);
         return false;
     }
-    *e = r.extrato;
+    *e = r.contas();
     return true;
 }
 
@@ -331,31 +331,41 @@ void TformModuloConciliacao::bntImportarClick()
                                                                   "Todos os arquivos (*)"));
     if (arquivo.isEmpty())
         return;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        mensagem::erro(kTitulo, QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(arquivo, f.errorString()));
+    QByteArray dados;
+    QString erroArquivo;
+    if (!uExtrato::lerArquivoBytes(arquivo, &dados, &erroArquivo)) {
+        mensagem::erro(kTitulo, QStringLiteral("O arquivo não pôde ser lido e nada foi importado.\n\n") + erroArquivo);
         return;
     }
-    TExtrato e;
-    if (!lerExtrato(f.readAll(), &e))
+    QVector<TExtrato> contas;
+    if (!lerExtrato(dados, &contas))
         return;
-    const TImportacao r = importar(e, arquivo, m_sessao);
-    if (!r.ok) {
-        mensagem::erro(kTitulo, r.erro);
-        return;
+    TImportacao r;
+    for (const TExtrato &e : contas) {
+        const TImportacao uma = importar(e, arquivo, m_sessao);
+        if (!uma.ok) {
+            mensagem::erro(kTitulo, uma.erro);
+            atualizar();
+            return;
+        }
+        r.lidas += uma.lidas;
+        r.novas += uma.novas;
     }
-    // Show the statement just read: its account and its period.
-    const QString texto = e.banco.trimmed() + kSeparador + e.conta.trimmed();
-    if (cbContaBancaria->findText(texto) < 0)
-        cbContaBancaria->addItem(texto);
-    cbContaBancaria->setCurrentText(texto);
+    // Show the statement just read: its account (all of them when it carries several) and its period.
+    for (const TExtrato &c : contas) {
+        const QString texto = c.banco.trimmed() + kSeparador + c.conta.trimmed();
+        if (cbContaBancaria->findText(texto) < 0)
+            cbContaBancaria->addItem(texto);
+    }
+    cbContaBancaria->setCurrentText(contas.size() > 1 ? kTodas : contas.first().banco.trimmed() + kSeparador + contas.first().conta.trimmed());
     QDate de, ate;
-    for (const TLinhaExtrato &l : e.linhas) {
-        if (!de.isValid() || l.data < de)
-            de = l.data;
-        if (!ate.isValid() || l.data > ate)
-            ate = l.data;
-    }
+    for (const TExtrato &c : contas)
+        for (const TLinhaExtrato &l : c.linhas) {
+            if (!de.isValid() || l.data < de)
+                de = l.data;
+            if (!ate.isValid() || l.data > ate)
+                ate = l.data;
+        }
     if (de.isValid()) {
         edInicio->setDate(std::min(de, edInicio->date()));
         edFim->setDate(std::max(ate, edFim->date()));

@@ -48,9 +48,9 @@ private:
     QVector<int> selecionadas() const;
     QString banco() const;
     QString conta() const;
-    // The statement read from the bytes; for a CSV whose header is not known, the layout
+    // The statement read from the bytes (one per account the file carries); for a CSV whose header is not known, the layout
     // remembered for it or the one the user points out. False when nothing was read (said why).
-    bool lerExtrato(const QByteArray &dados, TExtrato *e);
+    bool lerExtrato(const QByteArray &dados, QVector<TExtrato> *contas);
     void erroResultado(const QString &acao, const TResultado &r);
 
     QVector<uConciliacao::TLinha> m_linhas;

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace tqteste;
 using namespace uConciliacao;
@@ -187,6 +188,7 @@ private slots:
     void importarDuasVezes();
     void arquivosRecusados_data();
     void arquivosRecusados();
+    void arquivoQueNaoEExtrato();
     void periodosSobrepostos();
     void csvComColunasIndicadas();
     void propostas();
@@ -260,6 +262,14 @@ void TesteConciliacao::arquivosRecusados_data()
     QTest::newRow("CSV sem coluna de valor") << QByteArray("Data;Histórico;Documento\n01/02/2024;PIX;1\n") << "coluna de valor";
     QTest::newRow("CSV com data ruim na linha 3")
         << QByteArray("Data;Histórico;Valor\n01/02/2024;PIX;10,00\n31/02/2024;TED;5,00\n") << "linha 3";
+    // A note is refused as such: the column dialog is for tables the program does not know.
+    QTest::newRow("nota com vírgulas") << QByteArray("Oi Ana, o boleto vence dia 10, valor combinado.\nAbraços, Rui\n")
+                                       << "o arquivo não é um extrato";
+    QTest::newRow("fatura de cartão")
+        << QByteArray("OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><CREDITCARDMSGSRSV1><CCSTMTTRNRS><CCSTMTRS><CURDEF>BRL\n<CCACCTFROM>"
+                      "<ACCTID>4111\n</CCACCTFROM><BANKTRANLIST><STMTTRN><DTPOSTED>20261201\n<TRNAMT>-99.90\n<FITID>1\n"
+                      "<MEMO>LOJA\n</STMTTRN></BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n")
+        << "fatura de cartão: importe o extrato da conta";
 }
 
 void TesteConciliacao::arquivosRecusados()
@@ -268,15 +278,37 @@ void TesteConciliacao::arquivosRecusados()
     QFETCH(QString, erro);
     BancoTeste b;
     Mensagens m;
+    Modais mo;
     Arquivo a(dados);
     TformModuloConciliacao f(sessao());
     f.cbContaBancaria->setEditText(QStringLiteral("0341 / 56789-0"));
     QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    QVERIFY2(mo.vistas.isEmpty(), qPrintable(mo.vistas.join(u',')));
     QCOMPARE(m.vistas().size(), 1);
     QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
     QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("nada foi importado")), qPrintable(m.vistas().first().texto));
     QVERIFY2(m.vistas().first().texto.contains(erro), qPrintable(m.vistas().first().texto));
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 0);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATOS")), 0);
+}
+
+// What the file-open dialog may hand over besides a statement: refused before anything is read.
+void TesteConciliacao::arquivoQueNaoEExtrato()
+{
+    BancoTeste b;
+    Mensagens m;
+    QTemporaryDir pasta;
+    const QString fifo = pasta.filePath(QStringLiteral("extrato.ofx"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &caminho : {pasta.path(), fifo}) {
+        ambiente::ganchos().arquivoAbrir = [&](QWidget *, const QString &, const QString &, const QString &) { return caminho; };
+        TformModuloConciliacao f(sessao());
+        m.limpar();
+        QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+        QCOMPARE(m.vistas().size(), 1);
+        QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("não é um arquivo comum")), qPrintable(m.vistas().first().texto));
+    }
+    ambiente::ganchos().arquivoAbrir = {};
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATOS")), 0);
 }
 

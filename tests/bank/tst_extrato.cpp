@@ -3,7 +3,9 @@
 #include "bank/uLeitorCsv.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +20,55 @@ QByteArray trocar(QByteArray d, const QByteArray &de, const QByteArray &para)
 {
     if (!d.contains(de)) qFatal("amostra sem \"%s\"", de.constData());
     return d.replace(de, para);
+}
+
+// One movement of an OFX 1.x statement; a null id leaves <FITID> out.
+QByteArray trn(const char *data, const char *valor, const char *id, const QByteArray &memo)
+{
+    QByteArray t = QByteArray("<STMTTRN>\r\n<TRNTYPE>OTHER\r\n<DTPOSTED>") + data + "\r\n<TRNAMT>" + valor + "\r\n";
+    if (id)
+        t += QByteArray("<FITID>") + id + "\r\n";
+    return t + "<MEMO>" + memo + "\r\n</STMTTRN>\r\n";
+}
+
+QByteArray conta(const char *banco, const char *conta, const QByteArray &movimentos, const char *tipo = "STMTRS")
+{
+    const bool cartao = QByteArray(tipo) == "CCSTMTRS";
+    return QByteArray("<STMTTRNRS>\r\n<TRNUID>1\r\n<") + tipo + ">\r\n<CURDEF>BRL\r\n"
+        + (cartao ? QByteArray("<CCACCTFROM>\r\n<ACCTID>") + conta + "\r\n</CCACCTFROM>\r\n"
+                  : QByteArray("<BANKACCTFROM>\r\n<BANKID>") + banco + "\r\n<ACCTID>" + conta + "\r\n</BANKACCTFROM>\r\n")
+        + "<BANKTRANLIST>\r\n" + movimentos + "</BANKTRANLIST>\r\n</" + tipo + ">\r\n</STMTTRNRS>\r\n";
+}
+
+// An OFX 1.x file as Brazilian banks export it: SGML header, leaf tags left open, CRLF.
+QByteArray ofx(const QByteArray &contas)
+{
+    return QByteArray("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
+                      "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n")
+        + contas + "</BANKMSGSRSV1>\r\n</OFX>\r\n";
+}
+
+QByteArray ofx1(const QByteArray &movimentos) { return ofx(conta("0341", "56789-0", movimentos)); }
+
+// Each line read as "account|date|cents|description|document|id".
+QString linhasLidas(const TLeituraExtrato &r)
+{
+    QStringList t;
+    for (const TExtrato &e : r.contas())
+        for (const TLinhaExtrato &l : e.linhas)
+            t << QStringList{l.conta, l.data.toString(Qt::ISODate), QString::number(l.valor.centavos()), l.descricao, l.documento,
+                             l.idBanco}
+                     .join(u'|');
+    return t.join(u'\n');
+}
+
+// The line of the file where `marca` starts.
+int linhaDe(const QByteArray &dados, const QByteArray &marca)
+{
+    const int i = dados.indexOf(marca);
+    if (i < 0)
+        qFatal("sem \"%s\"", marca.constData());
+    return dados.left(i).count('\n') + 1;
 }
 
 } // namespace
@@ -37,6 +88,13 @@ private slots:
     void csvComMapa();
     void csvColunaDC();
     void codificacaoMisturada();
+    void comoOsBancosEscrevem_data();
+    void comoOsBancosEscrevem();
+    void recusadosDizendoALinha_data();
+    void recusadosDizendoALinha();
+    void arquivosQueNaoSaoExtratos_data();
+    void arquivosQueNaoSaoExtratos();
+    void saldoDoCsvMaisNovoPrimeiro();
 };
 
 void TesteExtrato::lerValor_data()
@@ -192,20 +250,18 @@ void TesteExtrato::recusados_data()
     QTest::newRow("OFX truncado") << sgml.left(sgml.indexOf("<TRNAMT>-1.234,56")) << 57 << "arquivo incompleto";
     QTest::newRow("OFX truncado numa marca") << xml.left(xml.indexOf("</BANKTRANLIST>") + 5) << 42 << "no meio de uma marca";
     QTest::newRow("OFX valor ilegível") << trocar(sgml, "-1.234,56", "-1.234,5,6") << 58 << "valor \"-1.234,5,6\" ilegível";
-    QTest::newRow("OFX fração de centavo") << trocar(sgml, "-1.234,56", "-1,234") << 58 << "valor \"-1,234\" ilegível";
+    QTest::newRow("OFX fração de centavo") << trocar(sgml, "-1.234,56", "-1,234") << 58 << "valor \"-1,234\" contradiz o arquivo";
     QTest::newRow("OFX valor texto") << trocar(sgml, "1500.00", "ABC") << 51 << "valor \"ABC\" ilegível";
     QTest::newRow("OFX data inválida") << trocar(xml, "20240115120000", "20240231") << 35 << "data \"20240231\" inválida";
-    QTest::newRow("OFX sem FITID") << trocar(sgml, "<FITID>20150710003\r\n", "") << 55 << "lançamento sem <FITID>";
-    QTest::newRow("OFX FITID repetido") << trocar(xml, "<FITID>A2<", "<FITID>A1<") << 37 << "FITID A1 repetido (já na linha 29)";
     QTest::newRow("OFX outra moeda") << trocar(xml, ">BRL<", ">USD<") << 16 << "moeda USD não é real";
     QTest::newRow("OFX sem extrato") << QByteArray("OFXHEADER:100\r\nDATA:OFXSGML\r\n\r\n<OFX>\r\n<SIGNONMSGSRSV1>\r\n</SIGNONMSGSRSV1>\r\n</OFX>\r\n")
                                      << 4 << "não traz extrato";
-    QTest::newRow("não é extrato") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1 << "cabeçalho não reconhecido";
-    QTest::newRow("texto qualquer") << QByteArray("Prezado cliente,\nsegue o boleto.\n") << 1 << "cabeçalho não reconhecido";
+    QTest::newRow("não é extrato") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1 << "não é um extrato";
+    QTest::newRow("texto qualquer") << QByteArray("Prezado cliente,\nsegue o boleto.\n") << 1 << "não é um extrato";
     QTest::newRow("CSV sem coluna de valor") << trocar(csv, "Valor (R$)", "Quantia") << 4 << "não tem coluna de valor";
     QTest::newRow("CSV sem coluna de data") << trocar(dc, "\"Data\"", "\"Quando\"") << 1 << "não tem coluna de data";
-    QTest::newRow("CSV data inválida") << trocar(csv, "08/07/2015;TARIFA;;-10,00;2.093", "2015-07-08;TARIFA;;-10,00;2.093") << 9
-                                       << "data \"2015-07-08\" inválida";
+    QTest::newRow("CSV data inválida") << trocar(csv, "08/07/2015;TARIFA;;-10,00;2.093", "31/02/2015;TARIFA;;-10,00;2.093") << 9
+                                       << "data \"31/02/2015\" inválida";
     QTest::newRow("CSV valor ilegível") << trocar(csv, "-10,00;2.093", "-1O,00;2.093") << 9 << "valor \"-1O,00\" ilegível";
     QTest::newRow("CSV decimais misturados") << trocar(csv, "-10,00;2.093", "-10.00;2.093") << 9 << "separador decimal diferente do da linha 5";
     QTest::newRow("CSV débito e crédito juntos") << trocar(dc, "\"-0,07\",\"\"", "\"-0,07\",\"1,00\"") << 4 << "débito e crédito na mesma linha";
@@ -270,6 +326,181 @@ void TesteExtrato::codificacaoMisturada()
     QVERIFY2(r.ok, qPrintable(r.erro));
     QCOMPARE(r.extrato.linhas[0].descricao, QStringLiteral("PIX RECEBIDO - João – açougue"));
     QCOMPARE(r.extrato.linhas[1].descricao, QStringLiteral("Conta de energia elétrica"));
+}
+
+// Files shaped like the banks' own, written to disk and read by the program's reader.
+void TesteExtrato::comoOsBancosEscrevem_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("OFX vírgula decimal: -1.000 e 2.500 são milhares")
+        << ofx1(trn("20261201", "-1.000", "1", "TARIFA") + trn("20261202", "2.500", "2", "PIX RECEBIDO")
+                + trn("20261203", "386,80", "3", "DEPOSITO"))
+        << "56789-0|2026-12-01|-100000|TARIFA||1\n56789-0|2026-12-02|250000|PIX RECEBIDO||2\n"
+           "56789-0|2026-12-03|38680|DEPOSITO||3";
+    QTest::newRow("OFX ponto decimal: 2.500 tem três decimais")
+        << ofx1(trn("20261201", "10.50", "1", "A") + trn("20261202", "2.500", "2", "B"))
+        << "56789-0|2026-12-01|1050|A||1\n56789-0|2026-12-02|250|B||2";
+    QTest::newRow("OFX FITID 0 em todas as linhas")
+        << ofx1(trn("20261201", "150.00", "0", "PIX JOSE") + trn("20261201", "-60.00", "0", "TARIFA")
+                + trn("20261202", "420.00", "0", "TED"))
+        << "56789-0|2026-12-01|15000|PIX JOSE||0\n56789-0|2026-12-01|-6000|TARIFA||0\n56789-0|2026-12-02|42000|TED||0";
+    QTest::newRow("OFX sem FITID")
+        << ofx1(trn("20261201", "150.00", nullptr, "PIX JOSE") + trn("20261202", "-60.00", nullptr, "TARIFA"))
+        << "56789-0|2026-12-01|15000|PIX JOSE||\n56789-0|2026-12-02|-6000|TARIFA||";
+    QTest::newRow("OFX um FITID para dois movimentos")
+        << ofx1(trn("20261201", "150.00", "77", "PIX JOSE") + trn("20261201", "150.00", "77", "PIX JOSE"))
+        << "56789-0|2026-12-01|15000|PIX JOSE||77\n56789-0|2026-12-01|15000|PIX JOSE||77";
+    QTest::newRow("OFX com duas contas")
+        << ofx(conta("0341", "111-1", trn("20261201", "10.00", "1", "A")) + conta("0341", "222-2", trn("20261202", "-20.00", "1", "B")))
+        << "111-1|2026-12-01|1000|A||1\n222-2|2026-12-02|-2000|B||1";
+    QTest::newRow("OFX com caracteres de controle")
+        << ofx1(trn("20261201", "10.00", "1", QByteArray("PIX\x00JOSE\tDA\x7f SILVA\x1b[2J", 22)))
+        << "56789-0|2026-12-01|1000|PIX JOSE DA SILVA [2J||1";
+    // 150,000 tags nested in one movement: read without recursion, the movement kept.
+    QTest::newRow("OFX 150.000 marcas aninhadas")
+        << ofx1(trn("20261201", "10.00", "1", "A") + "<STMTTRN>\r\n<DTPOSTED>20261202\r\n<TRNAMT>5.00\r\n" + QByteArray("<X>").repeated(150000)
+                + "</STMTTRN>\r\n")
+        << "56789-0|2026-12-01|1000|A||1\n56789-0|2026-12-02|500|||";
+    QTest::newRow("CSV Valor sem sinal e Tipo D/C")
+        << QByteArray("Data;Histórico;Valor;Tipo\n01/12/2026;PAGTO BOLETO FORNECEDOR;980,00;D\n02/12/2026;PIX RECEBIDO;150,00;C\n")
+        << "|2026-12-01|-98000|PAGTO BOLETO FORNECEDOR||20261201|-98000|PAGTO BOLETO FORNECEDOR|1\n"
+           "|2026-12-02|15000|PIX RECEBIDO||20261202|15000|PIX RECEBIDO|1";
+    QTest::newRow("CSV Natureza Débito/Crédito")
+        << QByteArray("Data;Descrição;Valor;Natureza\n01/12/2026;BOLETO;980,00;Débito\n02/12/2026;PIX;1.500;Crédito\n")
+        << "|2026-12-01|-98000|BOLETO||20261201|-98000|BOLETO|1\n|2026-12-02|150000|PIX||20261202|150000|PIX|1";
+    QTest::newRow("CSV valor com D ou C depois")
+        << QByteArray("Data;Histórico;Valor\n01/12/2026;PIX;150,00 C\n02/12/2026;BOLETO;1.234,56 D\n03/12/2026;TARIFA;12,90-\n")
+        << "|2026-12-01|15000|PIX||20261201|15000|PIX|1\n|2026-12-02|-123456|BOLETO||20261202|-123456|BOLETO|1\n"
+           "|2026-12-03|-1290|TARIFA||20261203|-1290|TARIFA|1";
+    QTest::newRow("CSV 1.500 é mil e quinhentos")
+        << QByteArray("Data;Histórico;Valor\n01/12/2026;VENDA;1.500\n02/12/2026;FRETE;-60\n")
+        << "|2026-12-01|150000|VENDA||20261201|150000|VENDA|1\n|2026-12-02|-6000|FRETE||20261202|-6000|FRETE|1";
+    QTest::newRow("CSV Total na última linha")
+        << QByteArray("Data;Histórico;Valor\n01/12/2026;PIX;150,00\n02/12/2026;TARIFA;-60,00\nTotal;;90,00\n")
+        << "|2026-12-01|15000|PIX||20261201|15000|PIX|1\n|2026-12-02|-6000|TARIFA||20261202|-6000|TARIFA|1";
+    QTest::newRow("CSV datas 01/12/26 e 2026-12-03")
+        << QByteArray("Data;Histórico;Valor\n01/12/26;PIX;150,00\n2026-12-03;TED;-60,00\n04/12/2026 10:31;DOC;5,00\n")
+        << "|2026-12-01|15000|PIX||20261201|15000|PIX|1\n|2026-12-03|-6000|TED||20261203|-6000|TED|1\n"
+           "|2026-12-04|500|DOC||20261204|500|DOC|1";
+    QTest::newRow("CSV coluna Docto.")
+        << QByteArray("Data;Histórico;Docto.;Valor\n01/12/2026;PAGTO BOLETO;004512;-980,00\n")
+        << "|2026-12-01|-98000|PAGTO BOLETO|004512|20261201|-98000|PAGTO BOLETO|1";
+}
+
+void TesteExtrato::comoOsBancosEscrevem()
+{
+    QFETCH(QByteArray, dados);
+    QFETCH(QString, esperado);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("extrato"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+    f.close();
+    const TLeituraExtrato r = uExtrato::lerArquivo(caminho);
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    QCOMPARE(linhasLidas(r), esperado);
+}
+
+void TesteExtrato::recusadosDizendoALinha_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<QByteArray>("marca"); // where the refused line starts
+    QTest::addColumn<QString>("motivo");
+    const QByteArray bom = trn("20261201", "10,50", "1", "A");
+    QTest::newRow("OFX valores que se contradizem")
+        << ofx1(bom + trn("20261202", "20.75", "2", "B") + trn("20261203", "1.000", "3", "C")) << QByteArray("<TRNAMT>1.000")
+        << "valor \"1.000\" contradiz o arquivo, que usa vírgula (linha";
+    QTest::newRow("OFX data 0001-01-01") << ofx1(bom + trn("00010101", "5,00", "2", "B")) << QByteArray("<DTPOSTED>0001")
+                                         << "data \"00010101\" inválida";
+    QTest::newRow("OFX data 31/12/9999") << ofx1(bom + trn("99991231", "5,00", "2", "B")) << QByteArray("<DTPOSTED>9999")
+                                         << "data \"99991231\" inválida";
+    QTest::newRow("OFX fatura de cartão")
+        << ofx(conta("", "4111", trn("20261201", "-99.90", "1", "LOJA"), "CCSTMTRS")) << QByteArray("<CCSTMTRS>")
+        << "fatura de cartão: importe o extrato da conta";
+    QTest::newRow("OFX marca de 30 KB") << ofx1(bom + "<" + QByteArray(30000, 'A') + "!>\r\n") << QByteArray("<AAAA")
+                                        << "marca inválida <AAAA";
+    QTest::newRow("CSV crédito com sinal de débito")
+        << QByteArray("Data;Histórico;Valor\n01/12/2026;PIX;150,00\n02/12/2026;ESTORNO;-60,00 C\n") << QByteArray("02/12")
+        << "valor \"-60,00 C\" negativo marcado como crédito";
+    QTest::newRow("CSV sufixo contra a coluna D/C")
+        << QByteArray("Data;Histórico;Valor;D/C\n01/12/2026;PIX;150,00 D;C\n") << QByteArray("01/12") << "contradiz a coluna D/C";
+    QTest::newRow("CSV data de 1899") << QByteArray("Data;Histórico;Valor\n01/12/2026;PIX;150,00\n31/12/1899;X;1,00\n")
+                                      << QByteArray("31/12/1899") << "data \"31/12/1899\" inválida";
+    QTest::newRow("nota com vírgulas") << QByteArray("Prezado João, segue o boleto, conforme combinado.\nAtenciosamente, Maria\n")
+                                       << QByteArray("Prezado") << "o arquivo não é um extrato";
+}
+
+void TesteExtrato::recusadosDizendoALinha()
+{
+    QFETCH(QByteArray, dados);
+    QFETCH(QByteArray, marca);
+    QFETCH(QString, motivo);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("extrato"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+    f.close();
+    const TLeituraExtrato r = uExtrato::lerArquivo(caminho, QStringLiteral("237"), QStringLiteral("1"));
+    QVERIFY(!r.ok);
+    QVERIFY(r.extrato.linhas.isEmpty() && r.outrasContas.isEmpty());
+    const int linha = linhaDe(dados, marca);
+    QVERIFY2(r.erro.startsWith(QStringLiteral("linha %1: ").arg(linha)) && r.erro.contains(motivo), qPrintable(r.erro));
+    // A message box a person can read, whatever the file holds.
+    QVERIFY2(r.erro.size() <= 310, qPrintable(QString::number(r.erro.size())));
+}
+
+void TesteExtrato::arquivosQueNaoSaoExtratos_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("canal (FIFO)") << "fifo" << "não é um arquivo comum";
+    QTest::newRow("/dev/zero") << "zero" << "não é um arquivo comum";
+    QTest::newRow("pasta") << "pasta" << "não é um arquivo comum";
+    QTest::newRow("maior que 50 MB") << "grande" << "mais de 50 MB";
+}
+
+void TesteExtrato::arquivosQueNaoSaoExtratos()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    QTemporaryDir pasta;
+    QString caminho = pasta.filePath(QStringLiteral("extrato.ofx"));
+    if (tipo == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    } else if (tipo == u"zero") {
+        caminho = QStringLiteral("/dev/zero");
+    } else if (tipo == u"pasta") {
+        caminho = pasta.path();
+    } else {
+        // Sparse: no disk is written, but the size is what the reader sees.
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ofx1(trn("20261201", "1.00", "1", "A")));
+        QVERIFY(f.resize(uExtrato::kLimiteArquivo + 1));
+    }
+    const TLeituraExtrato r = uExtrato::lerArquivo(caminho);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.erro.contains(motivo), qPrintable(r.erro));
+}
+
+// Listed newest first: the statement's balance is the one after its newest movement.
+void TesteExtrato::saldoDoCsvMaisNovoPrimeiro()
+{
+    const QByteArray dados("Data;Histórico;Valor;Saldo\n03/12/2026;TED;-60,00;1.090,00\n03/12/2026;PIX;100,00;1.150,00\n"
+                           "01/12/2026;DEPOSITO;50,00;1.050,00\n");
+    const TLeituraExtrato r = uExtrato::ler(dados, QStringLiteral("237"), QStringLiteral("1"));
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    QVERIFY(r.extrato.temSaldo);
+    QCOMPARE(r.extrato.dataSaldo, QDate(2026, 12, 3));
+    QCOMPARE(r.extrato.saldo.centavos(), qint64(109000));
+    const TLeituraExtrato crescente = uExtrato::ler(
+        "Data;Histórico;Valor;Saldo\n01/12/2026;DEPOSITO;50,00;1.050,00\n03/12/2026;PIX;100,00;1.150,00\n03/12/2026;TED;-60,00;1.090,00\n",
+        QStringLiteral("237"), QStringLiteral("1"));
+    QVERIFY2(crescente.ok, qPrintable(crescente.erro));
+    QCOMPARE(crescente.extrato.saldo.centavos(), qint64(109000));
 }
 
 QTEST_GUILESS_MAIN(TesteExtrato)
