@@ -129,8 +129,13 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &s
     QHash<QString, int> vezes;
     QDate menor, maior;
     for (const TLinhaExtrato &l : e.linhas) {
-        const int vez = ++vezes[l.idBanco];
-        const QString id = vez == 1 ? l.idBanco : l.idBanco + QStringLiteral("#%1").arg(vez);
+        // No id, or "0" for every line: the line is known by what it says happened.
+        const QString proprio = l.idBanco.isEmpty() || l.idBanco == u"0"
+                                    ? l.data.toString(QStringLiteral("yyyyMMdd")) + u'|' + QString::number(l.valor.centavos()) + u'|'
+                                          + l.descricao
+                                    : l.idBanco;
+        const int vez = ++vezes[proprio];
+        const QString id = vez == 1 ? proprio : proprio + QStringLiteral("#%1").arg(vez);
         ids.append({id, chaveLinha(banco, conta, id)});
         menor = !menor.isValid() || l.data < menor ? l.data : menor;
         maior = !maior.isValid() || l.data > maior ? l.data : maior;
