@@ -7,6 +7,7 @@
 #include "helpers/funcaoRemoverAcentos.h"
 
 #include <QCryptographicHash>
+#include <functional>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -26,11 +27,6 @@ const int kDiasCaixa = 3;
 QString sha1(const QString &texto)
 {
     return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
-QString chaveLinha(const QString &banco, const QString &conta, const QString &id)
-{
-    return sha1(banco + QChar(0x1f) + conta + QChar(0x1f) + id);
 }
 
 TResultado recusa(const QString &texto) { return TResultado::recusado(TResultado::Motivo::Nenhum, texto); }
@@ -104,92 +100,177 @@ QString textoSituacao(Situacao s)
         return QStringLiteral("Conciliado");
     case Situacao::Sugerido:
         return QStringLiteral("Sugerido");
+    case Situacao::Ignorada:
+        return QStringLiteral("Ignorada");
     case Situacao::Pendente:
         break;
     }
     return QStringLiteral("Pendente");
 }
 
+QString textoDaLinha(const QString &descricao)
+{
+    const QString t = funcaoRemoverAcentos::removerAcentos(descricao).toUpper();
+    QString r;
+    r.reserve(t.size());
+    for (const QChar c : t)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            r.append(c);
+    return r;
+}
+
+namespace {
+
+// A line of the file or of the database, as it is recognised.
+struct TIdentidade {
+    QDate data;
+    qint64 centavos = 0;
+    QString texto; // textoDaLinha
+    QString id;    // the bank's id where it can be trusted, otherwise empty
+    bool usada = false;
+};
+
+// For each line of the file, whether it is already kept: one kept line answers for one line
+// of the file only, so movements repeated on a day are kept as many times as a file holds them.
+// First the bank's id (same day and amount, a description alike), then the same letters, then
+// letters one of which holds the other (a CSV and an OFX of one account describe alike, not equally).
+QVector<bool> reconhecidas(const QVector<TIdentidade> &arquivo, QVector<TIdentidade> guardadas)
+{
+    QHash<QPair<QDate, qint64>, QVector<int>> porDia;
+    for (int i = 0; i < guardadas.size(); ++i)
+        porDia[{guardadas[i].data, guardadas[i].centavos}].append(i);
+    QVector<bool> r(arquivo.size(), false);
+    const auto passo = [&](const std::function<bool(const TIdentidade &, const TIdentidade &)> &igual) {
+        for (int i = 0; i < arquivo.size(); ++i) {
+            if (r[i])
+                continue;
+            const TIdentidade &x = arquivo[i];
+            for (int k : porDia.value({x.data, x.centavos})) {
+                TIdentidade &g = guardadas[k];
+                if (!g.usada && igual(x, g)) {
+                    g.usada = true;
+                    r[i] = true;
+                    break;
+                }
+            }
+        }
+    };
+    const auto parecidos = [](const TIdentidade &x, const TIdentidade &g) {
+        return x.texto == g.texto
+            || (!x.texto.isEmpty() && !g.texto.isEmpty() && (x.texto.contains(g.texto) || g.texto.contains(x.texto)));
+    };
+    // An id is a bank's own only with a description alike: a bank that restarts its ids
+    // gives "3" to another movement of the same day and amount.
+    passo([&](const TIdentidade &x, const TIdentidade &g) { return !x.id.isEmpty() && x.id == g.id && parecidos(x, g); });
+    passo([](const TIdentidade &x, const TIdentidade &g) { return x.texto == g.texto; });
+    passo(parecidos);
+    return r;
+}
+
+QString linhaConhecida(const TLinhaExtrato &l)
+{
+    return QStringLiteral("%1  %2  %3")
+        .arg(l.data.toString(QStringLiteral("dd/MM/yyyy")), funcaoMoeda::valorParaMoedaExibicao(l.valor), l.descricao.left(60));
+}
+
+const int kTentativas = 5;
+
+} // namespace
+
 TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &sessao)
 {
+    return importar(QVector<TExtrato>{e}, arquivo, sessao);
+}
+
+TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, const TSessao &sessao)
+{
     TImportacao r;
-    const QString banco = e.banco.trimmed(), conta = e.conta.trimmed();
-    if (banco.isEmpty() || conta.isEmpty()) {
-        r.erro = QStringLiteral("Informe o banco e a conta do extrato.");
-        return r;
-    }
-    if (banco.size() > 40 || conta.size() > 40) {
-        r.erro = QStringLiteral("O banco e a conta do extrato devem ter até 40 caracteres.");
-        return r;
+    for (const TExtrato &e : contas) {
+        const QString banco = e.banco.trimmed(), conta = e.conta.trimmed();
+        if (banco.isEmpty() || conta.isEmpty()) {
+            r.erro = QStringLiteral("Informe o banco e a conta do extrato.");
+            return r;
+        }
+        if (banco.size() > 40 || conta.size() > 40) {
+            r.erro = QStringLiteral("O banco e a conta do extrato devem ter até 40 caracteres.");
+            return r;
+        }
     }
     const QString &conexao = sessao.conexao();
-    // Some banks repeat an id within one file for different movements: the second and later
-    // ones are told apart by their order in the file, so none is dropped as already known.
-    QVector<QPair<QString, QString>> ids; // id, key
-    QHash<QString, int> vezes;
-    QDate menor, maior;
-    for (const TLinhaExtrato &l : e.linhas) {
-        // No id, or "0" for every line: the line is known by what it says happened.
-        const QString proprio = l.idBanco.isEmpty() || l.idBanco == u"0"
-                                    ? l.data.toString(QStringLiteral("yyyyMMdd")) + u'|' + QString::number(l.valor.centavos()) + u'|'
-                                          + l.descricao
-                                    : l.idBanco;
-        const int vez = ++vezes[proprio];
-        const QString id = vez == 1 ? proprio : proprio + QStringLiteral("#%1").arg(vez);
-        ids.append({id, chaveLinha(banco, conta, id)});
-        menor = !menor.isValid() || l.data < menor ? l.data : menor;
-        maior = !maior.isValid() || l.data > maior ? l.data : maior;
-    }
-    // The keys kept for the statement's days are read at once and only new lines are written.
-    // A key kept under another day (a bank that moved a line) makes the unique key refuse the
-    // write: the import then runs again asking line by line. Known lines are never changed.
-    for (const bool linhaPorLinha : {false, true}) {
+    // Imports take turns on one row: the second of two at once waits, fails on the update
+    // conflict and runs again in a snapshot that holds the first one's lines.
+    for (int tentativa = 1;; ++tentativa) {
         try {
             TTransacao t(conexao);
             r = TImportacao();
-            r.extrato = TDataSet::valorUnico(conexao, QStringLiteral("SELECT GEN_ID(GEN_EXTRATOS_ID, 1) FROM RDB$DATABASE"))
-                            .toLongLong();
-            TDataSet::executar(conexao,
-                               QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_ARQUIVO, EXT_IMPORTADO, "
-                                              "EXT_FUNCIONARIO, EXT_LINHAS, EXT_SALDO, EXT_DATA_SALDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                               {r.extrato, banco, conta, arquivo.right(255), QDateTime::currentDateTime(), sessao.usuarioCampo(),
-                                int(e.linhas.size()), e.temSaldo ? e.saldo.paraBanco() : QVariant(),
-                                e.temSaldo && e.dataSaldo.isValid() ? QVariant(e.dataSaldo) : QVariant()});
-            QSet<QString> conhecidas;
-            if (!linhaPorLinha && menor.isValid()) {
-                TPreparada k(conexao, QStringLiteral("SELECT EL_CHAVE FROM EXTRATO_LINHAS WHERE EL_DATA BETWEEN ? AND ? AND "
-                                                     "EL_BANCO = ? AND EL_CONTA = ?"));
-                QSqlQuery &q = k.executar({menor, maior, banco, conta});
-                while (q.next())
-                    conhecidas.insert(q.value(0).toString());
-            }
-            const QString inserir = QStringLiteral(
-                "INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, EL_DATA, EL_VALOR, "
-                "EL_DESCRICAO, EL_DOCUMENTO) SELECT NEXT VALUE FOR GEN_EXTRATO_LINHAS_ID, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM RDB$DATABASE");
-            TPreparada escrever(conexao, linhaPorLinha ? inserir + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM "
-                                                                                  "EXTRATO_LINHAS WHERE EL_CHAVE = ?)")
-                                                       : inserir);
-            for (int i = 0; i < e.linhas.size(); ++i) {
-                const TLinhaExtrato &l = e.linhas.at(i);
-                const QString &id = ids.at(i).first, &chave = ids.at(i).second;
-                if (conhecidas.contains(chave))
-                    continue;
-                QVariantList v{r.extrato, banco, conta, id.left(255), chave, l.data, l.valor.paraBanco(), l.descricao.left(255),
-                               l.documento.left(40)};
-                if (linhaPorLinha)
-                    v << chave;
-                if (escrever.executar(v).numRowsAffected() > 0)
+            TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATO_TRAVA SET ET_CONTADOR = ET_CONTADOR + 1 WHERE ET_ID = 1"));
+            for (const TExtrato &e : contas) {
+                const QString banco = e.banco.trimmed(), conta = e.conta.trimmed();
+                const qlonglong extrato =
+                    TDataSet::valorUnico(conexao, QStringLiteral("SELECT GEN_ID(GEN_EXTRATOS_ID, 1) FROM RDB$DATABASE")).toLongLong();
+                if (!r.extrato)
+                    r.extrato = extrato;
+                TDataSet::executar(conexao,
+                                   QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_ARQUIVO, EXT_IMPORTADO, "
+                                                  "EXT_FUNCIONARIO, EXT_LINHAS, EXT_SALDO, EXT_DATA_SALDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   {extrato, banco, conta, arquivo.right(255), QDateTime::currentDateTime(), sessao.usuarioCampo(),
+                                    int(e.linhas.size()), e.temSaldo ? e.saldo.paraBanco() : QVariant(),
+                                    e.temSaldo && e.dataSaldo.isValid() ? QVariant(e.dataSaldo) : QVariant()});
+
+                // The bank's id is trusted only where the file gives each line one of its own.
+                QHash<QString, int> vezes;
+                for (const TLinhaExtrato &l : e.linhas)
+                    ++vezes[l.idBanco];
+                QVector<TIdentidade> doArquivo;
+                QDate menor, maior;
+                for (const TLinhaExtrato &l : e.linhas) {
+                    const bool confiavel = !l.idBanco.isEmpty() && l.idBanco != u"0" && vezes.value(l.idBanco) == 1;
+                    doArquivo.append({l.data, l.valor.centavos(), textoDaLinha(l.descricao), confiavel ? l.idBanco : QString()});
+                    menor = !menor.isValid() || l.data < menor ? l.data : menor;
+                    maior = !maior.isValid() || l.data > maior ? l.data : maior;
+                }
+                QVector<TIdentidade> guardadas;
+                if (menor.isValid()) {
+                    TPreparada k(conexao, QStringLiteral("SELECT EL_DATA, EL_VALOR, EL_DESCRICAO, EL_ID FROM EXTRATO_LINHAS WHERE "
+                                                         "EL_BANCO = ? AND EL_CONTA = ? AND EL_DATA BETWEEN ? AND ?"));
+                    QSqlQuery &q = k.executar({banco, conta, menor, maior});
+                    while (q.next())
+                        guardadas.append({q.value(0).toDate(), centavos(q.value(1)), textoDaLinha(q.value(2).toString()),
+                                          q.value(3).toString().trimmed()});
+                }
+                const QVector<bool> conhecida = reconhecidas(doArquivo, guardadas);
+                const int novas = int(std::count(conhecida.begin(), conhecida.end(), false));
+                // Codes for the new lines at once; the unique key of each is made of its code.
+                qlonglong codigo = novas ? TDataSet::valorUnico(conexao, QStringLiteral("SELECT GEN_ID(GEN_EXTRATO_LINHAS_ID, %1) "
+                                                                                        "FROM RDB$DATABASE").arg(novas))
+                                                   .toLongLong()
+                                               - novas
+                                         : 0;
+                TPreparada escrever(conexao, QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, "
+                                                            "EL_ID, EL_CHAVE, EL_DATA, EL_VALOR, EL_DESCRICAO, EL_DOCUMENTO, "
+                                                            "EL_IGNORADA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                for (int i = 0; i < e.linhas.size(); ++i) {
+                    const TLinhaExtrato &l = e.linhas.at(i);
+                    if (conhecida[i]) {
+                        r.conhecidas << linhaConhecida(l);
+                        continue;
+                    }
+                    ++codigo;
+                    escrever.executar({codigo, extrato, banco, conta, doArquivo[i].id.left(255),
+                                       sha1(banco + QChar(0x1f) + conta + QChar(0x1f) + QStringLiteral("#%1").arg(codigo)), l.data,
+                                       l.valor.paraBanco(), l.descricao.left(255), l.documento.left(40), l.valor.isZero() ? 1 : 0});
                     ++r.novas;
+                    if (l.valor.isZero())
+                        ++r.ignoradas;
+                }
+                r.lidas += e.linhas.size();
+                TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATOS SET EXT_NOVAS = ? WHERE EXT_CODIGO = ?"), {novas, extrato});
             }
-            r.lidas = e.linhas.size();
-            TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATOS SET EXT_NOVAS = ? WHERE EXT_CODIGO = ?"),
-                               {r.novas, r.extrato});
             t.commit();
             r.ok = true;
             return r;
         } catch (const EBancoErro &x) {
-            // -803: a key kept under another day, or written meanwhile by another machine.
-            if (!linhaPorLinha && x.codigo() == -803)
+            if (x.codigo() == -913 && tentativa < kTentativas)
                 continue;
             r = TImportacao();
             r.erro = QStringLiteral("Erro ao gravar o extrato. Nenhuma linha foi importada.\n\nDados técnicos do erro: \"%1\"")
@@ -197,7 +278,54 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &s
             return r;
         }
     }
-    return r;
+}
+
+TResultado excluirLinhas(const QVector<qlonglong> &codigos, const TSessao &sessao)
+{
+    if (codigos.isEmpty())
+        return recusa(QStringLiteral("Escolha as linhas a excluir."));
+    const QString &conexao = sessao.conexao();
+    try {
+        TTransacao t(conexao);
+        for (const qlonglong c : codigos) {
+            const QVariant caixa = TDataSet::valorUnico(conexao, QStringLiteral("SELECT COALESCE(EL_CAIXA, 0) FROM EXTRATO_LINHAS WHERE "
+                                                                                "EL_CODIGO = ?"),
+                                                        {c});
+            if (caixa.isNull())
+                continue; // removed meanwhile
+            if (caixa.toLongLong() != 0)
+                return recusa(QStringLiteral("Há linhas conciliadas entre as escolhidas: desfaça a conciliação delas antes de excluí-las."));
+            TDataSet::executar(conexao, QStringLiteral("DELETE FROM EXTRATO_LINHAS WHERE EL_CODIGO = ? AND EL_CAIXA IS NULL"), {c});
+        }
+        // An import left without lines goes too, with the balance it brought.
+        TDataSet::executar(conexao, QStringLiteral("DELETE FROM EXTRATOS X WHERE NOT EXISTS (SELECT 1 FROM EXTRATO_LINHAS L WHERE "
+                                                   "L.EL_EXTRATO = X.EXT_CODIGO)"));
+        t.commit();
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return TResultado::sucesso();
+}
+
+TResultado excluirImportacao(qlonglong extrato, const TSessao &sessao)
+{
+    const QString &conexao = sessao.conexao();
+    try {
+        TTransacao t(conexao);
+        const int conciliadas = TDataSet::valorUnico(conexao, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_EXTRATO = ? "
+                                                                             "AND EL_CAIXA IS NOT NULL"),
+                                                     {extrato})
+                                    .toInt();
+        if (conciliadas > 0)
+            return recusa(QStringLiteral("A importação tem %1 linha(s) conciliada(s): desfaça a conciliação delas antes de excluí-la.")
+                              .arg(conciliadas));
+        TDataSet::executar(conexao, QStringLiteral("DELETE FROM EXTRATO_LINHAS WHERE EL_EXTRATO = ?"), {extrato});
+        TDataSet::executar(conexao, QStringLiteral("DELETE FROM EXTRATOS WHERE EXT_CODIGO = ?"), {extrato});
+        t.commit();
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return TResultado::sucesso();
 }
 
 QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate, const QString &banco,
@@ -212,7 +340,7 @@ QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate,
     QString sql = QStringLiteral(
         "SELECT L.EL_CODIGO, L.EL_BANCO, L.EL_CONTA, L.EL_DATA, L.EL_VALOR, L.EL_DESCRICAO, L.EL_DOCUMENTO, L.EL_CAIXA, "
         "C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, C.CAIXA_DATA, (SELECT COUNT(*) FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = L.EL_CAIXA "
-        "AND O.CO_TIPO = ? AND O.CO_CODIGO = L.EL_CODIGO) AS CRIADO FROM EXTRATO_LINHAS L LEFT JOIN CAIXA C ON "
+        "AND O.CO_TIPO = ? AND O.CO_CODIGO = L.EL_CODIGO) AS CRIADO, L.EL_EXTRATO, L.EL_IGNORADA FROM EXTRATO_LINHAS L LEFT JOIN CAIXA C ON "
         "C.CAIXA_CODIGO = L.EL_CAIXA WHERE L.EL_DATA BETWEEN ? AND ?");
     QVariantList p{QString::fromLatin1(uCaixa::origem::kExtrato), de, ate};
     if (!banco.isEmpty() || !conta.isEmpty()) {
@@ -233,6 +361,9 @@ QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate,
         l.descricao = q.value(5).toString();
         l.documento = q.value(6).toString();
         l.caixa = q.value(7).toLongLong();
+        l.extrato = q.value(12).toLongLong();
+        if (!l.caixa && q.value(13).toInt())
+            l.situacao = Situacao::Ignorada;
         if (l.caixa) {
             l.situacao = Situacao::Conciliado;
             l.criadoAqui = q.value(11).toInt() > 0;
@@ -255,7 +386,7 @@ void propor(QVector<TLinha> &linhas, const TSessao &sessao)
     QDate menor, maior;
     for (int i = 0; i < linhas.size(); ++i) {
         TLinha &l = linhas[i];
-        if (l.caixa)
+        if (l.caixa || l.situacao == Situacao::Ignorada)
             continue;
         l.proposta = TProposta();
         l.situacao = Situacao::Pendente;
@@ -635,7 +766,7 @@ TSaldos saldos(const QString &banco, const QString &conta, const TSessao &sessao
     s.diferenca = s.extrato - s.caixa;
     TDataSet p(conexao, QStringLiteral("qExtratoPendentes"));
     p.setSQL(QStringLiteral("SELECT COUNT(*) AS N, SUM(EL_VALOR) AS SOMA FROM EXTRATO_LINHAS WHERE EL_BANCO = ? AND EL_CONTA = ? "
-                            "AND EL_DATA <= ? AND EL_CAIXA IS NULL"),
+                            "AND EL_DATA <= ? AND EL_CAIXA IS NULL AND EL_IGNORADA = 0"),
              {banco, conta, s.data});
     p.open();
     s.pendentes = p.field(QStringLiteral("N")).toInt();

@@ -17,15 +17,29 @@ namespace uConciliacao {
 struct TImportacao {
     bool ok = false;
     QString erro;
-    qlonglong extrato = 0;
+    qlonglong extrato = 0;      // the import's record (its first account's)
     int lidas = 0, novas = 0;   // lines in the file, lines not known before
+    int ignoradas = 0;          // new lines of R$ 0,00, kept as "Ignorada"
+    QStringList conhecidas;     // the lines already imported, as "date  amount  description"
 };
-// Stores the statement's lines not yet known (bank, account and the bank's id), all or
-// none, with a record of the import. `banco`/`conta` name the account when the file does not.
+// Stores the lines not yet kept, all or none, with a record of the import per account.
+// A line is known by its account, day and amount with the bank's id (where the file gives
+// each line an id of its own), or with the letters of its description (digits, blanks and
+// signs set aside); one kept line answers for one line of the file, so identical movements
+// of a day are kept as many times as the file holds them. Lines of R$ 0,00 are kept
+// "Ignorada". Imports of two machines take turns.
+TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, const TSessao &sessao);
 TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &sessao);
+// The letters of a description, what a line is recognised by: no digits, blanks, signs or accents.
+QString textoDaLinha(const QString &descricao);
 
-enum class Situacao { Conciliado, Sugerido, Pendente };
-QString textoSituacao(Situacao s); // "Conciliado", "Sugerido", "Pendente"
+// Removes lines that are not reconciled (refused when any is), and an import left with none.
+TResultado excluirLinhas(const QVector<qlonglong> &codigos, const TSessao &sessao);
+// Removes an import and the lines it stored; refused while any of them is reconciled.
+TResultado excluirImportacao(qlonglong extrato, const TSessao &sessao);
+
+enum class Situacao { Conciliado, Sugerido, Pendente, Ignorada };
+QString textoSituacao(Situacao s); // "Conciliado", "Sugerido", "Pendente", "Ignorada"
 
 struct TProposta {
     enum class Tipo { Nenhuma, Caixa, Receber, Pagar } tipo = Tipo::Nenhuma;
@@ -35,6 +49,7 @@ struct TProposta {
 
 struct TLinha {
     qlonglong codigo = 0;
+    qlonglong extrato = 0; // the import that stored it
     QString banco, conta;
     QDate data;
     TDinheiro valor;      // credits positive, debits negative

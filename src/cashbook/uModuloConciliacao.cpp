@@ -117,8 +117,12 @@ TformModuloConciliacao::TformModuloConciliacao(const TSessao &sessao, QWidget *p
     acoes->addStretch();
     bntConciliar = botao(this, "bntConciliar", QStringLiteral("Conciliar"));
     bntDesfazer = botao(this, "bntDesfazer", QStringLiteral("Desfazer"));
+    bntExcluirLinhas = botao(this, "bntExcluirLinhas", QStringLiteral("Excluir Linhas"));
+    bntExcluirImportacao = botao(this, "bntExcluirImportacao", QStringLiteral("Excluir Importação"));
     acoes->addWidget(bntConciliar);
     acoes->addWidget(bntDesfazer);
+    acoes->addWidget(bntExcluirLinhas);
+    acoes->addWidget(bntExcluirImportacao);
     v->addLayout(acoes);
 
     auto *saldos = new QGridLayout;
@@ -151,6 +155,8 @@ TformModuloConciliacao::TformModuloConciliacao(const TSessao &sessao, QWidget *p
     connect(bntConciliar, &QPushButton::clicked, this, &TformModuloConciliacao::bntConciliarClick);
     connect(bntCriarLancamento, &QPushButton::clicked, this, &TformModuloConciliacao::bntCriarLancamentoClick);
     connect(bntDesfazer, &QPushButton::clicked, this, &TformModuloConciliacao::bntDesfazerClick);
+    connect(bntExcluirLinhas, &QPushButton::clicked, this, &TformModuloConciliacao::bntExcluirLinhasClick);
+    connect(bntExcluirImportacao, &QPushButton::clicked, this, &TformModuloConciliacao::bntExcluirImportacaoClick);
     connect(bntImprimir, &QPushButton::clicked, this, &TformModuloConciliacao::bntImprimirClick);
     connect(bntFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(ExibeDados, &QTableWidget::itemSelectionChanged, this, &TformModuloConciliacao::linhaEscolhida);
@@ -211,6 +217,7 @@ void TformModuloConciliacao::atualizar()
             if (c == ColSituacao)
                 item->setForeground(l.situacao == Situacao::Conciliado ? QColor(0, 110, 0)
                                     : l.situacao == Situacao::Sugerido ? QColor(0, 60, 160)
+                                    : l.situacao == Situacao::Ignorada ? QColor(110, 110, 110)
                                                                        : QColor(170, 0, 0));
             ExibeDados->setItem(i, c, item);
         }
@@ -319,6 +326,7 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, QVector<TExtrat
         return false;
     }
     *e = r.contas();
+    m_avisos = r.avisos;
     return true;
 }
 
@@ -340,16 +348,10 @@ void TformModuloConciliacao::bntImportarClick()
     QVector<TExtrato> contas;
     if (!lerExtrato(dados, &contas))
         return;
-    TImportacao r;
-    for (const TExtrato &e : contas) {
-        const TImportacao uma = importar(e, arquivo, m_sessao);
-        if (!uma.ok) {
-            mensagem::erro(kTitulo, uma.erro);
-            atualizar();
-            return;
-        }
-        r.lidas += uma.lidas;
-        r.novas += uma.novas;
+    const TImportacao r = importar(contas, arquivo, m_sessao);
+    if (!r.ok) {
+        mensagem::erro(kTitulo, r.erro);
+        return;
     }
     // Show the statement just read: its account (all of them when it carries several) and its period.
     for (const TExtrato &c : contas) {
@@ -371,10 +373,75 @@ void TformModuloConciliacao::bntImportarClick()
         edFim->setDate(std::max(ate, edFim->date()));
     }
     atualizar();
-    QString texto2 = QStringLiteral("Extrato importado: %1 linhas no arquivo, %2 novas").arg(r.lidas).arg(r.novas);
+    mensagem::informacao(kTitulo, resumoImportacao(r, m_avisos));
+}
+
+// Every line of the file is accounted for: new, already imported (each named), or left out
+// by the reader (a balance or total line, named).
+QString TformModuloConciliacao::resumoImportacao(const TImportacao &r, const QStringList &avisos)
+{
+    QString t = QStringLiteral("Extrato importado: %1 linhas no arquivo, %2 novas").arg(r.lidas).arg(r.novas);
     if (r.lidas > r.novas)
-        texto2 += QStringLiteral(", %1 já importadas antes (mantidas como estavam)").arg(r.lidas - r.novas);
-    mensagem::informacao(kTitulo, texto2 + QLatin1Char('.'));
+        t += QStringLiteral(", %1 já importadas antes (mantidas como estavam)").arg(r.lidas - r.novas);
+    t += QLatin1Char('.');
+    if (r.ignoradas > 0)
+        t += QStringLiteral("\n%1 linha(s) de R$ 0,00 marcada(s) como \"Ignorada\".").arg(r.ignoradas);
+    const auto lista = [&t](const QString &titulo, const QStringList &itens) {
+        if (itens.isEmpty())
+            return;
+        const int mostrar = 15;
+        t += QStringLiteral("\n\n") + titulo;
+        for (int i = 0; i < itens.size() && i < mostrar; ++i)
+            t += QStringLiteral("\n") + itens.at(i);
+        if (itens.size() > mostrar)
+            t += QStringLiteral("\n... e mais %1.").arg(itens.size() - mostrar);
+    };
+    lista(QStringLiteral("Já importadas:"), r.conhecidas);
+    lista(QStringLiteral("Linhas do arquivo que não são lançamentos:"), avisos);
+    return t;
+}
+
+void TformModuloConciliacao::bntExcluirLinhasClick()
+{
+    if (!uPermissoes::verificar(m_sessao, kChave, kTitulo))
+        return;
+    QVector<qlonglong> codigos;
+    for (int i : selecionadas())
+        codigos.append(m_linhas.at(i).codigo);
+    if (codigos.isEmpty()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Escolha as linhas do extrato a excluir."));
+        return;
+    }
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Excluir %1 linha(s) do extrato? Elas voltam se o arquivo for importado de novo.")
+                                         .arg(codigos.size())))
+        return;
+    const TResultado r = excluirLinhas(codigos, m_sessao);
+    if (!r.ok)
+        erroResultado(QStringLiteral("Erro ao excluir as linhas."), r);
+    atualizar();
+}
+
+void TformModuloConciliacao::bntExcluirImportacaoClick()
+{
+    if (!uPermissoes::verificar(m_sessao, kChave, kTitulo))
+        return;
+    const QVector<int> s = selecionadas();
+    if (s.isEmpty()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Escolha uma linha da importação a excluir."));
+        return;
+    }
+    const qlonglong extrato = m_linhas.at(s.first()).extrato;
+    int linhas = 0;
+    for (const TLinha &l : m_linhas)
+        linhas += l.extrato == extrato;
+    if (!mensagem::pergunta(kTitulo, QStringLiteral("Excluir a importação nº %1 e as linhas que ela trouxe (%2 neste período)?")
+                                         .arg(extrato)
+                                         .arg(linhas)))
+        return;
+    const TResultado r = excluirImportacao(extrato, m_sessao);
+    if (!r.ok)
+        erroResultado(QStringLiteral("Erro ao excluir a importação."), r);
+    atualizar();
 }
 
 void TformModuloConciliacao::erroResultado(const QString &acao, const TResultado &r)

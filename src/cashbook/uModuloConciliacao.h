@@ -26,7 +26,7 @@ public:
     QPushButton *bntFiltrar, *bntImportar;
     QTableWidget *ExibeDados;
     QComboBox *edConta;
-    QPushButton *bntConciliar, *bntCriarLancamento, *bntDesfazer, *bntImprimir, *bntFechar;
+    QPushButton *bntConciliar, *bntCriarLancamento, *bntDesfazer, *bntExcluirLinhas, *bntExcluirImportacao, *bntImprimir, *bntFechar;
     QLabel *lbSaldoExtrato, *lbSaldoCaixa, *lbDiferenca, *lbExplicacao;
 
     const QVector<uConciliacao::TLinha> &linhasExibidas() const { return m_linhas; }
@@ -36,6 +36,8 @@ public:
     void bntConciliarClick();
     void bntCriarLancamentoClick();
     void bntDesfazerClick();
+    void bntExcluirLinhasClick();
+    void bntExcluirImportacaoClick();
     void bntImprimirClick();
 
     // Grid columns.
@@ -53,7 +55,10 @@ private:
     bool lerExtrato(const QByteArray &dados, QVector<TExtrato> *contas);
     void erroResultado(const QString &acao, const TResultado &r);
 
+    static QString resumoImportacao(const uConciliacao::TImportacao &r, const QStringList &avisos);
+
     QVector<uConciliacao::TLinha> m_linhas;
+    QStringList m_avisos; // what the reader left out of the file last read
 
 private:
     TSessao m_sessao;

@@ -245,6 +245,8 @@ const QVector<Passo> &passos()
         {4, QStringLiteral(":/db/esquema/04_extratos.sql"), QStringLiteral("extratos bancários e conciliação")},
         {5, QStringLiteral(":/db/esquema/05_totais.sql"),
          QStringLiteral("totais do caixa por dia e das contas em aberto por vencimento")},
+        {6, QStringLiteral(":/db/esquema/06_linhas_extrato.sql"),
+         QStringLiteral("linhas de extrato reconhecidas pelo que o banco diz, importações em vez")},
     };
     return p;
 }

@@ -22,7 +22,10 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
+#include <random>
 #include <sys/stat.h>
 
 using namespace tqteste;
@@ -178,6 +181,40 @@ void periodo(TformModuloConciliacao &f, const QDate &de, const QDate &ate)
     QTest::mouseClick(f.bntFiltrar, Qt::LeftButton);
 }
 
+// An OFX 1.x statement of account 0341 / 56789-0, one movement per entry: "yyyyMMdd|amount|id|memo"
+// (an empty id leaves <FITID> out).
+QByteArray ofx(const QStringList &movimentos)
+{
+    QByteArray o = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n"
+                   "<STMTRS>\r\n<CURDEF>BRL\r\n<BANKACCTFROM>\r\n<BANKID>0341\r\n<ACCTID>56789-0\r\n</BANKACCTFROM>\r\n"
+                   "<BANKTRANLIST>\r\n";
+    for (const QString &m : movimentos) {
+        const QStringList c = m.split(u'|');
+        o += "<STMTTRN>\r\n<TRNTYPE>OTHER\r\n<DTPOSTED>" + c[0].toLatin1() + "\r\n<TRNAMT>" + c[1].toLatin1() + "\r\n";
+        if (!c[2].isEmpty())
+            o += "<FITID>" + c[2].toLatin1() + "\r\n";
+        o += "<MEMO>" + c[3].toLatin1() + "\r\n</STMTTRN>\r\n";
+    }
+    return o + "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+}
+
+// The same account's CSV: "dd/MM/yyyy;description;amount" lines under a bank's header.
+QByteArray csv(const QStringList &linhas)
+{
+    return "Extrato conta corrente\nData;Histórico;Valor\n" + linhas.join(u'\n').toUtf8() + "\n";
+}
+
+// Imports the bytes through the window's button, as a person would; returns the summary shown.
+QString importarNaJanela(TformModuloConciliacao &f, Mensagens &m, const QByteArray &dados, const QString &contaCsv = QString())
+{
+    Arquivo a(dados);
+    if (!contaCsv.isEmpty())
+        f.cbContaBancaria->setEditText(contaCsv);
+    m.limpar();
+    QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    return m.vistas().isEmpty() ? QString() : m.vistas().last().texto;
+}
+
 } // namespace
 
 class TesteConciliacao : public QObject
@@ -190,6 +227,11 @@ private slots:
     void arquivosRecusados();
     void arquivoQueNaoEExtrato();
     void periodosSobrepostos();
+    void linhasReconhecidasPeloQueAconteceu_data();
+    void linhasReconhecidasPeloQueAconteceu();
+    void excluirImportacaoELinhas();
+    void extratosAoAcaso_data();
+    void extratosAoAcaso();
     void csvComColunasIndicadas();
     void propostas();
     void conciliarParcelaComoARecepcaoEDesfazer();
@@ -335,21 +377,215 @@ void TesteConciliacao::periodosSobrepostos()
              QStringLiteral("PIX B (lida)"));
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_EXTRATO = ?"), {a.extrato}), 3);
     // A bank that moved a known line to another day: the line stays as kept, the rest is added.
+    // An id seen before on another day is another movement (banks restart their ids): the kept
+    // line stays as it was and the new day's line is added.
     const TImportacao movida = uConciliacao::importar(extrato({linha(d.addDays(40), -500, "TARIFA", "2"), linha(d.addDays(41), 80, "PIX D", "6")}),
                                         QStringLiteral("c.ofx"), sessao());
     QVERIFY2(movida.ok, qPrintable(movida.erro));
-    QCOMPARE(movida.novas, 1);
-    QCOMPARE(b.escalar(QStringLiteral("SELECT EL_DATA FROM EXTRATO_LINHAS WHERE EL_ID = '2'")).toDate(), d.addDays(9));
-    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 6);
+    QCOMPARE(movida.novas, 2);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_ID = '2' AND EL_DATA = ?"), {d.addDays(9)}), 1);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 7);
     // A bank that repeats an id within one file: every movement is kept, once.
     const TExtrato repetido = extrato({linha(d, 1290, "TARIFA", "77"), linha(d, 1290, "TARIFA", "77"), linha(d, 450, "DOC", "77")});
     QCOMPARE(uConciliacao::importar(repetido, QString(), sessao()).novas, 3);
     QCOMPARE(uConciliacao::importar(repetido, QString(), sessao()).novas, 0);
-    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 9);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 10);
     // The same bank id in another account is another line.
     TExtrato outra = extrato({linha(d, 1000, "PIX A", "1")});
     outra.conta = QStringLiteral("99999-9");
     QCOMPARE(uConciliacao::importar(outra, QString(), sessao()).novas, 1);
+}
+
+void TesteConciliacao::linhasReconhecidasPeloQueAconteceu_data()
+{
+    QTest::addColumn<QByteArray>("primeiro");
+    QTest::addColumn<QByteArray>("segundo");
+    QTest::addColumn<QString>("contaCsv"); // typed for a CSV second file
+    QTest::addColumn<int>("novas");        // new lines of the second file
+    QTest::addColumn<QStringList>("jaImportadas");
+    // November and December from a bank whose ids restart at 1 in every export.
+    QTest::newRow("FITIDs que recomeçam em 1")
+        << ofx({"20261103|150.00|1|PIX JOSE", "20261110|-60.00|2|TARIFA", "20261115|420.00|3|TED", "20261120|-9.90|4|IOF"})
+        << ofx({"20261203|150.00|1|PIX MARIA", "20261210|-60.00|2|TARIFA", "20261215|420.00|3|TED", "20261220|-12.00|4|IOF"}) << ""
+        << 4 << QStringList();
+    QTest::newRow("dezembro reexportado com ids novos")
+        << ofx({"20261203|150.00|A1|PIX JOSE 123", "20261210|-980.00|A2|PAGTO BOLETO", "20261215|420.00|A3|TED"})
+        << ofx({"20261203|150.00|B7|PIX JOSE 123", "20261210|-980.00|B8|PAGTO BOLETO", "20261215|420.00|B9|TED",
+                "20261216|55.00|B10|PIX ANA"})
+        << "" << 1 << QStringList{"03/12/2026  R$ 150,00  PIX JOSE 123", "10/12/2026  R$ -980,00  PAGTO BOLETO", "15/12/2026  R$ 420,00  TED"};
+    QTest::newRow("CSV da mesma conta depois do OFX")
+        << ofx({"20261203|150.00|A1|PIX RECEBIDO JOSE", "20261210|-980.00|A2|PAGTO BOLETO 0045"})
+        << csv({"03/12/2026;PIX RECEBIDO - JOSE 03/12;150,00", "10/12/2026;PAGTO BOLETO 0046;-980,00", "11/12/2026;TARIFA;-12,90"})
+        << "0341 / 56789-0" << 1 << QStringList{"03/12/2026  R$ 150,00  PIX RECEBIDO - JOSE 03/12", "10/12/2026  R$ -980,00  PAGTO BOLETO 0046"};
+    QTest::newRow("movimentos iguais no mesmo dia")
+        << ofx({"20261205|-12.90|0|TARIFA", "20261205|-12.90|0|TARIFA"})
+        << ofx({"20261205|-12.90|0|TARIFA", "20261205|-12.90|0|TARIFA", "20261205|-12.90|0|TARIFA"}) << "" << 1
+        << QStringList{"05/12/2026  R$ -12,90  TARIFA", "05/12/2026  R$ -12,90  TARIFA"};
+    QTest::newRow("sem FITID nos dois meses")
+        << ofx({"20261103|150.00||PIX JOSE", "20261110|-60.00||TARIFA"}) << ofx({"20261203|150.00||PIX JOSE", "20261210|-60.00||TARIFA"})
+        << "" << 2 << QStringList();
+}
+
+void TesteConciliacao::linhasReconhecidasPeloQueAconteceu()
+{
+    QFETCH(QByteArray, primeiro);
+    QFETCH(QByteArray, segundo);
+    QFETCH(QString, contaCsv);
+    QFETCH(int, novas);
+    QFETCH(QStringList, jaImportadas);
+    BancoTeste b;
+    Mensagens m;
+    TformModuloConciliacao f(sessao());
+    const QString um = importarNaJanela(f, m, primeiro);
+    QVERIFY2(um.startsWith(QStringLiteral("Extrato importado")), qPrintable(um));
+    const int antes = contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS"));
+    const QString dois = importarNaJanela(f, m, segundo, contaCsv);
+    const int lidas = uExtrato::ler(segundo, QStringLiteral("0341"), QStringLiteral("56789-0")).extrato.linhas.size();
+    QVERIFY2(dois.startsWith(QStringLiteral("Extrato importado: %1 linhas no arquivo, %2 novas").arg(lidas).arg(novas)), qPrintable(dois));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), antes + novas);
+    // Every line left out is named in the summary.
+    QCOMPARE(dois.count(QStringLiteral("  R$ ")), jaImportadas.size());
+    for (const QString &l : jaImportadas)
+        QVERIFY2(dois.contains(l), qPrintable(l + QStringLiteral(" ausente em:\n") + dois));
+    // The lines kept all belong to the statement's account.
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_BANCO <> '0341' OR EL_CONTA <> '56789-0'")), 0);
+}
+
+// An import, or chosen lines of it, can be removed while nothing of it is reconciled.
+void TesteConciliacao::excluirImportacaoELinhas()
+{
+    BancoTeste b;
+    Mensagens m;
+    const QDate d(2026, 12, 3);
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V1"), d, 150, 0);
+    TformModuloConciliacao f(sessao());
+    periodo(f, d.addDays(-5), d.addDays(30));
+    importarNaJanela(f, m, ofx({"20261203|150.00|A1|PIX JOSE", "20261210|-60.00|A2|TARIFA", "20261211|0.00|A3|ESTORNO TARIFA"}));
+    importarNaJanela(f, m, ofx({"20261215|99.00|C1|PIX ANA", "20261216|-5.00|C2|IOF"}));
+    QCOMPARE(f.ExibeDados->rowCount(), 5);
+    // R$ 0,00: nothing to reconcile.
+    QCOMPARE(situacao(f, QStringLiteral("ESTORNO TARIFA")), QStringLiteral("Ignorada"));
+    escolher(f, QStringLiteral("PIX JOSE"));
+    QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("PIX JOSE")), QStringLiteral("Conciliado"));
+
+    // The first import holds a reconciled line: refused, nothing removed.
+    m.limpar();
+    escolher(f, QStringLiteral("TARIFA"));
+    QTest::mouseClick(f.bntExcluirImportacao, Qt::LeftButton);
+    QVERIFY2(m.textos().join(u'|').contains(QStringLiteral("desfaça a conciliação")), qPrintable(m.textos().join(u'|')));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 5);
+    // Chosen lines: a reconciled one among them refuses them all.
+    f.ExibeDados->clearSelection();
+    f.ExibeDados->selectRow(linhaDaTabela(f, QStringLiteral("PIX JOSE")));
+    f.ExibeDados->selectionModel()->select(f.ExibeDados->model()->index(linhaDaTabela(f, QStringLiteral("IOF")), 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(f.bntExcluirLinhas, Qt::LeftButton);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 5);
+    escolher(f, QStringLiteral("IOF"));
+    QTest::mouseClick(f.bntExcluirLinhas, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("IOF")), QStringLiteral("(ausente)"));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 4);
+
+    // Undone, the first import goes whole, its record with it; the second stays.
+    escolher(f, QStringLiteral("PIX JOSE"));
+    QTest::mouseClick(f.bntDesfazer, Qt::LeftButton);
+    escolher(f, QStringLiteral("TARIFA"));
+    QTest::mouseClick(f.bntExcluirImportacao, Qt::LeftButton);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 1);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATOS")), 1);
+    QCOMPARE(situacao(f, QStringLiteral("PIX ANA")), QStringLiteral("Pendente"));
+    // Imported again, the removed lines come back.
+    const QString resumo = importarNaJanela(f, m, ofx({"20261203|150.00|A1|PIX JOSE", "20261210|-60.00|A2|TARIFA"}));
+    QVERIFY2(resumo.contains(QStringLiteral("2 novas")), qPrintable(resumo));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 1);
+}
+
+void TesteConciliacao::extratosAoAcaso_data()
+{
+    QTest::addColumn<uint>("semente");
+    for (uint s : {11u, 2026u, 90210u})
+        QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s;
+}
+
+// A quarter of one account's movements (days, amounts and descriptions drawn from few, so
+// many repeat; some movements twice on a day) exported as the banks do: OFX with stable ids,
+// ids restarting at 1, every id "0", no id, a re-export with new ids, and CSV with other digits
+// in the descriptions, over overlapping periods, imported in any order through the reader:
+// every movement is kept exactly once.
+void TesteConciliacao::extratosAoAcaso()
+{
+    QFETCH(uint, semente);
+    BancoTeste b;
+    QRandomGenerator g(semente);
+    struct Mov { QDate dia; qint64 centavos; QString descricao; int id; };
+    const QDate inicio(2026, 9, 1);
+    const QStringList nomes{"PIX JOSE", "TARIFA PACOTE", "TED MARIA", "PAGTO BOLETO", "DEP DINHEIRO"};
+    const QVector<qint64> valores{-1290, 15000, -6000, 42000, 15000, -98000};
+    QVector<Mov> verdade;
+    for (int i = 0; i < 70; ++i) {
+        Mov m{inicio.addDays(g.bounded(91)), valores[g.bounded(int(valores.size()))], nomes[g.bounded(int(nomes.size()))] + QStringLiteral(" %1").arg(g.bounded(1000)), i};
+        if (g.bounded(4) == 0)
+            m.centavos = (g.bounded(2) ? 1 : -1) * (100 + g.bounded(900000));
+        verdade.append(m);
+        if (g.bounded(6) == 0) // the same movement twice on the day
+            verdade.append(Mov{m.dia, m.centavos, m.descricao, ++i});
+    }
+    std::stable_sort(verdade.begin(), verdade.end(), [](const Mov &a, const Mov &b) { return a.dia < b.dia; });
+    const auto valorOfx = [](qint64 c) {
+        return QStringLiteral("%1%2.%3").arg(c < 0 ? "-" : "").arg(qAbs(c) / 100).arg(qAbs(c) % 100, 2, 10, QLatin1Char('0'));
+    };
+    const auto valorCsv = [](qint64 c) {
+        return QStringLiteral("%1%2,%3").arg(c < 0 ? "-" : "").arg(qAbs(c) / 100).arg(qAbs(c) % 100, 2, 10, QLatin1Char('0'));
+    };
+    // Three months, then periods overlapping them.
+    QVector<QPair<QDate, QDate>> periodos{{inicio, inicio.addDays(29)}, {inicio.addDays(30), inicio.addDays(60)}, {inicio.addDays(61), inicio.addDays(90)}};
+    for (int k = 0; k < 5; ++k) {
+        const QDate a = inicio.addDays(g.bounded(80));
+        periodos.append({a, a.addDays(5 + g.bounded(40))});
+    }
+    std::shuffle(periodos.begin(), periodos.end(), std::mt19937(semente));
+    int arquivo = 0;
+    for (const auto &[de, ate] : periodos) {
+        const int forma = g.bounded(6);
+        ++arquivo;
+        QStringList ofxLinhas, csvLinhas;
+        int n = 0;
+        for (const Mov &m : verdade) {
+            if (m.dia < de || m.dia > ate)
+                continue;
+            ++n;
+            const QString id = forma == 0 ? QStringLiteral("S%1").arg(m.id)
+                               : forma == 1 ? QString::number(n)
+                               : forma == 2 ? QStringLiteral("0")
+                               : forma == 3 ? QString()
+                                            : QStringLiteral("R%1-%2").arg(arquivo).arg(n);
+            ofxLinhas << QStringList{m.dia.toString(QStringLiteral("yyyyMMdd")), valorOfx(m.centavos), id, m.descricao}.join(u'|');
+            // The CSV writes the digits of a description its own way.
+            QString d = m.descricao;
+            d.replace(QRegularExpression(QStringLiteral("\\d+")), QString::number(g.bounded(100)));
+            csvLinhas << QStringList{m.dia.toString(QStringLiteral("dd/MM/yyyy")), d, valorCsv(m.centavos)}.join(u';');
+        }
+        if (n == 0)
+            continue;
+        const QByteArray dados = forma == 5 ? csv(csvLinhas) : ofx(ofxLinhas);
+        const TLeituraExtrato r = uExtrato::ler(dados, QStringLiteral("0341"), QStringLiteral("56789-0"));
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        const TImportacao i = uConciliacao::importar(r.contas(), QStringLiteral("extrato%1").arg(arquivo), sessao());
+        QVERIFY2(i.ok, qPrintable(i.erro));
+        QCOMPARE(i.novas + i.conhecidas.size(), n);
+    }
+    QStringList esperado, guardado;
+    for (const Mov &m : verdade)
+        esperado << QStringLiteral("%1|%2|%3").arg(m.dia.toString(Qt::ISODate)).arg(m.centavos).arg(textoDaLinha(m.descricao));
+    for (const QVariantList &l : b.linhas(QStringLiteral("SELECT EL_DATA, EL_VALOR, EL_DESCRICAO FROM EXTRATO_LINHAS")))
+        guardado << QStringLiteral("%1|%2|%3")
+                        .arg(l[0].toDate().toString(Qt::ISODate))
+                        .arg(TDinheiro::deVariant(l[1]).centavos())
+                        .arg(textoDaLinha(l[2].toString()));
+    esperado.sort();
+    guardado.sort();
+    QCOMPARE(guardado, esperado);
 }
 
 void TesteConciliacao::csvComColunasIndicadas()

@@ -456,6 +456,27 @@ const QVector<Lugar> &lugares()
             };
             v << l;
         }
+        // Removing an import's lines.
+        for (const char *nome : {"bntExcluirImportacao", "bntExcluirLinhas"}) {
+            Lugar l{QStringLiteral("ConciliarExtratos"), conciliacao + QLatin1Char('.') + QLatin1String(nome), {}, true, {}};
+            l.agir = [conciliacao, nome](Cena &c) {
+                c.b.executar(QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_IMPORTADO) VALUES "
+                                            "(1, '001', '1234', CURRENT_TIMESTAMP)"));
+                c.b.executar(QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
+                                            "EL_DATA, EL_VALOR, EL_DESCRICAO) VALUES (1, 1, '001', '1234', 'F1', 'K1', CURRENT_DATE, "
+                                            "300, 'PIX ZULU NF1')"));
+                peloMenu(c, QStringLiteral("MenuConciliacao"), conciliacao, [&](QDialog *d) {
+                    auto *grade = d->findChild<QTableWidget *>(QStringLiteral("ExibeDados"));
+                    QVERIFY(grade);
+                    QCOMPARE(grade->rowCount(), 1);
+                    grade->selectRow(0);
+                    c.antes();
+                    clicar(d, nome);
+                    c.feito = contar(c.b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")) == 0;
+                });
+            };
+            v << l;
+        }
 
         // The ways around: the administrator taken over through the employee register.
         v << senhaPeloCadastro(QStringLiteral("FUNCIONARIO PADRAO"), 1, false)
