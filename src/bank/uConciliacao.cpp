@@ -21,7 +21,7 @@ namespace uConciliacao {
 namespace {
 
 const QString kTabelaLinhas = QStringLiteral("EXTRATO_LINHAS");
-const QString kForma = QStringLiteral("DEPÓSITO BANCÁRIO");
+
 const int kDiasCaixa = 3;
 
 QString sha1(const QString &texto)
@@ -92,6 +92,21 @@ QString abertoIndexado(const TConta &c)
 qint64 centavos(const QVariant &v) { return TDinheiro::deVariant(v).centavos(); }
 
 } // namespace
+
+// How the money moved, from what the bank says of the line.
+QString formaDaLinha(const QString &descricao)
+{
+    const QString t = QLatin1Char(' ') + funcaoRemoverAcentos::removerAcentos(descricao).toUpper().replace(QRegularExpression(QStringLiteral("[^A-Z0-9]+")), QStringLiteral(" ")) + QLatin1Char(' ');
+    if (t.contains(QLatin1String(" PIX ")))
+        return QStringLiteral("PIX");
+    if (t.contains(QLatin1String(" DEBITO AUTOMATICO ")) || t.contains(QLatin1String(" DEB AUTOMATICO ")) || t.contains(QLatin1String(" DEB AUT "))
+        || t.contains(QLatin1String(" DEBITO AUT ")))
+        return QStringLiteral("DÉBITO AUTOMÁTICO");
+    if (t.contains(QLatin1String(" TED ")) || t.contains(QLatin1String(" DOC ")) || t.contains(QLatin1String(" TEF ")) || t.contains(QLatin1String(" TRANSF"))
+        || t.contains(QLatin1String(" TRANSFERENCIA ")))
+        return QStringLiteral("TRANSFERÊNCIA");
+    return QStringLiteral("DEPÓSITO BANCÁRIO");
+}
 
 QString textoSituacao(Situacao s)
 {
@@ -329,7 +344,7 @@ TResultado excluirImportacao(qlonglong extrato, const TSessao &sessao)
 }
 
 QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate, const QString &banco,
-                       const QString &conta)
+                       const QString &conta, int diasAntesDoVencimento)
 {
     const QString &conexao = sessao.conexao();
     // One snapshot for the lines and every look-up behind the proposals (and one transaction
@@ -340,7 +355,9 @@ QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate,
     QString sql = QStringLiteral(
         "SELECT L.EL_CODIGO, L.EL_BANCO, L.EL_CONTA, L.EL_DATA, L.EL_VALOR, L.EL_DESCRICAO, L.EL_DOCUMENTO, L.EL_CAIXA, "
         "C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, C.CAIXA_DATA, (SELECT COUNT(*) FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = L.EL_CAIXA "
-        "AND O.CO_TIPO = ? AND O.CO_CODIGO = L.EL_CODIGO) AS CRIADO, L.EL_EXTRATO, L.EL_IGNORADA FROM EXTRATO_LINHAS L LEFT JOIN CAIXA C ON "
+        "AND O.CO_TIPO = ? AND O.CO_CODIGO = L.EL_CODIGO) AS CRIADO, L.EL_EXTRATO, L.EL_IGNORADA, (SELECT LIST(IIF(O.CO_TABELA = 'RECEBER', 'Receber', 'Pagar') || ' nº ' || "
+        "O.CO_CODIGO, ', ') FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = L.EL_CAIXA AND O.CO_TABELA IN ('RECEBER', 'PAGAR')) AS PARCELAS "
+        "FROM EXTRATO_LINHAS L LEFT JOIN CAIXA C ON "
         "C.CAIXA_CODIGO = L.EL_CAIXA WHERE L.EL_DATA BETWEEN ? AND ?");
     QVariantList p{QString::fromLatin1(uCaixa::origem::kExtrato), de, ate};
     if (!banco.isEmpty() || !conta.isEmpty()) {
@@ -368,18 +385,22 @@ QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate,
             l.situacao = Situacao::Conciliado;
             l.criadoAqui = q.value(11).toInt() > 0;
             l.ligacao = textoCaixa(l.caixa, q.value(8).toString(), q.value(9).toString(), q.value(10).toDate());
+            // What the row settled, so the grid and the print name it.
+            const QString parcelas = q.value(14).toString().trimmed();
+            if (!parcelas.isEmpty())
+                l.ligacao += QStringLiteral(", baixa de ") + parcelas;
             if (l.criadoAqui)
                 l.ligacao += QStringLiteral(" (lançado na conciliação)");
         }
         r.append(l);
     }
-    propor(r, sessao);
+    propor(r, sessao, diasAntesDoVencimento);
     if (leitura)
         leitura->commit();
     return r;
 }
 
-void propor(QVector<TLinha> &linhas, const TSessao &sessao)
+void propor(QVector<TLinha> &linhas, const TSessao &sessao, int diasAntesDoVencimento)
 {
     const QString &conexao = sessao.conexao();
     QVector<int> pendentes;
@@ -447,7 +468,7 @@ void propor(QVector<TLinha> &linhas, const TSessao &sessao)
 
     // Open installments of one amount, read once per kind and amount, by due date, with the
     // words their document and counterparty name start with.
-    struct Parcela { qlonglong codigo; QString documento, nome, documentoN, nomeN; QDate vencimento; };
+    struct Parcela { qlonglong codigo; QString documento, nome, documentoN, nomeN; QDate vencimento, emissao; };
     struct Grupo {
         QVector<Parcela> v;   // dated ones first, by due date
         int datadas = 0;
@@ -482,12 +503,14 @@ void propor(QVector<TLinha> &linhas, const TSessao &sessao)
         std::unique_ptr<TPreparada> &consulta = consultas[c.tabela];
         if (!consulta)
             consulta = std::make_unique<TPreparada>(
-                conexao, QStringLiteral("SELECT P.%1, P.%2, P.%3, X.%4 FROM %5 P LEFT JOIN %6 X ON X.%7 = P.%8 WHERE %9 = ?")
+                conexao, QStringLiteral("SELECT P.%1, P.%2, P.%3, X.%4, P.%10 FROM %5 P LEFT JOIN %6 X ON X.%7 = P.%8 WHERE %9 = ?")
                              .arg(c.cCodigo, c.cDocumento, c.cDtVencimento, c.cContraparteNome, c.tabela, c.tabelaContraparte,
-                                  c.cContraparteCodigo, c.cContraparte, abertoIndexado(c)));
+                                  c.cContraparteCodigo, c.cContraparte, abertoIndexado(c))
+                             .arg(c.cDtEmissao));
         QSqlQuery &q = consulta->executar({valor.paraBanco()});
         while (q.next()) {
-            Parcela p{q.value(0).toLongLong(), q.value(1).toString(), q.value(3).toString(), {}, {}, q.value(2).toDate()};
+            Parcela p{q.value(0).toLongLong(), q.value(1).toString(), q.value(3).toString(), {}, {}, q.value(2).toDate(),
+                      q.value(4).toDate()};
             p.documentoN = normalizar(p.documento);
             p.nomeN = normalizar(p.nome);
             g.v.append(p);
@@ -507,15 +530,41 @@ void propor(QVector<TLinha> &linhas, const TSessao &sessao)
         }
         return g;
     };
-    const auto parcelaDaLinha = [&](Grupo &g, const TLinha &l, const QString &descricao) -> int {
+    // The clients (credits) or suppliers (debits) of the register by the first word of their
+    // names, read once per kind when a line's description is looked at for them.
+    QHash<QString, QHash<QString, QVector<QString>>> nomes;
+    const auto nomeiaAlguem = [&](const TConta &c, const QString &descricao) {
+        auto it = nomes.find(c.tabelaContraparte);
+        if (it == nomes.end()) {
+            it = nomes.insert(c.tabelaContraparte, {});
+            TPreparada n(conexao, QStringLiteral("SELECT %1 FROM %2").arg(c.cContraparteNome, c.tabelaContraparte));
+            QSqlQuery &q = n.executar({});
+            while (q.next()) {
+                const QString nome = normalizar(q.value(0).toString());
+                if (!nome.isEmpty())
+                    (*it)[nome.section(QLatin1Char(' '), 0, 0)].append(nome);
+            }
+        }
+        for (const QString &palavra : descricao.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            for (const QString &nome : it->value(palavra))
+                if (contemPalavras(descricao, nome))
+                    return true;
+        return false;
+    };
+    // An installment is proposed only for a line dated on or after its issue. One whose document
+    // or counterparty the description names comes first (the document counts more), then the
+    // nearest due date. A line naming a client or supplier gets nothing else; an unnamed line
+    // only the one installment open of its amount, due no later than the line's date plus the
+    // days the settings allow.
+    const auto parcelaDaLinha = [&](const TConta &c, Grupo &g, const TLinha &l, const QString &descricao) -> int {
         const auto distancia = [&](int i) {
             return i < g.datadas ? qAbs(g.v[i].vencimento.daysTo(l.data)) : std::numeric_limits<qint64>::max();
         };
-        // One whose document or counterparty the description names: the document counts more.
+        const auto emitida = [&](int i) { return !g.v[i].emissao.isValid() || g.v[i].emissao <= l.data; };
         int melhor = -1, melhorPeso = 0;
         for (const QString &palavra : descricao.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             for (int i : g.porPalavra.value(palavra)) {
-                if (g.usada[i])
+                if (g.usada[i] || !emitida(i))
                     continue;
                 const int peso = (contemPalavras(descricao, g.v[i].documentoN) ? 2 : 0) + (contemPalavras(descricao, g.v[i].nomeN) ? 1 : 0);
                 if (peso > melhorPeso || (peso > 0 && peso == melhorPeso && distancia(i) < distancia(melhor))) {
@@ -526,23 +575,13 @@ void propor(QVector<TLinha> &linhas, const TSessao &sessao)
         }
         if (melhor >= 0)
             return melhor;
-        // Otherwise the nearest due date, from the line's date outwards.
-        int direita = int(std::lower_bound(g.v.begin(), g.v.begin() + g.datadas, l.data,
-                                           [](const Parcela &p, const QDate &d) { return p.vencimento < d; })
-                          - g.v.begin());
-        int esquerda = direita - 1;
-        while (esquerda >= 0 && g.usada[esquerda])
-            --esquerda;
-        while (direita < g.datadas && g.usada[direita])
-            ++direita;
-        if (esquerda >= 0 && (direita >= g.datadas || distancia(esquerda) <= distancia(direita)))
-            return esquerda;
-        if (direita < g.datadas)
-            return direita;
-        for (int i = g.datadas; i < g.v.size(); ++i)
-            if (!g.usada[i])
-                return i;
-        return -1;
+        if (g.v.size() != 1 || g.usada[0] || !emitida(0))
+            return -1;
+        if (g.v[0].vencimento.isValid() && g.v[0].vencimento > l.data.addDays(diasAntesDoVencimento))
+            return -1;
+        if (nomeiaAlguem(c, descricao))
+            return -1;
+        return 0;
     };
 
     for (int i : pendentes) {
@@ -554,7 +593,7 @@ void propor(QVector<TLinha> &linhas, const TSessao &sessao)
         } else if (!l.valor.isZero()) {
             const TConta &c = l.valor.positivo() ? contaReceber() : contaPagar();
             Grupo &g = abertas(c, l.valor.positivo() ? l.valor : -l.valor);
-            const int p = parcelaDaLinha(g, l, descricao);
+            const int p = parcelaDaLinha(c, g, l, descricao);
             if (p >= 0) {
                 g.usada[p] = true;
                 const Parcela &x = g.v[p];
@@ -615,7 +654,7 @@ TResultado conciliar(const TLinha &l, const TSessao &sessao)
             uContaOperacoes::TQuitacao q;
             q.codigoParcela = l.proposta.codigo;
             q.valor = l.valor.positivo() ? l.valor : -l.valor;
-            q.formaPagamento = kForma;
+            q.formaPagamento = formaDaLinha(l.descricao);
             q.quando = quandoDaLinha(l);
             // The settlement date it had, for the undo to put back (a partly settled installment has one).
             TDataSet a(conexao, QStringLiteral("qExtratoQuitacaoAntes"));
@@ -652,7 +691,7 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSe
     uCaixa::TLancamentoCaixa n;
     n.conta = conta.left(30);
     n.documento = l.documento.left(25);
-    n.forma = kForma;
+    n.forma = formaDaLinha(l.descricao);
     n.obs = l.descricao;
     n.quando = quandoDaLinha(l);
     (l.valor.positivo() ? n.entrada : n.saida) = l.valor.positivo() ? l.valor : -l.valor;
@@ -700,7 +739,7 @@ TResultado desfazer(const TLinha &l, const TSessao &sessao)
         // The row this reconciliation wrote goes, with the settlement it made (and the settlement
         // date the installment had before); the trigger on the cash book unlinks the line in the
         // same transaction.
-        return uContaOperacoes::excluirLancamento(l.caixa, true, sessao, {}, [&](const QString &cx) {
+        const TResultado r = uContaOperacoes::excluirLancamento(l.caixa, true, sessao, {}, [&](const QString &cx) {
             const QDateTime antes =
                 TDataSet::valorUnico(cx, QStringLiteral("SELECT EL_QUIT_ANTES FROM EXTRATO_LINHAS WHERE EL_CODIGO = ?"), {l.codigo})
                     .toDateTime();
@@ -714,9 +753,31 @@ TResultado desfazer(const TLinha &l, const TSessao &sessao)
             }
             TDataSet::executar(cx, QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_QUIT_ANTES = NULL WHERE EL_CODIGO = ?"), {l.codigo});
         });
+        // Undone on purpose: nothing to tell about this line.
+        if (r.ok)
+            TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_DESLIGADA = NULL WHERE EL_CODIGO = ?"), {l.codigo});
+        return r;
     } catch (const EBancoErro &e) {
         return erro(e);
     }
+}
+
+QStringList desligadas(const TSessao &sessao)
+{
+    const QString &conexao = sessao.conexao();
+    QStringList r;
+    TTransacao t(conexao);
+    TPreparada q(conexao, QStringLiteral("SELECT EL_DATA, EL_VALOR, EL_DESCRICAO FROM EXTRATO_LINHAS WHERE EL_DESLIGADA IS NOT NULL "
+                                         "ORDER BY EL_DATA, EL_CODIGO"));
+    QSqlQuery &c = q.executar({});
+    while (c.next())
+        r << QStringLiteral("%1  %2  %3")
+                 .arg(c.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                      funcaoMoeda::valorParaMoedaExibicao(TDinheiro::deVariant(c.value(1))), c.value(2).toString().left(60));
+    if (!r.isEmpty())
+        TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATO_LINHAS SET EL_DESLIGADA = NULL WHERE EL_DESLIGADA IS NOT NULL"));
+    t.commit();
+    return r;
 }
 
 QString chaveDescricao(const QString &descricao)

@@ -65,17 +65,21 @@ struct TLinha {
 // first, each reconciled one with what it is linked to and the others with their best
 // proposal. Throws EBancoErro.
 QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate, const QString &banco = QString(),
-                       const QString &conta = QString());
-// Proposes, best first, for every line not reconciled: a cash row not reconciled with the
-// same movement within 3 days (nearest date first); otherwise an open installment whose
-// open amount is the line's (credits: receivables, debits: payables), preferring one whose
-// document or counterparty name is in the description, then the nearest due date. No cash
-// row or installment is proposed for two lines. Throws EBancoErro.
-void propor(QVector<TLinha> &linhas, const TSessao &sessao);
+                       const QString &conta = QString(), int diasAntesDoVencimento = 0);
+// Proposes, for every line not reconciled (oldest first, no cash row or installment for two
+// lines): a cash row not reconciled with the same movement within 3 days (nearest day first,
+// then the row whose document the line names); otherwise an open installment whose open
+// amount is the line's (credits: receivables, debits: payables) issued on or before the
+// line's day: one whose document or counterparty the description names (document first, then
+// the nearest due date); for a line naming no one, the only installment open of that amount,
+// due no later than the line's day plus `diasAntesDoVencimento`; a line naming a client or
+// supplier gets no one else's installment. Throws EBancoErro.
+void propor(QVector<TLinha> &linhas, const TSessao &sessao, int diasAntesDoVencimento = 0);
 
 // Reconciles the line with its proposal: links a cash row, or settles the installment as
-// the receiving or paying window would (dated on the line's date) and links the cash row
-// written, in one transaction.
+// the receiving or paying window would (dated on the line's date, paid by what the line
+// says: "PIX", "DÉBITO AUTOMÁTICO", "TRANSFERÊNCIA", otherwise "DEPÓSITO BANCÁRIO") and links
+// the cash row written, in one transaction.
 TResultado conciliar(const TLinha &l, const TSessao &sessao);
 // Posts a pending line as a new cash entry on `contaCaixa`, linked, in one transaction, and
 // remembers the account for descriptions like it.
@@ -83,6 +87,13 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSe
 // Unlinks; a cash row the reconciliation wrote is removed (and the settlement it made
 // undone) with the later balances brought in line. Nothing else is deleted.
 TResultado desfazer(const TLinha &l, const TSessao &sessao);
+
+// The payment method a line's description tells.
+QString formaDaLinha(const QString &descricao);
+
+// The lines whose cash row was changed or removed since they were reconciled (they are
+// "Pendente" again), as "date  amount  description"; told once, then forgotten.
+QStringList desligadas(const TSessao &sessao);
 
 // The words of a description that say what it is (no digits, dates, punctuation or accents).
 QString chaveDescricao(const QString &descricao);

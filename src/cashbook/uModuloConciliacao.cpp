@@ -3,6 +3,7 @@
 
 #include "contas/uConta.h"
 #include "core/uBanco.h"
+#include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
 #include "core/uLancadores.h"
@@ -34,6 +35,7 @@ const QString kTitulo = QStringLiteral("Conciliação Bancária");
 const QString kChave = QStringLiteral("ConciliarExtratos");
 const QString kSeparador = QStringLiteral(" / ");
 const QString kTodas = QStringLiteral("Todas as contas");
+const QString kChaveDiasAntes = QStringLiteral("formConciliacao_DIAS_ANTES_VENCIMENTO");
 
 // The most fields a record of the sample has: one means it is no table at all.
 int colunas(const QVector<QStringList> &amostra)
@@ -181,6 +183,15 @@ TformModuloConciliacao::TformModuloConciliacao(const TSessao &sessao, QWidget *p
     atualizar();
 }
 
+// How many days before its due date a bank payment may settle an installment that neither
+// its document nor its counterparty's name tells (0 unless set).
+int TformModuloConciliacao::diasAntesDoVencimento()
+{
+    bool ok = false;
+    const int d = uConfiguracoes::consultar(kChaveDiasAntes).trimmed().toInt(&ok);
+    return ok && d > 0 ? std::min(d, 365) : 0;
+}
+
 QString TformModuloConciliacao::banco() const
 {
     const QString t = cbContaBancaria->currentText().trimmed();
@@ -198,7 +209,7 @@ QString TformModuloConciliacao::conta() const
 void TformModuloConciliacao::atualizar()
 {
     try {
-        m_linhas = linhas(m_sessao, edInicio->date(), edFim->date(), banco(), conta());
+        m_linhas = linhas(m_sessao, edInicio->date(), edFim->date(), banco(), conta(), diasAntesDoVencimento());
     } catch (const EBancoErro &e) {
         m_linhas.clear();
         mensagem::erro(globais::tituloMensagem(),
@@ -224,6 +235,16 @@ void TformModuloConciliacao::atualizar()
     }
     ExibeDados->resizeColumnsToContents();
     mostrarSaldos();
+    QStringList voltaram;
+    try {
+        voltaram = desligadas(m_sessao);
+    } catch (const EBancoErro &) {
+    }
+    if (!voltaram.isEmpty())
+        mensagem::informacao(kTitulo, QStringLiteral("O lançamento do caixa destas linhas foi alterado ou excluído depois da "
+                                                     "conciliação; elas voltaram a \"Pendente\":\n")
+                                          + voltaram.mid(0, 15).join(QLatin1Char('\n'))
+                                          + (voltaram.size() > 15 ? QStringLiteral("\n... e mais %1.").arg(voltaram.size() - 15) : QString()));
 }
 
 void TformModuloConciliacao::mostrarSaldos()
@@ -465,7 +486,13 @@ void TformModuloConciliacao::bntConciliarClick()
             mensagem::aviso(kTitulo, QStringLiteral("Não há linhas com sugestão para conciliar."));
             return;
         }
-        if (!mensagem::pergunta(kTitulo, QStringLiteral("Conciliar as %1 linhas sugeridas?").arg(alvo.size())))
+        TDinheiro total;
+        for (int i : alvo)
+            total = total + m_linhas.at(i).valor;
+        if (!mensagem::pergunta(kTitulo, QStringLiteral("Conciliar %1 linha(s) sugerida(s), somando %2?\nCada linha é ligada ao "
+                                                        "lançamento ou baixa a parcela que aparece na coluna da sugestão.")
+                                             .arg(alvo.size())
+                                             .arg(moeda(total))))
             return;
     }
     // Settling an installment here asks what the receiving or paying window asks.

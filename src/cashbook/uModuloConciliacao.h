@@ -45,6 +45,7 @@ public:
 
 private:
     void atualizar();
+    static int diasAntesDoVencimento();
     void mostrarSaldos();
     void linhaEscolhida();
     QVector<int> selecionadas() const;

@@ -247,6 +247,8 @@ const QVector<Passo> &passos()
          QStringLiteral("totais do caixa por dia e das contas em aberto por vencimento")},
         {6, QStringLiteral(":/db/esquema/06_linhas_extrato.sql"),
          QStringLiteral("linhas de extrato reconhecidas pelo que o banco diz, importações em vez")},
+        {7, QStringLiteral(":/db/esquema/07_extrato_desligadas.sql"),
+         QStringLiteral("linhas de extrato que voltam a pendentes quando o lançamento muda")},
     };
     return p;
 }

@@ -235,6 +235,9 @@ private slots:
     void csvComColunasIndicadas();
     void propostas();
     void conciliarParcelaComoARecepcaoEDesfazer();
+    void formaDePagamentoDaLinha_data();
+    void formaDePagamentoDaLinha();
+    void lancamentoAlteradoVoltaAPendente();
     void conciliarTodasAsSugeridasECriarLancamento();
     void saldosEImpressao();
 };
@@ -630,21 +633,27 @@ void TesteConciliacao::propostas()
     caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V1"), d.addDays(-2), 250, 0);     // same movement, 2 days before
     caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V2"), d.addDays(-5), 99, 0);      // 5 days: too far
     caixa(b, QStringLiteral("ALUGUEL"), QStringLiteral("A1"), d, 0, 1200);
-    receber(b, 1, QStringLiteral("NF10"), 11, d.addDays(1), 99);                        // nearest due date
-    receber(b, 2, QStringLiteral("NF20"), 10, d.addDays(40), 99);                       // her name in the description
-    receber(b, 3, QStringLiteral("NF30"), 11, d.addDays(2), 80, 20);                    // 60,00 open of 80,00
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (12, 'JOSÉ ALVES', 'Z', 1)");
+    receber(b, 1, QStringLiteral("NF10"), 11, d.addDays(-1), 99);                       // two open of 99,00
+    receber(b, 2, QStringLiteral("NF20"), 10, d.addDays(20), 99);                       // her name in the description
+    receber(b, 3, QStringLiteral("NF30"), 11, d.addDays(-2), 80, 20);                   // 60,00 open of 80,00: the only one
     receber(b, 4, QStringLiteral("NF40"), 11, d, 60, 60);                               // settled: never proposed
+    receber(b, 5, QStringLiteral("NF50"), 10, d.addDays(-3), 77);                       // Maria's; José has nothing open
+    receber(b, 6, QStringLiteral("NF60"), 11, d.addDays(-1), 44);                       // issued after the line
+    b.executar("UPDATE RECEBER SET REC_DT_EMISSAO = ? WHERE REC_CODIGO = 6", {d.addDays(5)});
+    receber(b, 9, QStringLiteral("NF90"), 11, d.addDays(1), 33);                        // due the day after the line
     pagar(b, 7, QStringLiteral("B77"), 20, d.addDays(30), 310);                         // document in the description
     pagar(b, 8, QStringLiteral("B88"), 20, d, 310);
     QVERIFY(uConciliacao::importar(extrato({linha(d, 25000, "PIX RECEBIDO", "1"), linha(d, 25000, "PIX RECEBIDO DE NOVO", "2"),
                               linha(d, 9900, "PIX MARIA SOUZA", "3"), linha(d, 9900, "DEPOSITO", "4"),
                               linha(d, 6000, "TED", "5"), linha(d, -31000, "PAGTO BOLETO B77", "6"),
                               linha(d, -120000, "ALUGUEL MAIO", "7"), linha(d, -120000, "ALUGUEL DUPLICADO", "8"),
-                              linha(d, 9900, "PIX SEM PAR", "9")}),
+                              linha(d, 9900, "PIX SEM PAR", "9"), linha(d, 7700, "PIX RECEBIDO JOSE ALVES", "10"),
+                              linha(d, 4400, "DEPOSITO 44", "11"), linha(d, 3300, "DEPOSITO 33", "12")}),
                      QString(), sessao())
                 .ok);
     const QVector<TLinha> ls = uConciliacao::linhas(sessao(), d.addDays(-30), d.addDays(30));
-    QCOMPARE(ls.size(), 9);
+    QCOMPARE(ls.size(), 12);
     QHash<QString, QString> proposto;
     for (const TLinha &l : ls)
         proposto[l.descricao] = textoSituacao(l.situacao) + QStringLiteral(": ") + l.ligacao;
@@ -655,14 +664,30 @@ void TesteConciliacao::propostas()
     confere("PIX RECEBIDO", QStringLiteral("Sugerido: Caixa nº 1: VENDAS (V1)"));
     // One cash row is proposed for one line only: the second finds nothing of 250,00.
     confere("PIX RECEBIDO DE NOVO", QStringLiteral("Pendente: "));
+    // Her name: hers, though it falls due later.
     confere("PIX MARIA SOUZA", QStringLiteral("Sugerido: Receber nº 2, doc. NF20, MARIA SOUZA"));
-    confere("DEPOSITO", QStringLiteral("Sugerido: Receber nº 1, doc. NF10"));
+    // Naming no one, two installments of 99,00 open: neither is guessed.
+    confere("DEPOSITO", QStringLiteral("Pendente: "));
+    confere("PIX SEM PAR", QStringLiteral("Pendente: "));
+    // Naming no one, the only installment open of 60,00, already due.
     confere("TED", QStringLiteral("Sugerido: Receber nº 3"));
     confere("PAGTO BOLETO B77", QStringLiteral("Sugerido: Pagar nº 7, doc. B77"));
     confere("ALUGUEL MAIO", QStringLiteral("Sugerido: Caixa nº 3: ALUGUEL"));
     confere("ALUGUEL DUPLICADO", QStringLiteral("Pendente: "));
-    // Two installments of 99,00 were open and both are taken: the third line has none.
-    confere("PIX SEM PAR", QStringLiteral("Pendente: "));
+    // José is a client with nothing open: Maria's 77,00 is not his.
+    confere("PIX RECEBIDO JOSE ALVES", QStringLiteral("Pendente: "));
+    // Sold after the money came: never the settlement of that sale.
+    confere("DEPOSITO 44", QStringLiteral("Pendente: "));
+    // Due after the line's day, with no document or name: not with the default of 0 days...
+    confere("DEPOSITO 33", QStringLiteral("Pendente: "));
+    // ...but within the days the settings allow.
+    bool achou = false;
+    for (const TLinha &l : uConciliacao::linhas(sessao(), d.addDays(-30), d.addDays(30), QString(), QString(), 1))
+        if (l.descricao == u"DEPOSITO 33") {
+            achou = true;
+            QVERIFY2(l.ligacao.startsWith(QStringLiteral("Receber nº 9")), qPrintable(l.ligacao));
+        }
+    QVERIFY(achou);
 }
 
 void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
@@ -675,7 +700,7 @@ void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
     // Twin installments, partly settled: one is settled by the statement, the other as the receiving window does.
     receber(b, 1, QStringLiteral("NF1"), 10, d, 123.45, 23.40);
     receber(b, 2, QStringLiteral("NF2"), 10, d.addDays(60), 123.45, 23.40);
-    b.executar("UPDATE RECEBER SET REC_DT_VENCIMENTO = ? WHERE REC_CODIGO = 2", {d.addDays(90)});
+    b.executar("UPDATE RECEBER SET REC_DT_VENCIMENTO = ?, REC_DT_EMISSAO = ? WHERE REC_CODIGO = 2", {d.addDays(90), d.addDays(-30)});
     QVERIFY(uConciliacao::importar(extrato({linha(d, 10005, "DEP NF2", "X1")}), QString(), sessao()).ok);
     const QStringList antes = foto(b);
 
@@ -686,6 +711,10 @@ void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
     QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
     QVERIFY2(m.contar(mensagem::Tipo::Erro) + m.contar(mensagem::Tipo::Aviso) == 0, qPrintable(m.textos().join('|')));
     QCOMPARE(situacao(f, QStringLiteral("DEP NF2")), QStringLiteral("Conciliado"));
+    // The grid names the installment the line settled.
+    QVERIFY2(f.ExibeDados->item(linhaDaTabela(f, QStringLiteral("DEP NF2")), TformModuloConciliacao::ColLigacao)->text().contains(
+                 QStringLiteral("baixa de Receber nº 2 (lançado na conciliação)")),
+             qPrintable(f.ExibeDados->item(linhaDaTabela(f, QStringLiteral("DEP NF2")), TformModuloConciliacao::ColLigacao)->text()));
 
     const auto parcela = [&](int codigo) {
         return b.linhas(QStringLiteral("SELECT REC_VR_RECEBIDO, REC_DT_RECEBIMENTO FROM RECEBER WHERE REC_CODIGO = ?"), {codigo}).value(0);
@@ -723,6 +752,87 @@ void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
     QCOMPARE(lancamento(1), lancamentoConciliado);
 }
 
+void TesteConciliacao::formaDePagamentoDaLinha_data()
+{
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>("forma");
+    QTest::newRow("PIX") << "PIX RECEBIDO MARIA NF5" << qint64(12000) << "PIX";
+    QTest::newRow("TED") << "TED 341 MARIA NF5" << qint64(12000) << "TRANSFERÊNCIA";
+    QTest::newRow("débito automático") << "DEB.AUTOMATICO ENERGIA B5" << qint64(-12000) << "DÉBITO AUTOMÁTICO";
+    QTest::newRow("depósito") << "DEPOSITO NF5" << qint64(12000) << "DEPÓSITO BANCÁRIO";
+}
+
+// The settlement and the posted entry say how the money moved, as the bank line does.
+void TesteConciliacao::formaDePagamentoDaLinha()
+{
+    QFETCH(QString, descricao);
+    QFETCH(qint64, centavos);
+    QFETCH(QString, forma);
+    BancoTeste b;
+    Mensagens m;
+    const QDate d = QDate::currentDate().addDays(-2);
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (10, 'MARIA', 'M', 1)");
+    b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME) VALUES (20, 'ENERGIA')");
+    receber(b, 1, QStringLiteral("NF5"), 10, d, 120);
+    pagar(b, 2, QStringLiteral("B5"), 20, d, 120);
+    QVERIFY(uConciliacao::importar(extrato({linha(d, centavos, descricao, "1"), linha(d, centavos * 2, descricao + QStringLiteral(" X"), "2")}),
+                                   QString(), sessao())
+                .ok);
+    TformModuloConciliacao f(sessao());
+    periodo(f, d.addDays(-1), d.addDays(1));
+    escolher(f, descricao);
+    QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
+    QCOMPARE(situacao(f, descricao), QStringLiteral("Conciliado"));
+    escolher(f, descricao + QStringLiteral(" X"));
+    f.edConta->setEditText(QStringLiteral("BANCO"));
+    QTest::mouseClick(f.bntCriarLancamento, Qt::LeftButton);
+    QCOMPARE(situacao(f, descricao + QStringLiteral(" X")), QStringLiteral("Conciliado"));
+    QCOMPARE(b.linhas(QStringLiteral("SELECT DISTINCT C.CAIXA_FPAGAMENTO FROM CAIXA C JOIN EXTRATO_LINHAS L ON L.EL_CAIXA = C.CAIXA_CODIGO")),
+             QVector<QVariantList>({QVariantList{forma}}));
+}
+
+// A cash row changed or removed after it was reconciled gives its line back, and the person is told once.
+void TesteConciliacao::lancamentoAlteradoVoltaAPendente()
+{
+    BancoTeste b;
+    Mensagens m;
+    const QDate d = QDate::currentDate().addDays(-2);
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V1"), d, 245.90, 0);
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V2"), d, 80, 0);
+    QVERIFY(uConciliacao::importar(extrato({linha(d, 24590, "PIX JOSE", "1"), linha(d, 8000, "PIX ANA", "2")}), QString(), sessao()).ok);
+    TformModuloConciliacao f(sessao());
+    periodo(f, d.addDays(-1), d.addDays(1));
+    f.ExibeDados->clearSelection();
+    QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("PIX JOSE")), QStringLiteral("Conciliado"));
+    QCOMPARE(situacao(f, QStringLiteral("PIX ANA")), QStringLiteral("Conciliado"));
+    // Edited from 245,90 to 254,90 and the other removed, by whatever writes the book.
+    b.executar(QStringLiteral("UPDATE CAIXA SET CAIXA_ENTRADA = 254.90 WHERE CAIXA_DOCUMENTO = 'V1'"));
+    b.executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_DOCUMENTO = 'V2'"));
+    m.limpar();
+    QTest::mouseClick(f.bntFiltrar, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("PIX JOSE")), QStringLiteral("Pendente"));
+    QCOMPARE(situacao(f, QStringLiteral("PIX ANA")), QStringLiteral("Pendente"));
+    QCOMPARE(m.vistas().size(), 1);
+    QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("voltaram a \"Pendente\"")) && m.vistas().first().texto.contains(QStringLiteral("PIX JOSE"))
+                 && m.vistas().first().texto.contains(QStringLiteral("PIX ANA")),
+             qPrintable(m.vistas().first().texto));
+    m.limpar();
+    QTest::mouseClick(f.bntFiltrar, Qt::LeftButton);
+    QCOMPARE(m.vistas().size(), 0);
+    // Reconciled again and the balance column rewritten: still reconciled, nothing told.
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("V3"), d, 80, 0);
+    QTest::mouseClick(f.bntFiltrar, Qt::LeftButton);
+    escolher(f, QStringLiteral("PIX ANA"));
+    QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
+    b.executar(QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = CAIXA_VATUAL + 1"));
+    m.limpar();
+    QTest::mouseClick(f.bntFiltrar, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("PIX ANA")), QStringLiteral("Conciliado"));
+    QCOMPARE(m.vistas().size(), 0);
+}
+
 void TesteConciliacao::conciliarTodasAsSugeridasECriarLancamento()
 {
     BancoTeste b;
@@ -744,6 +854,9 @@ void TesteConciliacao::conciliarTodasAsSugeridasECriarLancamento()
     m.limpar();
     QTest::mouseClick(f.bntConciliar, Qt::LeftButton);
     QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
+    // The question says how many lines and how much money.
+    QVERIFY2(m.textos().join(u'|').contains(QStringLiteral("Conciliar 1 linha(s) sugerida(s), somando R$ 500,00?")),
+             qPrintable(m.textos().join(u'|')));
     QCOMPARE(situacao(f, QStringLiteral("DEPOSITO")), QStringLiteral("Conciliado"));
     QCOMPARE(contar(b, QStringLiteral("SELECT EL_CAIXA FROM EXTRATO_LINHAS WHERE EL_ID = '1'")), 1);
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 2); // linked, nothing written
