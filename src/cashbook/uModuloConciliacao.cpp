@@ -304,15 +304,10 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, QVector<TExtrat
     if (uExtrato::pareceOfx(dados)) {
         r = uExtrato::ler(dados);
     } else {
-        if (banco().isEmpty() || conta().isEmpty()) {
-            mensagem::aviso(kTitulo, QStringLiteral("Um arquivo CSV não diz de que conta é o extrato: escolha ou digite a conta "
-                                                    "bancária (banco / conta) antes de importar."));
-            return false;
-        }
         uLeitorCsv::TMapaCsv mapa;
         bool desconhecido = false;
         if (uLeitorCsv::reconhecer(dados, &mapa, &r, &desconhecido)) {
-            r = uLeitorCsv::ler(dados, mapa, banco(), conta());
+            r = uLeitorCsv::ler(dados, mapa, QString(), QString());
         } else if (desconhecido) {
             // A table with no header the program knows: the columns remembered for it, or asked.
             const QChar separador = uLeitorCsv::separadorProvavel(dados);
@@ -331,7 +326,7 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, QVector<TExtrat
                     mapa = f.mapa();
                     mapa.separador = separador;
                 }
-                r = uLeitorCsv::ler(dados, mapa, banco(), conta());
+                r = uLeitorCsv::ler(dados, mapa, QString(), QString());
                 if (r.ok) {
                     try {
                         lembrarLayout(chave, uLeitorCsv::paraTexto(mapa), m_sessao);
@@ -348,6 +343,34 @@ bool TformModuloConciliacao::lerExtrato(const QByteArray &dados, QVector<TExtrat
     }
     *e = r.contas();
     m_avisos = r.avisos;
+    // A CSV does not say its account: asked every time (a bank writes the same header for all its
+    // accounts), offering the one this layout came for last.
+    if (!uExtrato::pareceOfx(dados)) {
+        const QString chave = uConciliacao::chaveLayout(QStringLiteral("conta:") + uLeitorCsv::cabecalho(dados));
+        QString lembrada;
+        try {
+            lembrada = layoutLembrado(chave, m_sessao);
+        } catch (const EBancoErro &) {
+        }
+        QStringList contas;
+        for (int i = 1; i < cbContaBancaria->count(); ++i)
+            contas << cbContaBancaria->itemText(i);
+        TformExtratoConta f(contas, !lembrada.isEmpty() ? lembrada : banco().isEmpty() ? QString() : banco() + kSeparador + conta(), this);
+        if (executarModal(&f) != QDialog::Accepted)
+            return false;
+        TExtrato &x = (*e)[0];
+        x.banco = f.banco();
+        x.conta = f.conta();
+        for (TLinhaExtrato &l : x.linhas) {
+            l.banco = x.banco;
+            l.conta = x.conta;
+        }
+        try {
+            lembrarLayout(chave, x.banco + kSeparador + x.conta, m_sessao);
+        } catch (const EBancoErro &) {
+            // Only the account is not remembered; the statement imports.
+        }
+    }
     return true;
 }
 
@@ -585,6 +608,52 @@ void TformModuloConciliacao::bntImprimirClick()
     chave.insert(QStringLiteral("banco"), banco());
     chave.insert(QStringLiteral("conta"), conta());
     uImpressao::imprimir(uImpressao::Relatorio::Conciliacao, this, m_sessao, nullptr, chave);
+}
+
+TformExtratoConta::TformExtratoConta(const QStringList &contas, const QString &proposta, QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("formExtratoConta"));
+    setWindowTitle(QStringLiteral("Conta do Extrato"));
+    auto *v = new QVBoxLayout(this);
+    auto *explica = new QLabel(QStringLiteral("Um arquivo CSV não diz de que conta é o extrato. Escolha ou digite a conta "
+                                              "bancária (banco / conta)."),
+                               this);
+    explica->setWordWrap(true);
+    v->addWidget(explica);
+    cbConta = combo(this, "cbConta");
+    cbConta->setEditable(true);
+    cbConta->addItems(contas);
+    cbConta->setEditText(proposta);
+    v->addWidget(cbConta);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    bntOK = botao(this, "bntOK", QStringLiteral("OK"));
+    bntCancelar = botao(this, "bntCancelar", QStringLiteral("Cancelar"));
+    h->addWidget(bntOK);
+    h->addWidget(bntCancelar);
+    v->addLayout(h);
+    connect(bntOK, &QPushButton::clicked, this, [this] {
+        if (banco().isEmpty() || conta().isEmpty()) {
+            mensagem::aviso(windowTitle(), QStringLiteral("Informe a conta como banco / conta, por exemplo 341 / 1234-5."));
+            return;
+        }
+        accept();
+    });
+    connect(bntCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TformExtratoConta::banco() const
+{
+    const QString t = cbConta->currentText().trimmed();
+    const int i = t.indexOf(kSeparador);
+    return i < 0 ? QString() : t.left(i).trimmed().left(40);
+}
+
+QString TformExtratoConta::conta() const
+{
+    const QString t = cbConta->currentText().trimmed();
+    const int i = t.indexOf(kSeparador);
+    return i < 0 ? QString() : t.mid(i + kSeparador.size()).trimmed().left(40);
 }
 
 TformExtratoColunas::TformExtratoColunas(const QVector<QStringList> &amostra, QWidget *pai) : QDialog(pai)

@@ -65,6 +65,18 @@ private:
     TSessao m_sessao;
 };
 
+// Which bank account a CSV statement is of ("banco / conta"), since the file does not say.
+class TformExtratoConta : public QDialog
+{
+    Q_OBJECT
+public:
+    TformExtratoConta(const QStringList &contas, const QString &proposta, QWidget *pai = nullptr);
+    QComboBox *cbConta;
+    QPushButton *bntOK, *bntCancelar;
+    QString banco() const;
+    QString conta() const;
+};
+
 // Which column holds what, for a CSV whose header the program does not recognise.
 class TformExtratoColunas : public QDialog
 {

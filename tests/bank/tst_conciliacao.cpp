@@ -204,12 +204,26 @@ QByteArray csv(const QStringList &linhas)
     return "Extrato conta corrente\nData;Histórico;Valor\n" + linhas.join(u'\n').toUtf8() + "\n";
 }
 
+// The account asked for a CSV: `conta`, or what the dialog offers when empty.
+std::function<int(QDialog *)> responderConta(const QString &conta = QString(), QString *oferecida = nullptr)
+{
+    return [conta, oferecida](QDialog *d) {
+        auto *c = static_cast<TformExtratoConta *>(d);
+        if (oferecida)
+            *oferecida = c->cbConta->currentText();
+        if (!conta.isEmpty())
+            c->cbConta->setEditText(conta);
+        QTest::mouseClick(c->bntOK, Qt::LeftButton);
+        return d->result();
+    };
+}
+
 // Imports the bytes through the window's button, as a person would; returns the summary shown.
 QString importarNaJanela(TformModuloConciliacao &f, Mensagens &m, const QByteArray &dados, const QString &contaCsv = QString())
 {
     Arquivo a(dados);
-    if (!contaCsv.isEmpty())
-        f.cbContaBancaria->setEditText(contaCsv);
+    Modais mo;
+    mo.passos[QStringLiteral("formExtratoConta")] = responderConta(contaCsv);
     m.limpar();
     QTest::mouseClick(f.bntImportar, Qt::LeftButton);
     return m.vistas().isEmpty() ? QString() : m.vistas().last().texto;
@@ -227,6 +241,7 @@ private slots:
     void arquivosRecusados();
     void arquivoQueNaoEExtrato();
     void periodosSobrepostos();
+    void csvPerguntaAConta();
     void linhasReconhecidasPeloQueAconteceu_data();
     void linhasReconhecidasPeloQueAconteceu();
     void excluirImportacaoELinhas();
@@ -268,13 +283,21 @@ void TesteConciliacao::importarDuasVezes()
     if (linhas == 0)
         linhas = lido.extrato.linhas.size();
     Arquivo a(dados, arquivo);
+    Modais mo;
+    QString oferecida;
+    mo.passos[QStringLiteral("formExtratoConta")] = responderConta(QString(), &oferecida);
     TformModuloConciliacao f(sessao());
     if (!contaBancaria.isEmpty())
         f.cbContaBancaria->setEditText(contaBancaria);
     for (int vez = 1; vez <= 2; ++vez) {
         m.limpar();
+        mo.vistas.clear();
         QTest::mouseClick(f.bntImportar, Qt::LeftButton);
         QCOMPARE(a.pedidos, vez);
+        // Only a CSV, which does not say its account, asks for it.
+        QCOMPARE(mo.vistas.contains(QStringLiteral("formExtratoConta")), !contaBancaria.isEmpty());
+        if (!contaBancaria.isEmpty())
+            QCOMPARE(oferecida, contaBancaria);
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Informacao);
         QVERIFY2(m.vistas().first().texto.contains(vez == 1 ? QStringLiteral("%1 novas").arg(linhas) : QStringLiteral(", 0 novas")),
@@ -397,6 +420,35 @@ void TesteConciliacao::periodosSobrepostos()
     TExtrato outra = extrato({linha(d, 1000, "PIX A", "1")});
     outra.conta = QStringLiteral("99999-9");
     QCOMPARE(uConciliacao::importar(outra, QString(), sessao()).novas, 1);
+}
+
+// A CSV goes to the account the person names, whatever the window shows; the next file of the
+// same layout offers that account again, and nothing is imported when the question is cancelled.
+void TesteConciliacao::csvPerguntaAConta()
+{
+    BancoTeste b;
+    Mensagens m;
+    TformModuloConciliacao f(sessao());
+    importarNaJanela(f, m, ofx({"20261203|150.00|A1|PIX JOSE"}));
+    QCOMPARE(f.cbContaBancaria->currentText(), QStringLiteral("0341 / 56789-0"));
+    const QByteArray dados = csv({"04/12/2026;TARIFA;-12,90"});
+    importarNaJanela(f, m, dados, QStringLiteral("237 / 1111-2"));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_BANCO = '237' AND EL_CONTA = '1111-2'")), 1);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_BANCO = '0341'")), 1);
+    f.cbContaBancaria->setCurrentText(QStringLiteral("0341 / 56789-0"));
+    {
+        Arquivo a(csv({"05/12/2026;TARIFA;-12,90"}));
+        Modais mo;
+        QString oferecida;
+        mo.passos[QStringLiteral("formExtratoConta")] = [&](QDialog *d) {
+            oferecida = static_cast<TformExtratoConta *>(d)->cbConta->currentText();
+            QTest::mouseClick(static_cast<TformExtratoConta *>(d)->bntCancelar, Qt::LeftButton);
+            return d->result();
+        };
+        QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+        QCOMPARE(oferecida, QStringLiteral("237 / 1111-2"));
+    }
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 2);
 }
 
 void TesteConciliacao::linhasReconhecidasPeloQueAconteceu_data()
@@ -597,6 +649,7 @@ void TesteConciliacao::csvComColunasIndicadas()
     Mensagens m;
     Modais mo;
     int perguntas = 0;
+    mo.passos[QStringLiteral("formExtratoConta")] = responderConta();
     mo.passos[QStringLiteral("formExtratoColunas")] = [&](QDialog *d) {
         ++perguntas;
         auto *c = static_cast<TformExtratoColunas *>(d);
