@@ -197,7 +197,11 @@ TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &s
     return importar(QVector<TExtrato>{e}, arquivo, sessao);
 }
 
-TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, const TSessao &sessao)
+namespace {
+struct ECancelada {};
+} // namespace
+
+TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, const TSessao &sessao, const TProgresso &progresso)
 {
     TImportacao r;
     for (const TExtrato &e : contas) {
@@ -212,6 +216,9 @@ TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, co
         }
     }
     const QString &conexao = sessao.conexao();
+    int total = 0;
+    for (const TExtrato &e : contas)
+        total += e.linhas.size();
     // Imports take turns on one row: the second of two at once waits, fails on the update
     // conflict and runs again in a snapshot that holds the first one's lines.
     for (int tentativa = 1;; ++tentativa) {
@@ -266,6 +273,8 @@ TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, co
                                                             "EL_IGNORADA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
                 for (int i = 0; i < e.linhas.size(); ++i) {
                     const TLinhaExtrato &l = e.linhas.at(i);
+                    if (progresso && (r.lidas + i) % 100 == 0 && !progresso(r.lidas + i, total))
+                        throw ECancelada();
                     if (conhecida[i]) {
                         r.conhecidas << linhaConhecida(l);
                         continue;
@@ -281,8 +290,16 @@ TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, co
                 r.lidas += e.linhas.size();
                 TDataSet::executar(conexao, QStringLiteral("UPDATE EXTRATOS SET EXT_NOVAS = ? WHERE EXT_CODIGO = ?"), {novas, extrato});
             }
+            if (progresso && !progresso(total, total))
+                throw ECancelada();
             t.commit();
             r.ok = true;
+            return r;
+        } catch (const ECancelada &) {
+            // The transaction rolls back: nothing of the file is kept.
+            r = TImportacao();
+            r.cancelada = true;
+            r.erro = QStringLiteral("Importação cancelada. Nenhuma linha foi importada.");
             return r;
         } catch (const EBancoErro &x) {
             if (x.codigo() == -913 && tentativa < kTentativas)

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace uConciliacao {
 
@@ -20,6 +21,7 @@ struct TImportacao {
     qlonglong extrato = 0;      // the import's record (its first account's)
     int lidas = 0, novas = 0;   // lines in the file, lines not known before
     int ignoradas = 0;          // new lines of R$ 0,00, kept as "Ignorada"
+    bool cancelada = false;     // stopped by the person: nothing stored
     QStringList conhecidas;     // the lines already imported, as "date  amount  description"
 };
 // Stores the lines not yet kept, all or none, with a record of the import per account.
@@ -28,7 +30,11 @@ struct TImportacao {
 // signs set aside); one kept line answers for one line of the file, so identical movements
 // of a day are kept as many times as the file holds them. Lines of R$ 0,00 are kept
 // "Ignorada". Imports of two machines take turns.
-TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, const TSessao &sessao);
+// `progresso`, when given, hears how many lines of how many were looked at; false cancels the
+// import, which then stores nothing.
+using TProgresso = std::function<bool(int feitas, int total)>;
+TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, const TSessao &sessao,
+                     const TProgresso &progresso = {});
 TImportacao importar(const TExtrato &e, const QString &arquivo, const TSessao &sessao);
 // The letters of a description, what a line is recognised by: no digits, blanks, signs or accents.
 QString textoDaLinha(const QString &descricao);

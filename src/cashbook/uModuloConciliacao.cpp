@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -392,9 +393,25 @@ void TformModuloConciliacao::bntImportarClick()
     QVector<TExtrato> contas;
     if (!lerExtrato(dados, &contas))
         return;
-    const TImportacao r = importar(contas, arquivo, m_sessao);
+    // A long import shows how far it went and can be stopped; a short one shows nothing.
+    QProgressDialog progresso(QStringLiteral("Importando o extrato..."), QStringLiteral("Cancelar"), 0, 1, this);
+    progresso.setObjectName(QStringLiteral("progressoImportacao"));
+    progresso.setWindowTitle(kTitulo);
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setMinimumDuration(500);
+    progresso.setAutoReset(false);
+    progresso.setValue(0);
+    const TImportacao r = importar(contas, arquivo, m_sessao, [&progresso](int feitas, int total) {
+        progresso.setMaximum(std::max(1, total));
+        progresso.setValue(feitas);
+        return !progresso.wasCanceled();
+    });
+    progresso.close();
     if (!r.ok) {
-        mensagem::erro(kTitulo, r.erro);
+        if (r.cancelada)
+            mensagem::aviso(kTitulo, r.erro);
+        else
+            mensagem::erro(kTitulo, r.erro);
         return;
     }
     // Show the statement just read: its account (all of them when it carries several) and its period.

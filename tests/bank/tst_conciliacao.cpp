@@ -244,6 +244,7 @@ private slots:
     void csvPerguntaAConta();
     void linhasReconhecidasPeloQueAconteceu_data();
     void linhasReconhecidasPeloQueAconteceu();
+    void importacaoCancelada();
     void excluirImportacaoELinhas();
     void extratosAoAcaso_data();
     void extratosAoAcaso();
@@ -507,6 +508,31 @@ void TesteConciliacao::linhasReconhecidasPeloQueAconteceu()
 }
 
 // An import, or chosen lines of it, can be removed while nothing of it is reconciled.
+// An import stopped halfway keeps nothing of the file; the progress heard every line count.
+void TesteConciliacao::importacaoCancelada()
+{
+    BancoTeste b;
+    QStringList movimentos;
+    for (int i = 0; i < 350; ++i)
+        movimentos << QStringLiteral("202612%1|%2.00|F%3|PIX %3").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(10 + i).arg(i);
+    const TLeituraExtrato lido = uExtrato::ler(ofx(movimentos));
+    QVERIFY2(lido.ok, qPrintable(lido.erro));
+    QVector<int> ouvidas;
+    const TImportacao r = uConciliacao::importar(lido.contas(), QStringLiteral("x.ofx"), sessao(), [&](int feitas, int total) {
+        ouvidas << feitas;
+        return !(total == 350 && feitas >= 200);
+    });
+    QVERIFY(!r.ok);
+    QVERIFY(r.cancelada);
+    QCOMPARE(ouvidas, QVector<int>({0, 100, 200}));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 0);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATOS")), 0);
+    // Run to the end, all of it is kept.
+    const TImportacao inteira = uConciliacao::importar(lido.contas(), QStringLiteral("x.ofx"), sessao(), [](int, int) { return true; });
+    QVERIFY2(inteira.ok, qPrintable(inteira.erro));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 350);
+}
+
 void TesteConciliacao::excluirImportacaoELinhas()
 {
     BancoTeste b;

@@ -62,6 +62,16 @@ QString linhasLidas(const TLeituraExtrato &r)
     return t.join(u'\n');
 }
 
+// The bytes written to a file in `pasta`, for the reader to open.
+QString noDisco(const QTemporaryDir &pasta, const QByteArray &dados)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("extrato"));
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
+        qFatal("não foi possível escrever %s", qPrintable(caminho));
+    return caminho;
+}
+
 // The line of the file where `marca` starts.
 int linhaDe(const QByteArray &dados, const QByteArray &marca)
 {
@@ -393,11 +403,7 @@ void TesteExtrato::comoOsBancosEscrevem()
     QFETCH(QByteArray, dados);
     QFETCH(QString, esperado);
     QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("extrato"));
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-    f.close();
+    const QString caminho = noDisco(pasta, dados);
     const TLeituraExtrato r = uExtrato::lerArquivo(caminho);
     QVERIFY2(r.ok, qPrintable(r.erro));
     QCOMPARE(linhasLidas(r), esperado);
@@ -438,11 +444,7 @@ void TesteExtrato::recusadosDizendoALinha()
     QFETCH(QByteArray, marca);
     QFETCH(QString, motivo);
     QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("extrato"));
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-    f.close();
+    const QString caminho = noDisco(pasta, dados);
     const TLeituraExtrato r = uExtrato::lerArquivo(caminho, QStringLiteral("237"), QStringLiteral("1"));
     QVERIFY(!r.ok);
     QVERIFY(r.extrato.linhas.isEmpty() && r.outrasContas.isEmpty());

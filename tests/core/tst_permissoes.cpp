@@ -435,10 +435,9 @@ const QVector<Lugar> &lugares()
             importar.retirada = true;
             v << importar;
         }
-        {
-            Lugar l{QStringLiteral("RealizarRecebimentoEmContasReceber"), conciliacao + QStringLiteral(".bntConciliar"), conciliar,
-                    false, {}};
-            l.agir = [conciliacao](Cena &c) {
+        // One statement line shown in the window, chosen, and `botao` clicked: `feito` tells whether it acted.
+        const auto naLinha = [conciliacao](const char *botao, const QString &feito) {
+            return [conciliacao, botao, feito](Cena &c) {
                 c.b.executar(QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_IMPORTADO) VALUES "
                                             "(1, '001', '1234', CURRENT_TIMESTAMP)"));
                 c.b.executar(QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
@@ -450,31 +449,21 @@ const QVector<Lugar> &lugares()
                     QCOMPARE(grade->rowCount(), 1);
                     grade->selectRow(0);
                     c.antes();
-                    clicar(d, "bntConciliar");
-                    c.feito = contar(c.b, QStringLiteral("SELECT COUNT(*) FROM RECEBER WHERE REC_VR_RECEBIDO = 300")) == 1;
+                    clicar(d, botao);
+                    c.feito = contar(c.b, feito) == 1;
                 });
             };
+        };
+        {
+            Lugar l{QStringLiteral("RealizarRecebimentoEmContasReceber"), conciliacao + QStringLiteral(".bntConciliar"), conciliar,
+                    false, {}};
+            l.agir = naLinha("bntConciliar", QStringLiteral("SELECT COUNT(*) FROM RECEBER WHERE REC_VR_RECEBIDO = 300"));
             v << l;
         }
         // Removing an import's lines.
         for (const char *nome : {"bntExcluirImportacao", "bntExcluirLinhas"}) {
             Lugar l{QStringLiteral("ConciliarExtratos"), conciliacao + QLatin1Char('.') + QLatin1String(nome), {}, true, {}};
-            l.agir = [conciliacao, nome](Cena &c) {
-                c.b.executar(QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_IMPORTADO) VALUES "
-                                            "(1, '001', '1234', CURRENT_TIMESTAMP)"));
-                c.b.executar(QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
-                                            "EL_DATA, EL_VALOR, EL_DESCRICAO) VALUES (1, 1, '001', '1234', 'F1', 'K1', CURRENT_DATE, "
-                                            "300, 'PIX ZULU NF1')"));
-                peloMenu(c, QStringLiteral("MenuConciliacao"), conciliacao, [&](QDialog *d) {
-                    auto *grade = d->findChild<QTableWidget *>(QStringLiteral("ExibeDados"));
-                    QVERIFY(grade);
-                    QCOMPARE(grade->rowCount(), 1);
-                    grade->selectRow(0);
-                    c.antes();
-                    clicar(d, nome);
-                    c.feito = contar(c.b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")) == 0;
-                });
-            };
+            l.agir = naLinha(nome, QStringLiteral("SELECT IIF(COUNT(*) = 0, 1, 0) FROM EXTRATO_LINHAS"));
             v << l;
         }
 
