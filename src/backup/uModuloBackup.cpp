@@ -5,6 +5,7 @@
 #include "core/uIni.h"
 #include "core/uLancadores.h"
 #include "core/uPermissoes.h"
+#include "core/uRestauracao.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -143,6 +144,13 @@ void TformModuloBackup::bntBackupClick()
     lembrarPasta(arquivo);
     if (zip && !ferramentaInstalada("zip", QStringLiteral("o backup compactado")))
         return;
+    // A full disk is named before the program is closed for the copy.
+    const QString falta = uRestauracao::faltaDeEspaco(QFileInfo(arquivo).absolutePath(),
+                                                      uRestauracao::tamanhoBanco(m_sessao.conexao()));
+    if (!falta.isEmpty()) {
+        mensagem::aviso(globais::tituloMensagemCurto(), falta + QStringLiteral(" Nada foi feito."));
+        return;
+    }
     executar(uScriptComando::scriptBackup(conexao, arquivo, zip),
              QStringLiteral("O programa será fechado e executado o procedimento de backup.\nDepois o programa será aberto "
                             "novamente. Verifique se saiu tudo como planejado!"));
@@ -165,6 +173,15 @@ void TformModuloBackup::bntRestoreClick()
     lembrarPasta(arquivo);
     if (zip && !ferramentaInstalada("unzip", QStringLiteral("a restauração compactada")))
         return;
+    // The copy of the live database and the restored file beside it both need room.
+    const qint64 tamanho = uRestauracao::tamanhoBanco(m_sessao.conexao());
+    QString falta = uRestauracao::faltaDeEspaco(uScriptComando::pastaBackups(), tamanho);
+    if (falta.isEmpty() && !uRestauracao::arquivoLocal(conexao).isEmpty())
+        falta = uRestauracao::faltaDeEspaco(QFileInfo(uRestauracao::arquivoLocal(conexao)).absolutePath(), tamanho);
+    if (!falta.isEmpty()) {
+        mensagem::aviso(globais::tituloMensagemCurto(), falta + QStringLiteral(" Nada foi alterado."));
+        return;
+    }
     // The live database exists: without a copy of it first, nothing is replaced.
     executar(uScriptComando::scriptRestauracao(conexao, arquivo, zip, uScriptComando::CopiaAnterior::Exigir),
              QStringLiteral("O programa será fechado e executado o procedimento de restauração.\nDepois o programa será "

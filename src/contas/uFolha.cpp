@@ -2,6 +2,7 @@
 
 #include "contas/uCaixa.h"
 #include "dados/uDataSet.h"
+#include "helpers/funcaoMoeda.h"
 
 #include <algorithm>
 
@@ -43,16 +44,49 @@ int executar(const QString &conexao, const QString &sql, const QVariantList &par
     return TDataSet::executar(conexao, sql, params);
 }
 
-// The cash row a payment wrote before origins were kept: its account, number, day, time and
-// amount, each as the payment wrote them, and with no origin of its own.
+// The cash row a payment wrote before origins were kept: its account and number (the payment's
+// code in CAIXA_FPAGAMENTO), with no origin of its own. The old program let its amounts and date be
+// edited, so those only order the candidates: the row matching day, time and amount first.
 const QString kLancamentoDoPagamento = QStringLiteral(
-    "SELECT FIRST 1 C.CAIXA_CODIGO FROM CAIXA C "
+    "SELECT FIRST 1 C.CAIXA_CODIGO, C.CAIXA_DATA, C.CAIXA_SAIDA FROM CAIXA C "
     "JOIN FUNCIONARIOS_PAGAMENTOS P ON P.FPAG_CODIGO = ? "
     "WHERE C.CAIXA_FPAGAMENTO = ? AND C.CAIXA_CONTA = ? AND C.CAIXA_DOCUMENTO = '*' "
-    "AND C.CAIXA_DATA = P.FPAG_DATA_PAG AND C.CAIXA_HORA = P.FPAG_HORA_PAG "
-    "AND C.CAIXA_SAIDA = P.FPAG_SALARIO + P.FPAG_COMISSAO + P.FPAG_CUSTO AND C.CAIXA_ENTRADA = 0 "
     "AND NOT EXISTS (SELECT 1 FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = C.CAIXA_CODIGO) "
-    "ORDER BY C.CAIXA_CODIGO");
+    "ORDER BY CASE WHEN C.CAIXA_DATA = P.FPAG_DATA_PAG AND C.CAIXA_HORA = P.FPAG_HORA_PAG "
+    "AND C.CAIXA_SAIDA = P.FPAG_SALARIO + P.FPAG_COMISSAO + P.FPAG_CUSTO THEN 0 ELSE 1 END, C.CAIXA_CODIGO");
+
+QVector<qlonglong> proprios(qlonglong codigo, const QString &conexao)
+{
+    QVector<qlonglong> linhas;
+    TDataSet q(conexao, QStringLiteral("qFolhaLancamentos"));
+    q.setSQL(QStringLiteral("SELECT CO_CAIXA FROM CAIXA_ORIGEM WHERE CO_TABELA = ? AND CO_CODIGO = ? AND CO_TIPO = 'FOLHA'"),
+             {QStringLiteral("FUNCIONARIOS_PAGAMENTOS"), codigo});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        linhas.append(q.field(QStringLiteral("CO_CAIXA")).toLongLong());
+    q.close();
+    return linhas;
+}
+
+TLancamentosDoPagamento procurar(qlonglong codigo, const QString &conexao)
+{
+    TLancamentosDoPagamento r;
+    r.proprios = proprios(codigo, conexao);
+    if (!r.proprios.isEmpty())
+        return r;
+    TDataSet q(conexao, QStringLiteral("qFolhaLancamentoAntigo"));
+    q.setSQL(kLancamentoDoPagamento, {codigo, QString::number(codigo), QString::fromLatin1(kContaPagamentos)});
+    q.open();
+    if (!q.isEmpty()) {
+        r.antigo = q.field(QStringLiteral("CAIXA_CODIGO")).toLongLong();
+        r.descricaoAntigo = QStringLiteral("nº %1, de %2, saída de R$ %3")
+                                .arg(r.antigo)
+                                .arg(q.field(QStringLiteral("CAIXA_DATA")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                     funcaoMoeda::valorParaTextoAgrupado(TDinheiro::deVariant(q.field(QStringLiteral("CAIXA_SAIDA")))));
+    }
+    q.close();
+    return r;
+}
 
 } // namespace
 
@@ -131,7 +165,16 @@ TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo)
     return sucesso();
 }
 
-TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos)
+TLancamentosDoPagamento lancamentosDoPagamento(const QVariant &codigoPagamento, const QString &conexao)
+{
+    bool numero = false;
+    const qlonglong codigo = codigoPagamento.toLongLong(&numero);
+    if (!numero || codigo <= 0)
+        return {};
+    return procurar(codigo, conexao);
+}
+
+TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos, qlonglong antigoConfirmado)
 {
     bool numero = false;
     const qlonglong codigo = codigoPagamento.toLongLong(&numero);
@@ -139,36 +182,41 @@ TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int 
         return recusa(TResultado::Motivo::Nenhum, QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
     const QString &conexao = sessao.conexao();
     int removidos = 0;
+    QString recusado;
     try {
         // Under the cash book lock: no writer reads a balance from a row being removed, and the
         // rows after it are brought in line in the same transaction.
         uCaixa::comSaldo(
             [&](double) {
-                const QVariantList alvo{QStringLiteral("FUNCIONARIOS_PAGAMENTOS"), codigo};
-                QVector<qlonglong> linhas;
-                TDataSet q(conexao, QStringLiteral("qFolhaLancamentos"));
-                q.setSQL(QStringLiteral("SELECT CO_CAIXA FROM CAIXA_ORIGEM WHERE CO_TABELA = ? AND CO_CODIGO = ? "
-                                        "AND CO_TIPO = 'FOLHA'"),
-                         alvo);
-                q.open();
-                for (q.first(); !q.eof(); q.next())
-                    linhas.append(q.field(QStringLiteral("CO_CAIXA")).toLongLong());
-                q.close();
-                // A payment made before origins were kept: the row it wrote, by everything it wrote.
+                const TLancamentosDoPagamento achados = procurar(codigo, conexao);
+                QVector<qlonglong> linhas = achados.proprios;
+                // A row of a payment made before origins were kept goes only as the person confirmed it.
+                if (linhas.isEmpty() && antigoConfirmado > 0 && achados.antigo == antigoConfirmado)
+                    linhas.append(antigoConfirmado);
                 if (linhas.isEmpty()) {
-                    const QVariant antigo = escalar(conexao, kLancamentoDoPagamento,
-                                                    {codigo, QString::number(codigo), QString::fromLatin1(kContaPagamentos)});
-                    if (!antigo.isNull())
-                        linhas.append(antigo.toLongLong());
+                    recusado = achados.antigo > 0 && antigoConfirmado == 0
+                        ? QStringLiteral("Este pagamento foi feito antes de o programa guardar a origem dos lançamentos do "
+                                         "caixa: confirme o lançamento %1 antes de estorná-lo. Nada foi removido.")
+                              .arg(achados.descricaoAntigo)
+                        : QStringLiteral("Nenhum lançamento do caixa deste pagamento foi encontrado (foi excluído ou "
+                                         "alterado). Nada foi removido.");
+                    throw Recusada{};
                 }
                 for (qlonglong c : std::as_const(linhas))
                     removidos += executar(conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?"), {c});
-                executar(conexao, QStringLiteral("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"),
-                         {codigo});
-                if (!linhas.isEmpty())
-                    uCaixa::refazerSaldos(*std::min_element(linhas.begin(), linhas.end()), conexao);
+                const int pagamentos =
+                    executar(conexao, QStringLiteral("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?"), {codigo});
+                // Removed by another machine meanwhile: nothing of it is undone here.
+                if (removidos != linhas.size() || pagamentos == 0) {
+                    recusado = QStringLiteral("O pagamento ou o seu lançamento no caixa foi alterado ou excluído por outro "
+                                              "usuário. Nada foi removido.");
+                    throw Recusada{};
+                }
+                uCaixa::refazerSaldos(*std::min_element(linhas.begin(), linhas.end()), conexao);
             },
             conexao);
+    } catch (const Recusada &) {
+        return recusa(TResultado::Motivo::Nenhum, recusado);
     } catch (const EBancoErro &e) {
         return erro(e);
     }

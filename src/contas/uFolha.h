@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class TDataSet;
 
@@ -40,10 +41,23 @@ QString descricao(const QString &nome, const QDate &dia);
 // On success *codigo holds the new payment's code.
 TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo = nullptr);
 
-// Deletes the payment and the cash row it wrote (found by its origin; for a payment made
-// before origins were kept, by its account, number, day, time and amount), brings the
-// later balances in line, all together; *lancamentos gets the number of cash rows removed.
-TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos = nullptr);
+// The cash rows a reversal of the payment would remove: its own (by their origin); for a payment
+// made before origins were kept and with none of its own, the row it most likely wrote (its
+// account and number, with no origin of its own), which the person must confirm by name.
+struct TLancamentosDoPagamento {
+    QVector<qlonglong> proprios;
+    qlonglong antigo = 0;          // 0: none
+    QString descricaoAntigo;       // "nº 1305, de 10/03/2015, saída de R$ 1.850,00"
+    bool vazio() const { return proprios.isEmpty() && antigo == 0; }
+};
+TLancamentosDoPagamento lancamentosDoPagamento(const QVariant &codigoPagamento, const QString &conexao);
+
+// Deletes the payment and its own cash rows (or, for a payment made before origins were kept,
+// the row `antigoConfirmado` the person confirmed, checked again under the lock), brings the later
+// balances in line, all together; *lancamentos gets the number of cash rows removed. A payment
+// with no cash row to remove is refused and nothing is deleted.
+TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos = nullptr,
+                    qlonglong antigoConfirmado = 0);
 
 // What the payment windows list, newest payment first: the employees, every payment, the
 // payments of a period (both days included), of one employee, of one employee today.

@@ -79,6 +79,21 @@ Resultado conectarBanco()
             return falhaGenerica(erro);
         }
         const QString database = uIni::ler(QStringLiteral("Banco_Dados"), QStringLiteral("Database"));
+        // A file that cannot be written is refused as what it is; Firebird is there and answered.
+        const QString arquivo = !database.isEmpty() && QFileInfo::exists(database) ? database : globais::caminhoBancoPadrao();
+        if (QFileInfo::exists(arquivo)
+            && (!QFileInfo(arquivo).isWritable() || erro.contains(QLatin1String("no permission for read-write access"), Qt::CaseInsensitive)
+                || erro.contains(QLatin1String("read-only"), Qt::CaseInsensitive))) {
+            mensagem::erro(globais::tituloMensagem(),
+                           QStringLiteral("O arquivo do banco de dados \"%1\" é somente leitura: o programa não pode gravar "
+                                          "nele. Nada foi alterado.\nPeça a quem cuida deste computador que permita a gravação "
+                                          "do arquivo (ou copie-o para uma pasta em que se possa gravar) e abra o programa de "
+                                          "novo.\n\n")
+                               .arg(arquivo)
+                               + kAtencao + erro + QLatin1Char('"'));
+            ambiente::encerrarPrograma();
+            return Resultado::Encerrar;
+        }
         if ((!database.isEmpty() && QFileInfo::exists(database)) || QFileInfo::exists(globais::caminhoBancoPadrao())) {
             mensagem::erro(globais::tituloMensagem(),
                            QStringLiteral("Seu banco de dados existe no caminho informado. Mas não obtivemos sucesso na "

@@ -59,6 +59,9 @@ bool operacaoPorNome(const QString &nome, Operacao *op)
     return false;
 }
 
+// A tool that hangs is ended after the program's time limit (its standard input is already closed).
+QString limite() { return QStringLiteral("timeout -k 10 %1 ").arg(uRestauracao::limiteGbakMs() / 1000); }
+
 // The line break first: the tool before may have left its last line open.
 QString marca(const QString &prefixo, const QString &valor)
 {
@@ -67,9 +70,6 @@ QString marca(const QString &prefixo, const QString &valor)
 
 // The next lines of the log belong to this step.
 QString passo(const QString &nome) { return marca(kPasso, nome); }
-
-// A tool that hangs is ended after the program's time limit (its standard input is already closed).
-QString limite() { return QStringLiteral("timeout -k 10 %1 ").arg(uRestauracao::limiteGbakMs() / 1000); }
 
 // Sets the result and marks the step that is running as the one that failed.
 QString falha(const QString &resultado) { return QStringLiteral("r=") + resultado + QStringLiteral("; ") + marca(kFalha, QString()); }
@@ -110,8 +110,8 @@ QStringList linhasVerificacao(const Conexao &c)
 {
     QStringList l;
     l << passo(QStringLiteral("verificacao"));
-    l << QStringLiteral("s=$(%1 -q -user %2 -password %3 %4 2>&1 <<'TQ_SQL'")
-             .arg(aspas(caminhoIsql()), aspas(c.user), aspas(c.password), aspas(alvoBanco(c.hostName, c.port, c.database)));
+    l << QStringLiteral("s=$(%1%2 -q -user %3 -password %4 %5 2>&1 <<'TQ_SQL'")
+             .arg(limite(), aspas(caminhoIsql()), aspas(c.user), aspas(c.password), aspas(alvoBanco(c.hostName, c.port, c.database)));
     l << QStringLiteral("SET HEADING OFF;");
     for (const uEsquema::Tabela &t : uEsquema::tabelasDoBanco()) {
         QStringList colunas;
@@ -274,7 +274,7 @@ QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compacta
         l << passo(QStringLiteral("backup"));
         l << linhaGbakCopiar(c, interno);
         l << falhaSe(QStringLiteral("falhou"));
-        l << seOk({passo(QStringLiteral("compactacao")), QStringLiteral("zip -j ") + aspas(pacote) + QLatin1Char(' ') + aspas(interno),
+        l << seOk({passo(QStringLiteral("compactacao")), limite() + QStringLiteral("zip -j ") + aspas(pacote) + QLatin1Char(' ') + aspas(interno),
                    falhaSe(QStringLiteral("falhou"))});
         l << seOk({passo(QStringLiteral("gravacao")), QStringLiteral("cp ") + aspas(pacote) + QLatin1Char(' ') + aspas(parcial),
                    falhaSe(QStringLiteral("falhou"))});
@@ -306,7 +306,7 @@ QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool com
         l << QStringLiteral("rm -rf ") + aspas(w);
         l << QStringLiteral("mkdir -p ") + aspas(w);
         l << passo(QStringLiteral("extracao"));
-        l << QStringLiteral("unzip -o -j ") + aspas(arquivo) + QLatin1Char(' ') + aspas(nomeInterno) + QStringLiteral(" -d ")
+        l << limite() + QStringLiteral("unzip -o -j ") + aspas(arquivo) + QLatin1Char(' ') + aspas(nomeInterno) + QStringLiteral(" -d ")
                 + aspas(w);
         l << falhaSe(QStringLiteral("extracao_falhou"));
     }

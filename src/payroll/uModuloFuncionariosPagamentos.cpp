@@ -287,12 +287,32 @@ void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
     const QVariant codigo = selecionado(datainicial);
     if (!codigo.isValid())
         return;
-    if (!mensagem::pergunta(kTitulo, QStringLiteral("Tem certeza que deseja estornar este pagamento?\n\nAo clicar em sim todos os "
-                                                    "lançamentos no caixa que tiverem relação com este pagamento também "
-                                                    "serão excluídos!")))
+    // What the reversal would remove is said before anything is asked: a payment with no cash row
+    // of its own removes nothing, and one made before origins were kept names the row it would take.
+    uFolha::TLancamentosDoPagamento achados;
+    try {
+        achados = uFolha::lancamentosDoPagamento(codigo, m_sessao.conexao());
+    } catch (const EBancoErro &e) {
+        mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro ao estornar este pagamento"), e.mensagem()));
+        return;
+    }
+    if (achados.vazio()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Nenhum lançamento do caixa deste pagamento foi encontrado (foi excluído ou "
+                                                "alterado). Nada foi removido."));
+        return;
+    }
+    const QString pergunta = achados.proprios.isEmpty()
+        ? QStringLiteral("Este pagamento foi feito antes de o programa guardar a origem dos lançamentos do caixa.\n\n"
+                         "Ao clicar em sim o pagamento e o lançamento %1 do caixa serão excluídos. Confira se esse "
+                         "lançamento é mesmo deste pagamento. Deseja estornar?")
+              .arg(achados.descricaoAntigo)
+        : QStringLiteral("Tem certeza que deseja estornar este pagamento?\n\nAo clicar em sim todos os "
+                         "lançamentos no caixa que tiverem relação com este pagamento também serão excluídos!");
+    if (!mensagem::pergunta(kTitulo, pergunta))
         return;
     // The cash entries and the payment go together, or neither does.
-    const TResultado r = uFolha::estornar(codigo, m_sessao);
+    int removidos = 0;
+    const TResultado r = uFolha::estornar(codigo, m_sessao, &removidos, achados.antigo);
     if (!r.ok) {
         if (!r.erroBanco.isEmpty())
             mensagem::erro(kTitulo, controles::textoErro(QStringLiteral("Erro ao estornar este pagamento"), r.erroBanco));
@@ -307,8 +327,11 @@ void TformModuloFuncionariosPagamentos::bntEntornoCancelamentoClick()
     } catch (const EBancoErro &e) {
         mensagem::erro(kTitulo, e.mensagem());
     }
-    mensagem::informacao(kTitulo, QStringLiteral("Este pagamento foi estornado! Foram removidos todos os laçamentos no "
-                                                 "\"Caixa\" que estavam a ele relacionado!"));
+    mensagem::informacao(kTitulo, removidos == 1 ? QStringLiteral("Este pagamento foi estornado! Foi removido 1 lançamento no "
+                                                                  "\"Caixa\" que estava a ele relacionado!")
+                                                 : QStringLiteral("Este pagamento foi estornado! Foram removidos %1 lançamentos no "
+                                                                  "\"Caixa\" que estavam a ele relacionados!")
+                                                       .arg(removidos));
 }
 
 TQ_REGISTRAR_LANCADOR("MenuConsultarPagamentos", [](QWidget *pai, const TSessao &sessao) { TformModuloFuncionariosPagamentos::abrir(pai, sessao); })

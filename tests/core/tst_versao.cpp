@@ -8,6 +8,8 @@
 #include "core/uConexao.h"
 #include "core/uGlobais.h"
 #include "core/uLancadores.h"
+#include "core/uRestauracao.h"
+#include "core/uScriptComando.h"
 #include "core/uVersaoBanco.h"
 #include "dados/uDataSet.h"
 #include "platform/uAmbiente.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTest>
 
 using namespace tqteste;
@@ -309,6 +312,102 @@ private slots:
         QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), anterior);
         QCOMPARE(forma(b), antes);
         QCOMPARE(b.escalar("SELECT SUM(CAIXA_ENTRADA - CAIXA_SAIDA) FROM CAIXA").toDouble(), 3.0);
+    }
+
+    // gbak on a full disk asks at its console to reopen the file: with no standard input it reads
+    // an end at once and fails, the start is not held, and the message names the full disk.
+    void copiaComDiscoCheioNaoEspera()
+    {
+        BancoTeste b;
+        b.executar("UPDATE ESQUEMA_VERSAO SET EV_VERSAO = ?", {uVersaoBanco::versaoPrograma() - 1});
+        QFile f(b.pasta().caminho() + QStringLiteral("gbak"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/bash\n"
+                "printf '%s\\n%s\\n' 'gbak: ERROR:I/O error during \"write\" operation for file' "
+                "'gbak: ERROR:    No space left on device'\n"
+                "printf '%s' 'Press return to reopen that file, or type a new name followed by return to open a different file.'\n"
+                "if read -t 5 x; then echo 'leu uma resposta'; exit 3; fi\n"
+                "[ $? -gt 128 ] && { echo 'ficou esperando a resposta'; exit 4; }\n"
+                "exit 1\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        Mensagens m;
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        QCOMPARE(m.contar(mensagem::Tipo::Erro), 1);
+        const QString t = m.textos().first();
+        QVERIFY2(t.contains(QStringLiteral("ficou cheio durante a cópia")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("esperando")) && !t.contains(QStringLiteral("leu uma resposta")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("Nada foi alterado no banco de dados")));
+        QCOMPARE(copias(b.pasta().caminho()), 0);
+    }
+
+    // A disk without room for the database is named before any copy starts.
+    void espacoConferidoAntesDaCopia()
+    {
+        const QString pasta = QDir::tempPath();
+        const qint64 livre = QStorageInfo(pasta).bytesAvailable();
+        QVERIFY(livre > 0);
+        QVERIFY(uRestauracao::faltaDeEspaco(pasta, 1024).isEmpty());
+        const QString t = uRestauracao::faltaDeEspaco(pasta, livre + 1024LL * 1024 * 1024);
+        QVERIFY2(t.contains(QStringLiteral("está cheio")) && t.contains(pasta), qPrintable(t));
+    }
+
+    // A database file nobody may write is refused as read-only, not as a missing Firebird.
+    void arquivoSomenteLeitura()
+    {
+        BancoTeste b;
+        formBanco->desconectar();
+        // Immutable, so that even the administrator cannot write it (a plain mode would not stop root).
+        const ResultadoFerramenta r = executarFerramenta(QStringLiteral("chattr"), {QStringLiteral("+i"), b.arquivoBanco()}, 10000);
+        if (!r.ok)
+            QSKIP("chattr +i não é possível nesta pasta");
+        struct Soltar {
+            QString f;
+            ~Soltar() { executarFerramenta(QStringLiteral("chattr"), {QStringLiteral("-i"), f}, 10000); }
+        } soltar{b.arquivoBanco()};
+        Mensagens m;
+        Encerrar e;
+        QStringList janelas;
+        instalarManipuladorModal([&](QDialog *d) {
+            janelas << d->objectName();
+            return 0;
+        });
+        const uConexao::Resultado resultado = uConexao::conectarBanco();
+        instalarManipuladorModal({});
+        QCOMPARE(resultado, uConexao::Resultado::Encerrar);
+        // Nothing in the connection's settings is wrong: no settings window.
+        QCOMPARE(janelas, QStringList());
+        QCOMPARE(e.vezes, 1);
+        QCOMPARE(m.contar(mensagem::Tipo::Erro), 1);
+        const QString t = m.textos().first();
+        QVERIFY2(t.contains(QStringLiteral("é somente leitura")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("Firebird está instalado")), qPrintable(t));
+    }
+
+    // Copies of every kind the program makes before changing the database: the newest ten stay.
+    void copiasPodadas()
+    {
+        BancoTeste b;
+        const QString pasta = b.pasta().caminho() + QStringLiteral("backups/");
+        QDir().mkpath(pasta);
+        const QString prefixo = uScriptComando::nomeBase() + QStringLiteral("_antes_de_corrigir_saldos_");
+        for (int i = 0; i < 12; ++i) {
+            QFile f(pasta + prefixo + QStringLiteral("2020_01_%1_10_00_00.fbk").arg(i + 10));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QFile outro(pasta + uScriptComando::nomeBase() + QStringLiteral("_antes_da_atualizacao_2019_01_01_10_00_00.fbk"));
+        QVERIFY(outro.open(QIODevice::WriteOnly));
+        outro.close();
+        QString copia, erro;
+        QVERIFY2(uVersaoBanco::copiaDeSeguranca(QStringLiteral("antes_de_corrigir_saldos"), &copia, &erro), qPrintable(erro));
+        QStringList ficaram = QDir(pasta).entryList({prefixo + QStringLiteral("*")}, QDir::Files, QDir::Name);
+        QCOMPARE(ficaram.size(), 10);
+        QVERIFY(ficaram.contains(QFileInfo(copia).fileName()));
+        QVERIFY(!ficaram.contains(prefixo + QStringLiteral("2020_01_12_10_00_00.fbk")));
+        QVERIFY(ficaram.contains(prefixo + QStringLiteral("2020_01_13_10_00_00.fbk")));
+        // Another kind's copies are counted apart.
+        QVERIFY(outro.exists());
     }
 };
 

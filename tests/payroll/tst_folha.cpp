@@ -309,8 +309,8 @@ private slots:
         QCOMPARE(m.textos(),
                  (QStringList{"Tem certeza que deseja estornar este pagamento?\n\nAo clicar em sim todos os lançamentos no "
                               "caixa que tiverem relação com este pagamento também serão excluídos!",
-                              "Este pagamento foi estornado! Foram removidos todos os laçamentos no \"Caixa\" que estavam a "
-                              "ele relacionado!"}));
+                              "Este pagamento foi estornado! Foi removido 1 lançamento no \"Caixa\" que estava a ele "
+                              "relacionado!"}));
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?", {codigo1}).toInt(), 0);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?", {codigo2}).toInt(), 1);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?", {QString::number(codigo1)}).toInt(), 0);
@@ -370,10 +370,99 @@ private slots:
         QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
         QCOMPARE(real(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?", {digitado})), 5000.0 - saida);
 
-        // Reversing again finds nothing more to remove.
-        QVERIFY(uFolha::estornar(codigo, sessao(), &removidos).ok);
-        QCOMPARE(removidos, 0);
+        // Reversing again finds nothing more to remove, and says so.
+        removidos = -1;
+        const TResultado r = uFolha::estornar(codigo, sessao(), &removidos);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.recusa.contains(QStringLiteral("Nada foi removido")), qPrintable(r.recusa));
+        QCOMPARE(removidos, -1);
         QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), 2);
+    }
+
+    // A payment made before origins were kept, its cash row edited as the old program edits
+    // (1.800,00 became 1.850,00) or deleted: the reversal names the row it would remove and asks,
+    // or says it found none; nothing is removed without a yes, and no success is shown for nothing.
+    void estornoDePagamentoAntigo_data()
+    {
+        QTest::addColumn<QString>("lancamento");
+        QTest::addColumn<bool>("resposta");
+        QTest::newRow("editado, confirmado") << "editado" << true;
+        QTest::newRow("editado, recusado") << "editado" << false;
+        QTest::newRow("excluído") << "excluido" << true;
+    }
+    void estornoDePagamentoAntigo()
+    {
+        QFETCH(QString, lancamento);
+        QFETCH(bool, resposta);
+        BancoTeste b;
+        prepararBase(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, "ABERTURA", hoje.addDays(-3), 5000, 0, 5000, "DINHEIRO", 1);
+        uFolha::TPagamento p;
+        p.funcionario = 3;
+        p.nomeFuncionario = QStringLiteral("JOSE ESTOQUE");
+        p.inicial = hoje.addMonths(-1);
+        p.final = hoje;
+        p.salario = TDinheiro::deReais(1800);
+        p.quando = QDateTime(hoje.addDays(-2), QTime(10, 0));
+        QVariant codigo;
+        QVERIFY(uFolha::pagar(p, sessao(), &codigo).ok);
+        caixa(b, "VENDA", hoje, 300, 0, 3500, "DINHEIRO", 1);
+        const qlonglong doPagamento =
+            b.escalar("SELECT CAIXA_CODIGO FROM CAIXA WHERE CAIXA_FPAGAMENTO = ?", {QString::number(codigo.toLongLong())})
+                .toLongLong();
+        // As the old program left it: no origin, and its amount edited (or the row gone).
+        b.executar("DELETE FROM CAIXA_ORIGEM WHERE CO_CAIXA = ?", {doPagamento});
+        if (lancamento == QLatin1String("editado")) {
+            b.executar("UPDATE CAIXA SET CAIXA_SAIDA = 1850, CAIXA_VCUSTO = 1850, CAIXA_VATUAL = 3150 WHERE CAIXA_CODIGO = ?",
+                       {doPagamento});
+            b.executar("UPDATE CAIXA SET CAIXA_VATUAL = 3450 WHERE CAIXA_CONTA = 'VENDA'");
+        } else {
+            b.executar("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?", {doPagamento});
+            b.executar("UPDATE CAIXA SET CAIXA_VATUAL = 5300 WHERE CAIXA_CONTA = 'VENDA'");
+        }
+        const int linhas = b.escalar("SELECT COUNT(*) FROM CAIXA").toInt();
+
+        Mensagens m;
+        m.responder({resposta});
+        Modais mo;
+        mo.em(QStringLiteral("formModuloPedirSenha"), [](QDialog *d) { return entrarSenha(d, "s") ? 1 : 0; });
+        mo.em(QStringLiteral("formModuloFuncionariosPagamentos"), [&](QDialog *d) {
+            TDataSet *q = qobject_cast<TformModuloFuncionariosPagamentos *>(d)->pagamentos();
+            clicarLinha(d, q, "FPAG_CODIGO", codigo.toLongLong());
+            clicar(d, "bntEntornoCancelamento");
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuConsultarPagamentos"))(nullptr, sessao());
+        const int pagamentos = b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?", {codigo}).toInt();
+        if (lancamento == QLatin1String("excluido")) {
+            QCOMPARE(m.textos(), QStringList{"Nenhum lançamento do caixa deste pagamento foi encontrado (foi excluído ou "
+                                             "alterado). Nada foi removido."});
+            QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 0);
+            QCOMPARE(pagamentos, 1);
+            QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), linhas);
+            QVERIFY(!uFolha::estornar(codigo, sessao()).ok);
+            return;
+        }
+        QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
+        const QString pergunta = m.vistas().first().texto;
+        QVERIFY2(pergunta.contains(QStringLiteral("nº %1, de %2, saída de R$ 1.850,00")
+                                       .arg(doPagamento)
+                                       .arg(hoje.addDays(-2).toString(QStringLiteral("dd/MM/yyyy")))),
+                 qPrintable(pergunta));
+        if (!resposta) {
+            QCOMPARE(m.textos().size(), 1);
+            QCOMPARE(pagamentos, 1);
+            QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), linhas);
+            return;
+        }
+        QCOMPARE(m.textos().last(), QStringLiteral("Este pagamento foi estornado! Foi removido 1 lançamento no \"Caixa\" que "
+                                                   "estava a ele relacionado!"));
+        QCOMPARE(pagamentos, 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = ?", {doPagamento}).toInt(), 0);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA").toInt(), linhas - 1);
+        QCOMPARE(real(b.escalar("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CONTA = 'VENDA'")), 5300.0);
+        QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
     }
 
     // The commission of a period counts the employee's entries on its first and last day and
