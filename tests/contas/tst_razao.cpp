@@ -242,7 +242,12 @@ private slots:
                 feito = QStringLiteral("parcela %1").arg(qual);
             } else if (!pagamentos.isEmpty()) { // payroll reversal
                 const QVariant codigo = pagamentos.takeAt(int(r.bounded(pagamentos.size())));
-                QVERIFY(uFolha::estornar(codigo, sessao()).ok);
+                // A payment whose cash row was deleted meanwhile is refused and keeps its row.
+                const bool semLancamento = uFolha::lancamentosDoPagamento(codigo, formBanco->Banco()).vazio();
+                const TResultado res = uFolha::estornar(codigo, sessao());
+                QVERIFY2(res.ok != semLancamento, qPrintable(res.recusa + res.erroBanco));
+                QCOMPARE(b.escalar("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = ?", {codigo}).toInt(),
+                         semLancamento ? 1 : 0);
                 feito = QStringLiteral("estornar %1").arg(codigo.toString());
             }
             feitos << feito;
