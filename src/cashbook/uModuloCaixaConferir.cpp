@@ -87,6 +87,19 @@ void TformModuloCaixaConferir::conferir()
                              funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoGravado(quebra, m_sessao.conexao())),
                              funcaoMoeda::valorParaMoedaExibicao(esperado));
         }
+        // Balances typed by hand are corrections the book keeps: each is named with what it adds.
+        const QVector<uCaixa::TCorrecao> correcoes = uCaixa::correcoes(m_sessao.conexao());
+        if (!correcoes.isEmpty()) {
+            QStringList l;
+            for (const uCaixa::TCorrecao &c : correcoes)
+                l << QStringLiteral("nº %1 (%2): %3%4")
+                         .arg(c.caixa)
+                         .arg(c.data.toString(QStringLiteral("dd/MM/yyyy")),
+                              c.diferenca.negativo() ? QStringLiteral("-") : QStringLiteral("+"),
+                              funcaoMoeda::valorParaMoedaExibicao(c.diferenca.negativo() ? -c.diferenca : c.diferenca));
+            texto += QStringLiteral("\n\nSaldos digitados à mão (correções), com a diferença que cada um soma ao saldo: ")
+                + l.join(QStringLiteral("; ")) + QLatin1Char('.');
+        }
         // The kept totals against a recount of every row.
         const QVector<uTotais::TDiferenca> d =
             uTotais::conferir(m_sessao.conexao(), progresso::barra(this, QStringLiteral("Conferindo os totais guardados...")));

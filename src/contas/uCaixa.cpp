@@ -152,10 +152,6 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
             QVariantList params{l.conta, l.documento, l.quando.date(), l.quando.time(), l.custo.paraBanco(),
                                 l.entrada.paraBanco(), l.saida.paraBanco(), l.rjuros.paraBanco(), l.pjuros.paraBanco(),
                                 l.forma, l.funcionario, l.comissao.paraBanco(), l.obs, l.vpagamento};
-            if (saldoDigitado) {
-                sql += QStringLiteral(", CAIXA_VATUAL = ?");
-                params << saldoDigitado->paraBanco();
-            }
             sql += QStringLiteral(" WHERE CAIXA_CODIGO = ?");
             params << codigo;
             TDataSet cmd(conexao, QStringLiteral("qCaixaAlterar"));
@@ -163,15 +159,19 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
             if (cmd.execSQL() == 0)
                 throw EBancoErro(QStringLiteral(
                     "O registro não foi encontrado no banco de dados: foi alterado ou excluído por outro usuário."));
-            // A typed balance is a correction: the rows after it follow it, and every later
-            // recompute keeps it.
+            // A typed balance is a correction of its own: the difference between it and the balance
+            // the row's movement gives is kept, so a later change of the row's amounts moves its
+            // balance by the change, and the rows after it follow.
             if (saldoDigitado) {
-                const QVector<TOrigem> atuais = origens(codigo, conexao);
-                if (std::none_of(atuais.begin(), atuais.end(),
-                                 [](const TOrigem &o) { return o.tipo == QLatin1String(origem::kCorrecao); }))
-                    registrarOrigens(codigo, {TOrigem{QString::fromLatin1(origem::kCorrecao), {}, {}, {}, {}}}, conexao);
+                const TDinheiro antes = TDinheiro::deVariant(escalar(
+                    conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO < ? ORDER BY CAIXA_CODIGO DESC"),
+                    {codigo}));
+                const TDinheiro diferenca = *saldoDigitado - saldoApos(antes, l.entrada, l.rjuros, l.saida, l.pjuros);
+                executar(conexao, QStringLiteral("DELETE FROM CAIXA_ORIGEM WHERE CO_CAIXA = ? AND CO_TIPO = ?"),
+                         {codigo, QString::fromLatin1(origem::kCorrecao)});
+                registrarOrigens(codigo, {TOrigem{QString::fromLatin1(origem::kCorrecao), {}, {}, diferenca, {}}}, conexao);
             }
-            refazerSaldos(saldoDigitado ? codigo + 1 : codigo, conexao, progresso);
+            refazerSaldos(codigo, conexao, progresso);
         },
         conexao);
 }
@@ -270,23 +270,42 @@ QVector<qlonglong> bases(const QString &conexao, qlonglong de, qlonglong ate)
     return r;
 }
 
-TDinheiro saldoDe(const QString &conexao, qlonglong codigo)
+// A correction row's balance is the one before it plus its movement plus the difference typed
+// with it (the CO_VALOR of its CORRECAO origin); its stored balance beside what it should hold.
+struct Marco {
+    TDinheiro esperado, gravado;
+};
+Marco marco(const QString &conexao, qlonglong codigo, TDinheiro base)
 {
-    return TDinheiro::deVariant(escalar(conexao, QStringLiteral("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo}));
+    TDataSet q(conexao, QStringLiteral("qCaixaMarco"));
+    q.setSQL(QStringLiteral("SELECT C.CAIXA_VATUAL, "
+                            "COALESCE(C.CAIXA_ENTRADA, 0) + COALESCE(C.CAIXA_RJUROS, 0) - COALESCE(C.CAIXA_SAIDA, 0) "
+                            "- COALESCE(C.CAIXA_PJUROS, 0) AS MOVIMENTO, "
+                            "(SELECT COALESCE(SUM(O.CO_VALOR), 0) FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = C.CAIXA_CODIGO "
+                            "AND O.CO_TIPO = ?) AS DIFERENCA FROM CAIXA C WHERE C.CAIXA_CODIGO = ?"),
+             {QString::fromLatin1(origem::kCorrecao), codigo});
+    q.open();
+    Marco m{base + TDinheiro::deVariant(q.field(QStringLiteral("MOVIMENTO")))
+                + TDinheiro::deVariant(q.field(QStringLiteral("DIFERENCA"))),
+            TDinheiro::deVariant(q.field(QStringLiteral("CAIXA_VATUAL")))};
+    q.close();
+    return m;
 }
 
 // Walks the rows from `de` to `ate` through `procedimento` a block at a time, the chain starting
-// at `base` and again at each correction's own balance. `aoBloco` gets each block's result row
-// and says whether to go on.
+// at `base`; a correction row is handed to `aoMarco` with the balance it should hold, which the
+// rows after it follow. `aoBloco` gets each block's result row; both say whether to go on.
 void percorrer(const QString &conexao, qlonglong de, qlonglong ate, TDinheiro base, const QString &procedimento,
-               const std::function<bool(TDataSet &, TDinheiro *base)> &aoBloco, const std::function<void(double)> &progresso)
+               const std::function<bool(TDataSet &, TDinheiro *base)> &aoBloco,
+               const std::function<bool(qlonglong codigo, const Marco &)> &aoMarco,
+               const std::function<void(double)> &progresso)
 {
     QVector<qlonglong> marcos = bases(conexao, de, ate);
     marcos.append(ate + 1);
     qlonglong ini = de;
-    for (qlonglong marco : std::as_const(marcos)) {
-        for (qlonglong a = ini; a < marco; a += kBloco) {
-            const qlonglong fim = std::min(marco - 1, a + kBloco - 1);
+    for (qlonglong codigo : std::as_const(marcos)) {
+        for (qlonglong a = ini; a < codigo; a += kBloco) {
+            const qlonglong fim = std::min(codigo - 1, a + kBloco - 1);
             TDataSet q(conexao, QStringLiteral("qCaixaCadeia"));
             q.setSQL(QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(procedimento), {a, fim, base.paraBanco()});
             q.open();
@@ -297,9 +316,13 @@ void percorrer(const QString &conexao, qlonglong de, qlonglong ate, TDinheiro ba
             if (progresso)
                 progresso(double(fim - de + 1) / double(ate - de + 1));
         }
-        if (marco <= ate)
-            base = saldoDe(conexao, marco);
-        ini = marco + 1;
+        if (codigo <= ate) {
+            const Marco m = marco(conexao, codigo, base);
+            if (!aoMarco(codigo, m))
+                return;
+            base = m.esperado;
+        }
+        ini = codigo + 1;
     }
 }
 
@@ -321,8 +344,31 @@ qint64 refazerSaldos(qlonglong de, const QString &conexaoPedida, const std::func
             linhas += q.field(QStringLiteral("LINHAS")).toLongLong();
             return true;
         },
+        [&](qlonglong codigo, const Marco &m) {
+            ++linhas;
+            if (!(m.gravado == m.esperado))
+                executar(conexao, QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = ? WHERE CAIXA_CODIGO = ?"),
+                         {m.esperado.paraBanco(), codigo});
+            return true;
+        },
         progresso);
     return linhas;
+}
+
+QVector<TCorrecao> correcoes(const QString &conexao)
+{
+    TDataSet q(conexao, QStringLiteral("qCaixaCorrecoes"));
+    q.setSQL(QStringLiteral("SELECT O.CO_CAIXA, C.CAIXA_DATA, SUM(O.CO_VALOR) AS DIFERENCA FROM CAIXA_ORIGEM O "
+                            "JOIN CAIXA C ON C.CAIXA_CODIGO = O.CO_CAIXA WHERE O.CO_TIPO = ? "
+                            "GROUP BY O.CO_CAIXA, C.CAIXA_DATA ORDER BY O.CO_CAIXA"),
+             {QString::fromLatin1(origem::kCorrecao)});
+    q.open();
+    QVector<TCorrecao> r;
+    for (q.first(); !q.eof(); q.next())
+        r.append({q.field(QStringLiteral("CO_CAIXA")).toLongLong(), q.field(QStringLiteral("CAIXA_DATA")).toDate(),
+                  TDinheiro::deVariant(q.field(QStringLiteral("DIFERENCA")))});
+    q.close();
+    return r;
 }
 
 qlonglong primeiraQuebra(const QString &conexaoPedida, TDinheiro *esperado, const std::function<void(double)> &progresso)
@@ -345,6 +391,14 @@ qlonglong primeiraQuebra(const QString &conexaoPedida, TDinheiro *esperado, cons
             }
             *b = TDinheiro::deVariant(q.field(QStringLiteral("ULTIMO")));
             return true;
+        },
+        [&](qlonglong codigo, const Marco &m) {
+            if (m.gravado == m.esperado)
+                return true;
+            quebra = codigo;
+            if (esperado)
+                *esperado = m.esperado;
+            return false;
         },
         progresso);
     return quebra;

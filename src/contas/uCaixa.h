@@ -75,10 +75,12 @@ qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &c
 // Writes a new row on its own: comSaldo + gravar. Returns its code. Throws EBancoErro
 // (an amount beyond the columns with the common limit message).
 qlonglong lancar(const TLancamentoCaixa &l, const QString &conexao);
-// Changes the row `codigo` to the values of `l` (its origins stay) and brings every later
-// balance in line, in one transaction under the lock. With `saldoDigitado` the row keeps
-// that balance as a correction and the rows after it follow it; otherwise its balance is
-// recomputed too. `progresso` hears the share recomputed. Throws EBancoErro.
+// Changes the row `codigo` to the values of `l` (its origins stay) and brings its balance and
+// every later one in line, in one transaction under the lock. With `saldoDigitado` the row takes
+// that balance as a correction: the difference between it and the balance its movement gives is
+// kept with the row (its CORRECAO origin), so a later change of the row's amounts moves its
+// balance by the change and the correction stays what was typed on top. `progresso` hears the
+// share recomputed. Throws EBancoErro.
 void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldoDigitado,
              const QString &conexao, const std::function<void(double)> &progresso = {});
 // The stored row `codigo` as values (its origins apart); an empty one when there is none.
@@ -92,8 +94,8 @@ void registrarOrigens(qlonglong caixa, const QVector<TOrigem> &origens, const QS
 QVector<TOrigem> origens(qlonglong caixa, const QString &conexao);
 
 // The chain: every row's stored balance is the one before it plus its own movement (the
-// first row's, 0 plus its movement), except a row whose balance was typed by hand (origin
-// CORRECAO), which keeps it and is the base of the rows after it.
+// first row's, 0 plus its movement); a row whose balance was typed by hand (origin CORRECAO)
+// adds the difference kept in that origin's CO_VALOR.
 //
 // Inside a comSaldo unit, after a row was changed or removed: every row from `de` on is
 // brought in line with the chain, the first one starting from the stored balance of the
@@ -101,6 +103,14 @@ QVector<TOrigem> origens(qlonglong caixa, const QString &conexao);
 // (0..1) between blocks of rows. Returns the number of rows read.
 qint64 refazerSaldos(qlonglong de, const QString &conexao,
                      const std::function<void(double)> &progresso = {});
+
+// Every balance typed by hand, in the book's order: the row, its day and the difference it adds.
+struct TCorrecao {
+    qlonglong caixa = 0;
+    QDate data;
+    TDinheiro diferenca;
+};
+QVector<TCorrecao> correcoes(const QString &conexao);
 
 // The first row whose stored balance breaks the chain, reading the whole book in
 // blocks; 0 when the chain is exact. *esperado gets the balance it should hold.

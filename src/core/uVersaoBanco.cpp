@@ -249,6 +249,7 @@ const QVector<Passo> &passos()
          QStringLiteral("linhas de extrato reconhecidas pelo que o banco diz, importações em vez")},
         {7, QStringLiteral(":/db/esquema/07_extrato_desligadas.sql"),
          QStringLiteral("linhas de extrato que voltam a pendentes quando o lançamento muda")},
+        {8, QStringLiteral(":/db/esquema/08_correcoes.sql"), QStringLiteral("saldos digitados como correções")},
     };
     return p;
 }

@@ -3,6 +3,7 @@
 #include "cashbook/uModuloCaixaConferir.h"
 #include "cashbook/uModuloCaixaLivro.h"
 #include "cashbook/uModuloCaixaSaldo.h"
+#include "contas/uCaixa.h"
 #include "contas/uCaixaConsultas.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -417,6 +418,63 @@ private slots:
             QCOMPARE(b.escalar("SELECT CD_ENTRADA FROM CAIXA_DIAS").toDouble(), 161.0);
             QCOMPARE(copias, 0);
         }
+    }
+
+    // A balance typed on a row is a correction of its own: a later change of the row's amounts
+    // (entrada 76,98 to 176,98) moves its balance and the later ones by the change, the correction
+    // stays what was typed on top, and "Conferir Saldos" lists it with its difference.
+    void saldoDigitadoEhUmaCorrecao()
+    {
+        BancoTeste b;
+        base(b);
+        const QString c = formBanco->Banco();
+        const QDateTime quando(QDate(2016, 3, 10), QTime(10, 0));
+        const auto lancar = [&](qint64 entrada, qint64 saida) {
+            uCaixa::TLancamentoCaixa l;
+            l.conta = QStringLiteral("VENDAS");
+            l.quando = quando;
+            l.entrada = TDinheiro::deCentavos(entrada);
+            l.saida = TDinheiro::deCentavos(saida);
+            l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
+            return uCaixa::lancar(l, c);
+        };
+        lancar(10000, 0);
+        const qlonglong corrigido = lancar(7698, 0);
+        const qlonglong depois = lancar(0, 1000);
+        // The till held 500,00 after the second row: 323,02 more than the book said.
+        uCaixa::TLancamentoCaixa l = uCaixa::lancamento(corrigido, c);
+        const TDinheiro digitado = TDinheiro::deCentavos(50000);
+        uCaixa::alterar(corrigido, l, &digitado, c);
+        QCOMPARE(uCaixa::saldoGravado(corrigido, c), TDinheiro::deCentavos(50000));
+        QCOMPARE(uCaixa::saldoGravado(depois, c), TDinheiro::deCentavos(49000));
+
+        l.entrada = TDinheiro::deCentavos(17698);
+        uCaixa::alterar(corrigido, l, nullptr, c);
+        QCOMPARE(uCaixa::saldoGravado(corrigido, c), TDinheiro::deCentavos(60000));
+        QCOMPARE(uCaixa::saldoGravado(depois, c), TDinheiro::deCentavos(59000));
+        QCOMPARE(uCaixa::primeiraQuebra(c), 0LL);
+        // Typed again: one correction, with the new difference.
+        const TDinheiro outro = TDinheiro::deCentavos(55000);
+        uCaixa::alterar(corrigido, l, &outro, c);
+        QCOMPARE(b.escalar("SELECT COUNT(*) FROM CAIXA_ORIGEM WHERE CO_TIPO = 'CORRECAO'").toInt(), 1);
+        QCOMPARE(uCaixa::saldoGravado(depois, c), TDinheiro::deCentavos(54000));
+
+        QString texto;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            if (auto *f = qobject_cast<TformModuloCaixaConferir *>(d)) {
+                f->bntConferir->click();
+                texto = f->resultado->text();
+                f->bntFechar->click();
+            }
+            return 0;
+        });
+        uLancadores::lancador(QStringLiteral("MenuConferirSaldos"))(nullptr, sessao());
+        instalarManipuladorModal({});
+        QVERIFY2(texto.startsWith(QStringLiteral("Todos os saldos do caixa estão corretos.")), qPrintable(texto));
+        const QString lista = QStringLiteral("correções), com a diferença que cada um soma ao saldo: nº %1 (10/03/2016): "
+                                             "+R$ 273,02.")
+                                  .arg(corrigido);
+        QVERIFY2(texto.contains(lista), qPrintable(texto));
     }
 };
 
