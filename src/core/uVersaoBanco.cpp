@@ -1,10 +1,12 @@
 #include "core/uVersaoBanco.h"
 
+#include "contas/uCaixa.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uRestauracao.h"
 #include "core/uScriptComando.h"
 #include "dados/uDataSet.h"
+#include "helpers/funcaoMoeda.h"
 #include "platform/uDebugLog.h"
 #include "platform/uMensagem.h"
 #include "platform/uProgresso.h"
@@ -412,7 +414,61 @@ bool atualizarAoConectar()
         return false;
     }
     debugLog(QStringLiteral("Banco de dados atualizado para a versão %1.\r").arg(programa));
+    conferirSaldosAposAtualizar(conexao);
     return true;
+}
+
+void conferirSaldosAposAtualizar(const QString &conexao)
+{
+    // Once, right after an upgrade: the balances the earlier program left are checked, and a
+    // break it left is told and offered for correction instead of being mended silently by the
+    // next edit's recompute.
+    TDinheiro esperado;
+    qlonglong quebra = 0;
+    try {
+        quebra = uCaixa::primeiraQuebra(conexao, &esperado,
+                                        progresso::barra(nullptr, QStringLiteral("Conferindo os saldos do caixa...")));
+    } catch (const EBancoErro &e) {
+        debugLog(QStringLiteral("Conferência dos saldos após a atualização falhou: %1\r").arg(e.mensagem()));
+        return;
+    }
+    if (quebra == 0)
+        return;
+    const uCaixa::TLancamentoCaixa l = uCaixa::lancamento(quebra, conexao);
+    const QString texto =
+        QStringLiteral("O banco de dados foi atualizado. Na conferência dos saldos do caixa, o primeiro saldo fora da regra é o "
+                       "do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, mas deveria ser %5. Os saldos dos lançamentos "
+                       "seguintes dependem dele; foram deixados assim pela versão anterior do programa.")
+            .arg(quebra)
+            .arg(l.quando.date().toString(QStringLiteral("dd/MM/yyyy")), l.conta.trimmed(),
+                 funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoGravado(quebra, conexao)),
+                 funcaoMoeda::valorParaMoedaExibicao(esperado));
+    if (!mensagem::pergunta(titulo(), texto + QStringLiteral("\n\nCorrigir agora o saldo desse lançamento e de todos os seguintes? "
+                                                             "Uma cópia de segurança do banco de dados será feita antes.\n"
+                                                             "(Se preferir, corrija depois em \"Conferir Saldos\".)")))
+        return;
+    QString copia, falha;
+    if (!copiaDeSeguranca(QStringLiteral("antes_de_corrigir_saldos"), &copia, &falha)) {
+        mensagem::erro(titulo(), QStringLiteral("A cópia de segurança falhou e nenhum saldo foi alterado.\n\nDados técnicos do "
+                                                "erro: \"")
+                                     + falha + QLatin1Char('"'));
+        return;
+    }
+    qint64 linhas = 0;
+    try {
+        auto barra = progresso::barra(nullptr, QStringLiteral("Corrigindo os saldos do caixa..."));
+        uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, conexao, barra); }, conexao);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(titulo(), QStringLiteral("Erro ao corrigir os saldos do caixa. Nenhum saldo foi alterado.\n\nDados técnicos "
+                                                "do erro: \"")
+                                     + e.mensagem() + QLatin1Char('"'));
+        return;
+    }
+    mensagem::informacao(titulo(), QStringLiteral("Saldos corrigidos a partir do lançamento nº %1 (%2 lançamentos conferidos). "
+                                                  "Cópia de segurança feita antes em \"%3\".")
+                                       .arg(quebra)
+                                       .arg(linhas)
+                                       .arg(copia));
 }
 
 } // namespace uVersaoBanco

@@ -48,4 +48,8 @@ bool copiaDeSeguranca(const QString &motivo, QString *arquivo, QString *erro);
 // program cannot go on with this database (the message was shown).
 bool atualizarAoConectar();
 
+// Right after an upgrade: checks the cash book's balances once and, where the earlier program
+// left a break, tells it and offers to correct it (with a copy first).
+void conferirSaldosAposAtualizar(const QString &conexao);
+
 } // namespace uVersaoBanco

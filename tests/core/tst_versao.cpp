@@ -409,6 +409,53 @@ private slots:
         // Another kind's copies are counted apart.
         QVERIFY(outro.exists());
     }
+
+    // A book the earlier program left with a break (a balance off the chain): right after the
+    // upgrade the break is told, and correcting it is offered with a copy first; refused, the
+    // balances stay as they were, for the person to correct later.
+    void quebraDeixadaPeloProgramaAnteriorOferecidaAposAtualizar_data()
+    {
+        QTest::addColumn<bool>("corrigir");
+        QTest::newRow("corrige") << true;
+        QTest::newRow("deixa para depois") << false;
+    }
+    void quebraDeixadaPeloProgramaAnteriorOferecidaAposAtualizar()
+    {
+        QFETCH(bool, corrigir);
+        BancoTeste b;
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', '2015-01-05', 500, 500)");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_SAIDA, CAIXA_VATUAL) VALUES ('LUZ', '2015-01-20', 50, 633.35)");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('VENDAS', '2015-03-02', 10, 643.35)");
+        const qlonglong luz = b.escalar("SELECT CAIXA_CODIGO FROM CAIXA WHERE CAIXA_CONTA = 'LUZ'").toLongLong();
+        b.executar("UPDATE ESQUEMA_VERSAO SET EV_VERSAO = ?", {uVersaoBanco::versaoPrograma() - 1});
+        Mensagens m;
+        m.responder({corrigir});
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
+        const QString pergunta = m.vistas().first().texto;
+        QVERIFY2(pergunta.contains(QStringLiteral("lançamento nº %1 (20/01/2015, conta \"LUZ\"): está gravado R$ 633,35, mas "
+                                                  "deveria ser R$ 450,00")
+                                       .arg(luz)),
+                 qPrintable(pergunta));
+        const int copias = QDir(b.pasta().caminho() + QStringLiteral("backups"))
+                               .entryList({QStringLiteral("*_antes_de_corrigir_saldos_*")}, QDir::Files)
+                               .size();
+        const auto saldos = b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO");
+        if (corrigir) {
+            QCOMPARE(copias, 1);
+            QCOMPARE(saldos, (QVector<QVariantList>{{500.0}, {450.0}, {460.0}}));
+            QVERIFY(m.textos().last().startsWith(QStringLiteral("Saldos corrigidos a partir do lançamento nº %1").arg(luz)));
+        } else {
+            QCOMPARE(copias, 0);
+            QCOMPARE(saldos, (QVector<QVariantList>{{500.0}, {633.35}, {643.35}}));
+            QCOMPARE(m.textos().size(), 1);
+        }
+        // Asked once: the next connection finds the version current and says nothing.
+        m.limpar();
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QCOMPARE(m.textos(), QStringList());
+    }
 };
 
 QTEST_MAIN(TstVersao)
