@@ -36,7 +36,6 @@ const QString kTitulo = QStringLiteral("Conciliação Bancária");
 const QString kChave = QStringLiteral("ConciliarExtratos");
 const QString kSeparador = QStringLiteral(" / ");
 const QString kTodas = QStringLiteral("Todas as contas");
-const QString kChaveDiasAntes = QStringLiteral("formConciliacao_DIAS_ANTES_VENCIMENTO");
 
 // The most fields a record of the sample has: one means it is no table at all.
 int colunas(const QVector<QStringList> &amostra)
@@ -184,15 +183,6 @@ TformModuloConciliacao::TformModuloConciliacao(const TSessao &sessao, QWidget *p
     atualizar();
 }
 
-// How many days before its due date a bank payment may settle an installment that neither
-// its document nor its counterparty's name tells (0 unless set).
-int TformModuloConciliacao::diasAntesDoVencimento()
-{
-    bool ok = false;
-    const int d = uConfiguracoes::consultar(kChaveDiasAntes).trimmed().toInt(&ok);
-    return ok && d > 0 ? std::min(d, 365) : 0;
-}
-
 QString TformModuloConciliacao::banco() const
 {
     const QString t = cbContaBancaria->currentText().trimmed();
@@ -210,7 +200,7 @@ QString TformModuloConciliacao::conta() const
 void TformModuloConciliacao::atualizar()
 {
     try {
-        m_linhas = linhas(m_sessao, edInicio->date(), edFim->date(), banco(), conta(), diasAntesDoVencimento());
+        m_linhas = linhas(m_sessao, edInicio->date(), edFim->date(), banco(), conta(), uConfiguracoes::diasConciliacao());
     } catch (const EBancoErro &e) {
         m_linhas.clear();
         mensagem::erro(globais::tituloMensagem(),

@@ -45,7 +45,6 @@ public:
 
 private:
     void atualizar();
-    static int diasAntesDoVencimento();
     void mostrarSaldos();
     void linhaEscolhida();
     QVector<int> selecionadas() const;

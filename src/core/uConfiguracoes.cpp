@@ -94,6 +94,14 @@ QString consultarInline(const QString &chave)
 const QString kChaveJurosAtraso = QStringLiteral("formVendasNova_JUROS_ATRASOS");
 const QString kChaveMultaAtraso = QStringLiteral("formVendasNova_MULTA_ATRASOS");
 const QString kChaveCarenciaAtraso = QStringLiteral("formVendasNova_CARENCIA_ATRASOS");
+const QString kChaveDiasConciliacao = QStringLiteral("formConciliacao_DIAS_ANTES_VENCIMENTO");
+
+int diasConciliacao()
+{
+    bool ok = false;
+    const int d = consultar(kChaveDiasConciliacao).trimmed().toInt(&ok);
+    return ok && d > 0 ? std::min(d, 365) : 0;
+}
 const QString kChaveMultiplos005 = QStringLiteral("formReceberParcelas_MULTIPLOS_005");
 
 uReceberCalculos::TRegraAtraso regraAtraso()

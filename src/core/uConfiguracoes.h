@@ -15,6 +15,10 @@ extern const QString kChaveCarenciaAtraso; // "formVendasNova_CARENCIA_ATRASOS"
 // Receivables planning: "false" spreads to the cent (the remainder on the last installment);
 // anything else keeps every installment a multiple of R$ 0,05.
 extern const QString kChaveMultiplos005;   // "formReceberParcelas_MULTIPLOS_005"
+// Bank reconciliation: how many days before its due date a bank line may settle an
+// installment neither its document nor its counterparty's name tells (0 when not set).
+extern const QString kChaveDiasConciliacao; // "formConciliacao_DIAS_ANTES_VENCIMENTO"
+int diasConciliacao();
 // Read from the settings; a value that does not read counts as 0, a fine above the
 // ceiling as the ceiling.
 uReceberCalculos::TRegraAtraso regraAtraso();

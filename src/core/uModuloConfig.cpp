@@ -424,6 +424,16 @@ QWidget *TformModuloConfig::paginaReceber()
     lf->addRow(QStringLiteral("Dias de carência:"), ed_carencia_atraso);
     l->addWidget(encargos);
 
+    auto *conciliacao = frame(QStringLiteral("Conciliação Bancária:"), p);
+    auto *lc = new QFormLayout(conciliacao);
+    ed_dias_conciliacao = new QLineEdit(conciliacao);
+    ed_dias_conciliacao->setObjectName(uConfiguracoes::kChaveDiasConciliacao);
+    ed_dias_conciliacao->setMaxLength(3);
+    ed_dias_conciliacao->setToolTip(QStringLiteral("Uma linha do extrato que não diz o documento nem o nome só baixa uma parcela "
+                                                   "que vence até este número de dias depois da data da linha."));
+    lc->addRow(QStringLiteral("Dias antes do vencimento:"), ed_dias_conciliacao);
+    l->addWidget(conciliacao);
+
     auto *parcelas = frame(QStringLiteral("Parcelamento:"), p);
     auto *lp = new QVBoxLayout(parcelas);
     formReceberParcelas_MULTIPLOS_005 = new QCheckBox(QStringLiteral("Parcelas em múltiplos de R$ 0,05"), parcelas);
@@ -473,7 +483,7 @@ void TformModuloConfig::carregar()
     formPrincipal_BACKUP_AO_FECHAR->setChecked(uConfiguracoes::consultar(chaveBackupAoFechar) == QLatin1String("true"));
     formConfig_PIX_CHAVE->setText(uConfiguracoes::consultar(chavePixChave));
     formConfig_PIX_CIDADE->setText(uConfiguracoes::consultar(chavePixCidade));
-    for (QLineEdit *e : {ed_juros_atraso, ed_multa_atraso, ed_carencia_atraso})
+    for (QLineEdit *e : {ed_juros_atraso, ed_multa_atraso, ed_carencia_atraso, ed_dias_conciliacao})
         e->setText(uConfiguracoes::consultar(e->objectName()));
     formReceberParcelas_MULTIPLOS_005->setChecked(uConfiguracoes::consultar(chaveMultiplos005) != QLatin1String("false"));
 
@@ -577,8 +587,18 @@ void TformModuloConfig::bntOKClick()
         ed_carencia_atraso->setFocus();
         return;
     }
+    bool diasConciliacaoOk = false;
+    const int diasConciliacao = ed_dias_conciliacao->text().trimmed().toInt(&diasConciliacaoOk);
+    if ((!diasConciliacaoOk && !ed_dias_conciliacao->text().trimmed().isEmpty()) || diasConciliacao < 0 || diasConciliacao > 365) {
+        mensagem::aviso(globais::tituloMensagemCurto(),
+                        QStringLiteral("Informe os dias antes do vencimento da conciliação bancária: um número de 0 a 365."));
+        ed_dias_conciliacao->setFocus();
+        return;
+    }
     for (const QString &k : chavesTexto())
         uConfiguracoes::gravar(textoDe(m_controles.value(k)), k); // a key that fails stays as it was
+    uConfiguracoes::gravar(ed_dias_conciliacao->text().trimmed().isEmpty() ? QString() : QString::number(diasConciliacao),
+                           uConfiguracoes::kChaveDiasConciliacao);
     // Stored as they are shown next time; an empty field stays empty (no charge).
     const auto vazio = [](QLineEdit *e) { return e->text().trimmed().isEmpty(); };
     uConfiguracoes::gravar(vazio(ed_juros_atraso) ? QString() : uReceberCalculos::percentualTexto(juros),

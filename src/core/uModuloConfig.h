@@ -46,6 +46,8 @@ public:
     // Late charges of receivables, each named as its key.
     QLineEdit *ed_juros_atraso, *ed_multa_atraso, *ed_carencia_atraso;
     QCheckBox *formReceberParcelas_MULTIPLOS_005;
+    QLineEdit *ed_dias_conciliacao; // named as its key
+
     QPushButton *bntTrocarImagem, *bntCancelar, *bntOK;
     QLabel *ImagemFundoWeb;
     QTabWidget *paginas;

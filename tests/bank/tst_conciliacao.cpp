@@ -8,6 +8,7 @@
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uModuloConfig.h"
 #include "documents/uModuloRelatorios.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
@@ -17,6 +18,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -250,6 +252,7 @@ private slots:
     void extratosAoAcaso();
     void csvComColunasIndicadas();
     void propostas();
+    void diasAntesDoVencimentoNasConfiguracoes();
     void conciliarParcelaComoARecepcaoEDesfazer();
     void formaDePagamentoDaLinha_data();
     void formaDePagamentoDaLinha();
@@ -767,6 +770,32 @@ void TesteConciliacao::propostas()
             QVERIFY2(l.ligacao.startsWith(QStringLiteral("Receber nº 9")), qPrintable(l.ligacao));
         }
     QVERIFY(achou);
+}
+
+// The days a payment may come before the due date are set in the general settings window.
+void TesteConciliacao::diasAntesDoVencimentoNasConfiguracoes()
+{
+    BancoTeste b;
+    Mensagens m;
+    const QDate d = QDate::currentDate().addDays(-2);
+    receber(b, 9, QStringLiteral("NF90"), 11, d.addDays(3), 33);
+    QVERIFY(uConciliacao::importar(extrato({linha(d, 3300, "DEPOSITO", "1")}), QString(), sessao()).ok);
+    {
+        TformModuloConciliacao f(sessao());
+        periodo(f, d.addDays(-1), d.addDays(1));
+        QCOMPARE(situacao(f, QStringLiteral("DEPOSITO")), QStringLiteral("Pendente"));
+    }
+    for (const QString &dias : {QStringLiteral("400"), QStringLiteral("3")}) {
+        TformModuloConfig c;
+        m.limpar();
+        c.ed_dias_conciliacao->setText(dias);
+        QTest::mouseClick(c.bntOK, Qt::LeftButton);
+        // A number beyond a year is refused and nothing is stored.
+        QCOMPARE(m.contar(mensagem::Tipo::Aviso), dias == u"400" ? 1 : 0);
+    }
+    TformModuloConciliacao f(sessao());
+    periodo(f, d.addDays(-1), d.addDays(1));
+    QCOMPARE(situacao(f, QStringLiteral("DEPOSITO")), QStringLiteral("Sugerido"));
 }
 
 void TesteConciliacao::conciliarParcelaComoARecepcaoEDesfazer()
