@@ -221,6 +221,11 @@ void TformModuloCaixaEditar::showEvent(QShowEvent *e)
     ed_conta->setFocus();
     TDataSet *c = m_caixa;
     if (e_adicionar) {
+        // A new entry's balance is the latest one plus its amounts, taken when it is posted:
+        // shown, never typed.
+        ed_saldo_caixa->setReadOnly(true);
+        ed_saldo_caixa->setFocusPolicy(Qt::NoFocus);
+        comportamentoCampo::somenteLeitura(ed_saldo_caixa);
         try {
             caixa_valor_atual_antes = uCaixa::saldoAnterior(m_sessao.conexao());
             c->setField(QStringLiteral("CAIXA_VATUAL"), caixa_valor_atual_antes);
@@ -326,8 +331,25 @@ void TformModuloCaixaEditar::bntConfirmarClick()
         if (!controles::lerValor(v.campo, nome, &v.v))
             return;
         // A new entry's balance is worked out when it is posted; amounts left at zero say nothing.
-        if (!v.v.isZero() && (v.campo != ed_saldo_caixa || !e_adicionar))
+        if (!v.v.isZero() && v.campo != ed_saldo_caixa)
             pergunta.append({nome, v.v});
+    }
+    // An edit stores the balance typed, or else the balance before this entry plus its new amounts:
+    // the question shows that one, not what the field showed before the amounts changed.
+    const bool saldoDigitado = !e_adicionar && c->campoAlterado(QStringLiteral("CAIXA_VATUAL"));
+    if (!e_adicionar) {
+        TDinheiro saldo = valores[6].v;
+        if (!saldoDigitado) {
+            try {
+                const qlonglong codigo = c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong();
+                const uCaixa::TLancamentoCaixa antes = uCaixa::lancamento(codigo, m_sessao.conexao());
+                const TDinheiro anterior = uCaixa::saldoGravado(codigo, m_sessao.conexao())
+                                           - uCaixa::saldoApos(TDinheiro(), antes.entrada, antes.rjuros, antes.saida, antes.pjuros);
+                saldo = uCaixa::saldoApos(anterior, valores[0].v, valores[2].v, valores[1].v, valores[3].v);
+            } catch (const EBancoErro &) {
+            }
+        }
+        pergunta.append({c->campo(QStringLiteral("CAIXA_VATUAL")).rotulo, saldo});
     }
     if (!valores[0].v.positivo() && !valores[1].v.positivo()) {
         mensagem::aviso(kTitulo, QStringLiteral("ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!"));
@@ -357,7 +379,6 @@ void TformModuloCaixaEditar::bntConfirmarClick()
             l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
             uCaixa::lancar(l, m_sessao.conexao());
         } else {
-            const bool saldoDigitado = c->campoAlterado(QStringLiteral("CAIXA_VATUAL"));
             uCaixa::alterar(c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), l, saldoDigitado ? &valores[6].v : nullptr,
                             m_sessao.conexao(), progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
         }

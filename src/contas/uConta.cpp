@@ -173,6 +173,13 @@ void declararColunas(TDataSet *ds, const TConta &c, TDataSet *contrapartes, TDat
                             QStringLiteral("CLI_CODIGO"), QString::fromLatin1(l.campo), TTipoCampo::Texto, l.tam,
                             QString::fromLatin1(l.mascara));
     declararEmAberto(ds, c);
+    // The duplicata's number: document and installment, or the installment alone.
+    ds->adicionarCalculado(QStringLiteral("REC_NUMERO_DUPLICATA"), QStringLiteral("Duplicata Nº"), TTipoCampo::Texto,
+                           [](const auto &valorDe) {
+                               const QString documento = valorDe(QStringLiteral("REC_DOCUMENTO")).toString().trimmed();
+                               const QString parcela = valorDe(QStringLiteral("REC_PARCELA")).toString().trimmed();
+                               return QVariant(documento.isEmpty() ? parcela : documento + QLatin1Char('-') + parcela);
+                           });
 }
 
 void declararEmAberto(TDataSet *ds, const TConta &c)

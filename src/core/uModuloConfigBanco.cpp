@@ -308,7 +308,7 @@ void TformModuloConfigBanco::bntRestoreClick()
     }
     caminho_gbak = uScriptComando::caminhoGbak();
     const uScriptComando::Conexao c = conexaoDosCampos();
-    if (!mensagem::pergunta(
+    if (!mensagem::perguntaAviso(
             titulo(),
             QStringLiteral("ATENÇÃO: Esse procedimento irá restaurar a partir de um arquivo de backup que você tenha "
                            "feito.\n\nCertifique-se que o arquivo é realmente deste programa.\n\nO arquivo será restaurado "

@@ -26,8 +26,9 @@ bool mostrar(Tipo tipo, const QString &titulo, const QString &texto)
     case Tipo::Erro: caixa.setIcon(QMessageBox::Critical); break;
     case Tipo::Simples: caixa.setIcon(QMessageBox::NoIcon); break;
     case Tipo::Pergunta: caixa.setIcon(QMessageBox::Question); break;
+    case Tipo::PerguntaAviso: caixa.setIcon(QMessageBox::Warning); break;
     }
-    if (tipo == Tipo::Pergunta) {
+    if (tipo == Tipo::Pergunta || tipo == Tipo::PerguntaAviso) {
         caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         caixa.setDefaultButton(QMessageBox::Yes);
         return caixa.exec() == QMessageBox::Yes;
@@ -43,6 +44,7 @@ void aviso(const QString &t, const QString &x) { mostrar(Tipo::Aviso, t, x); }
 void erro(const QString &t, const QString &x) { mostrar(Tipo::Erro, t, x); }
 void simples(const QString &t, const QString &x) { mostrar(Tipo::Simples, t, x); }
 bool pergunta(const QString &t, const QString &x) { return mostrar(Tipo::Pergunta, t, x); }
+bool perguntaAviso(const QString &t, const QString &x) { return mostrar(Tipo::PerguntaAviso, t, x); }
 
 QString dadosTecnicos(const QString &erro, const QString &abertura)
 {

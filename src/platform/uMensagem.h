@@ -8,7 +8,7 @@ class QWidget;
 
 namespace mensagem {
 
-enum class Tipo { Informacao, Aviso, Erro, Simples, Pergunta };
+enum class Tipo { Informacao, Aviso, Erro, Simples, Pergunta, PerguntaAviso };
 
 // Answer of a question: true for "Sim". For other kinds the answer is ignored.
 using Respondedor = std::function<bool(Tipo tipo, const QString &titulo, const QString &texto)>;
@@ -18,6 +18,8 @@ void aviso(const QString &titulo, const QString &texto);
 void erro(const QString &titulo, const QString &texto);
 void simples(const QString &titulo, const QString &texto);
 bool pergunta(const QString &titulo, const QString &texto);
+// A yes/no question with the warning icon: for what cannot be undone (a restore).
+bool perguntaAviso(const QString &titulo, const QString &texto);
 
 // The tail of every failure message: two line breaks, "Dados técnicos do erro: ",
 // then `abertura` (a double quote, with or without a blank after it, as each text has it),

@@ -105,6 +105,8 @@ private slots:
             auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
             itensConta = f->ed_conta->count();
             QCOMPARE(f->ed_saldo_caixa->text(), QString("0,00"));
+            // Worked out when posted: shown, never typed (a typed one was dropped).
+            QVERIFY(f->ed_saldo_caixa->isReadOnly());
             preencher(f, "150,50", "");
             f->ed_juros_recebidos->selectAll();
             QTest::keyClicks(f->ed_juros_recebidos, "2,5");
@@ -218,13 +220,15 @@ private slots:
     {
         QTest::addColumn<QString>("saldoDigitado");
         QTest::addColumn<QVector<QVariantList>>("esperado");
-        QTest::newRow("só o valor") << QString() << QVector<QVariantList>{{80.0, 80.0}, {50.0, 130.0}};
-        QTest::newRow("saldo digitado") << QString("500") << QVector<QVariantList>{{80.0, 500.0}, {50.0, 550.0}};
+        QTest::addColumn<QString>("saldoNaPergunta"); // the balance that will be stored
+        QTest::newRow("só o valor") << QString() << QVector<QVariantList>{{80.0, 80.0}, {50.0, 130.0}} << "R$ 80,00";
+        QTest::newRow("saldo digitado") << QString("500") << QVector<QVariantList>{{80.0, 500.0}, {50.0, 550.0}} << "R$ 500,00";
     }
     void edicaoAcertaOsSaldos()
     {
         QFETCH(QString, saldoDigitado);
         QFETCH(QVector<QVariantList>, esperado);
+        QFETCH(QString, saldoNaPergunta);
         BancoTeste b;
         prepararUsuario(b);
         b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = 'S1' WHERE FUN_CODIGO = 1");
@@ -254,6 +258,10 @@ private slots:
         QVERIFY2(salvo, qPrintable(m.textos().join(" | ")));
         QCOMPARE(saldoVisto, QString("100,00"));
         QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), esperado);
+        const QString pergunta = m.textos().value(0);
+        QVERIFY2(pergunta.startsWith(QStringLiteral("Confirmar salvamento")) && pergunta.endsWith(saldoNaPergunta),
+                 qPrintable(pergunta));
+        QVERIFY2(!pergunta.contains(QStringLiteral("100,00")), qPrintable(pergunta));
         QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
     }
 

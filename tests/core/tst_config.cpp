@@ -271,7 +271,8 @@ private slots:
         m.limpar();
         f.bntRestore->click();
         QCOMPARE(m.vistas().size(), 2);
-        QCOMPARE(m.vistas().at(0).tipo, mensagem::Tipo::Pergunta);
+        // Everything there is replaced: asked with the warning icon.
+        QCOMPARE(m.vistas().at(0).tipo, mensagem::Tipo::PerguntaAviso);
         QVERIFY(m.vistas().at(0).texto.contains(QStringLiteral("O arquivo será restaurado para: ") + novo + QLatin1Char('\n')));
         QCOMPARE(m.vistas().at(1).tipo, mensagem::Tipo::Informacao);
         QCOMPARE(w.scripts.size(), 1);

@@ -656,7 +656,7 @@ private slots:
         m.limpar();
         QTest::mouseClick(f.bntRestore, Qt::LeftButton);
         QVERIFY2(!algumaRecusa(m), qPrintable(textos(m)));
-        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Pergunta);
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::PerguntaAviso);
         QCOMPARE(mundo.dialogos.size(), 1);
         f.hide();
     }

@@ -627,6 +627,9 @@ private slots:
         janela.acao(QStringLiteral("MenuIndiceAjuda"))->trigger();
         QVERIFY(texto.contains(QStringLiteral("Índice de Ajuda")));
         QVERIFY(texto.contains(QStringLiteral("Permissões dos funcionários")));
+        for (const char *assunto : {"PIX", "Multa e juros por atraso", "Entrada e arredondamento das parcelas",
+                                    "Conciliação bancária", "Gráficos", "Cópias de segurança"})
+            QVERIFY2(texto.contains(QString::fromUtf8(assunto)), assunto);
     }
 
     void navegadorSemRedeMostraPaginaPropria()

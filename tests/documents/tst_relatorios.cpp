@@ -392,6 +392,22 @@ private slots:
         QCOMPARE(c.m.textos(), QStringList{QStringLiteral("As parcelas listadas já foram recebidas: não há carnê a imprimir.")});
     }
 
+    // A duplicata of an installment without a document number is numbered by the installment alone.
+    void duplicataSemNumeroDeDocumento()
+    {
+        Cenario c;
+        c.cliente(QStringLiteral("ANA SOUZA"), QStringLiteral("123.456.789-09"), QStringLiteral("SANTOS"));
+        c.receber(1, QStringLiteral("1/1"), QString(), QDate(2025, 4, 10), 150, 0);
+        abrir(formBanco->qClientes, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"));
+        TformModuloReceber browser(sessao());
+        browser.bntTodos->click();
+        QVERIFY(acionar(browser.PopPagamento, QStringLiteral("Duplicata p/ Selecionado...")));
+        QCOMPARE(c.previews, 1);
+        const QString t = c.todoTexto();
+        QVERIFY2(t.contains(QStringLiteral("1/1")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("-1/1")), qPrintable(t));
+    }
+
     // With nothing listed, the selected-row documents print nothing and say nothing.
     void documentoSemLinhasNaoImprime()
     {

@@ -333,7 +333,7 @@ Mensagens::Mensagens()
 {
     mensagem::instalarRespondedor([this](mensagem::Tipo t, const QString &titulo, const QString &texto) {
         m_vistas.append({t, titulo, texto});
-        if (t != mensagem::Tipo::Pergunta)
+        if (t != mensagem::Tipo::Pergunta && t != mensagem::Tipo::PerguntaAviso)
             return true;
         return m_respostas.isEmpty() ? true : m_respostas.takeFirst();
     });
