@@ -7,7 +7,9 @@
 #include "platform/uDbControles.h"
 #include "platform/uMensagem.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
@@ -207,6 +211,27 @@ void enterPesquisaEProximo(QWidget *campo, std::function<void()> pesquisar)
 void aoEntrar(QWidget *campo, std::function<void()> acao) { TComportamento::de(campo)->entrada << std::move(acao); }
 void aoSair(QWidget *campo, std::function<void()> acao) { TComportamento::de(campo)->saida << std::move(acao); }
 
+namespace {
+// Where Enter stops: a field that takes what is typed or picked. Buttons are pressed, not
+// filled, and a read-only field only shows; both are passed over (Tab still reaches them).
+bool recebeDados(QWidget *w)
+{
+    if (qobject_cast<QAbstractButton *>(w))
+        return qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+    if (qobject_cast<QTabBar *>(w))
+        return false;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return !e->isReadOnly();
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+        return !s->isReadOnly();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return !t->isReadOnly();
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        return !t->isReadOnly();
+    return true;
+}
+} // namespace
+
 void focarProximo(QWidget *de)
 {
     QWidget *janela = de->window();
@@ -215,7 +240,8 @@ void focarProximo(QWidget *de)
     while ((w = w->nextInFocusChain()) && w != de) {
         if (w->window() != janela || w->focusProxy())
             continue;
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(janela)) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(janela)
+            && recebeDados(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

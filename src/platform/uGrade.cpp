@@ -154,8 +154,8 @@ void TGrade::alargarParaConteudo(int primeira, int ultima)
     QAbstractItemModel *m = model();
     if (!m || primeira > ultima)
         return;
-    // The delegate's own margins around a cell's text.
-    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    // The delegate's own margins around a cell's text, and the grid line the view takes off the cell.
+    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
     const QFontMetrics fm(font());
     // A data set already read whole is not measured whole on reopening: a few screens' worth.
     ultima = qMin(ultima, primeira + 199);

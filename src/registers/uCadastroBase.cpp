@@ -417,6 +417,8 @@ QCheckBox *TMontador::marca(const QString &nome, const QString &texto, const QSt
     posicionar(c, QString(), largura, novaLinha);
     // Ticked blocks (0); unticked is active (1).
     TVinculo::vincular(c, m_ds, coluna, 0, 1);
+    // Enter moves on, as in every field; only Space (or a click) ticks it.
+    comportamentoCampo::enterProximo(c);
     return c;
 }
 

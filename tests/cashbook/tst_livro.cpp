@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 
 using namespace tqteste;
@@ -95,6 +97,42 @@ private slots:
         QCOMPARE(m.textos(), (QStringList{"Tem certeza que deseja apagar definivamente esta movimentação? Isso poderá causar erros na sua previsão de lucro!",
                                           "Movimentação excluída com sucesso!"}));
         QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), (QVector<QVariantList>{{100.0}, {100.0}}));
+    }
+
+    // Every cell of the book shows its whole text, the largest amounts and balances included, on
+    // opening and after a reload: the width is the text, the delegate's margins and the grid line.
+    void nenhumaCelulaCortada()
+    {
+        BancoTeste b;
+        base(b);
+        const QDate hoje = QDate::currentDate();
+        caixa(b, hoje, 1000, 0, 0, 1000, "A");
+        caixa(b, hoje, 99999999.99, 0, 0, 100000999.99, "B", "VENDAS A PRAZO", "NF123456789");
+        caixa(b, hoje, 0, 1234567.89, 888888.88, -1234567.89, "C");
+        TformModuloCaixaLivro f(sessao());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto semCorte = [&f] {
+            QTableView *v = f.ExibeDados;
+            const int margens = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+            const QFontMetrics fm(v->font());
+            QStringList cortados;
+            for (int c = 0; c < v->model()->columnCount(); ++c) {
+                if (v->isColumnHidden(c))
+                    continue;
+                for (int l = 0; l < v->model()->rowCount(); ++l) {
+                    const QModelIndex i = v->model()->index(l, c);
+                    const QString t = i.data().toString();
+                    if (fm.horizontalAdvance(t) > v->visualRect(i).width() - margens)
+                        cortados << t;
+                }
+            }
+            return cortados;
+        };
+        QCOMPARE(semCorte(), QStringList());
+        QCOMPARE(f.caixa()->recordCount(), 3);
+        f.bntTodos->click();
+        QCOMPARE(semCorte(), QStringList());
     }
 
     // The period filter lists the period newest first, and the grouped reports still

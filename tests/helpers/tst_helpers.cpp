@@ -1,4 +1,5 @@
 // Shared helpers: money text, amount in words, documents, field behaviour.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -523,8 +524,11 @@ void TesteHelpers::coresEEnterPercorremAJanela()
     semTab->setFocusPolicy(Qt::ClickFocus);
     j.add(new QLabel(QStringLiteral("Rótulo")));
     auto *botao = j.add(new QPushButton(QStringLiteral("Salvar")));
+    auto *leitura = j.add(new QLineEdit);
+    leitura->setReadOnly(true);
+    auto *marca = j.add(new QCheckBox(QStringLiteral("Bloqueado?")));
     auto *data = j.add(new QDateEdit);
-    campos({nome, obs, lista, desabilitado, semTab, data});
+    campos({nome, obs, lista, desabilitado, semTab, leitura, marca, data});
     const QList<QWidget *> pintados{nome, obs, lista, data};
     for (QWidget *w : pintados)
         QCOMPARE(corAtual(w), corNormal());
@@ -546,10 +550,17 @@ void TesteHelpers::coresEEnterPercorremAJanela()
     QCOMPARE(obs->toPlainText(), QStringLiteral("linha"));
     QCOMPARE(foco(), lista);
 
-    // Disabled fields, fields out of the tab order and labels are passed over; a button is a stop.
+    // Disabled fields, fields out of the tab order, labels, buttons and read-only fields are passed over.
     QTest::keyClick(lista, Qt::Key_Return);
-    QCOMPARE(foco(), botao);
+    QCOMPARE(foco(), marca);
     QCOMPARE(corAtual(lista), corNormal());
+    QVERIFY(botao->isVisible() && leitura->isVisible());
+    // On a check box Enter moves on and leaves it as it was; Space ticks it.
+    QTest::keyClick(marca, Qt::Key_Space);
+    QVERIFY(marca->isChecked());
+    QTest::keyClick(marca, Qt::Key_Return);
+    QVERIFY(marca->isChecked());
+    QCOMPARE(foco(), data);
 
     // From the last stop back to the first; the keypad Enter counts too.
     data->setFocus();

@@ -195,6 +195,8 @@ private slots:
     void novoFuncionarioOfereceAsPermissoes_data();
     void novoFuncionarioOfereceAsPermissoes();
     void funcionario1Protegido();
+    void enterPercorreOCadastro_data();
+    void enterPercorreOCadastro();
     void admissaoECpfDoFuncionario();
 
     void empresaCamposObrigatoriosEFechamento();
@@ -1116,6 +1118,59 @@ void TesteCadastros::novoFuncionarioOfereceAsPermissoes()
     QCOMPARE(tem, aberta ? supervisor : QStringList());
     if (aberta)
         QVERIFY2(nomeNaJanela.endsWith(QStringLiteral("JULIANA")), qPrintable(nomeNaJanela));
+}
+
+void TesteCadastros::enterPercorreOCadastro_data()
+{
+    QTest::addColumn<QString>("cadastro");
+    QTest::newRow("clientes") << "clientes";
+    QTest::newRow("fornecedores") << "fornecedores";
+    QTest::newRow("funcionarios") << "funcionarios";
+}
+
+// Enter from the first field around the whole register: it stops only where something is typed or
+// picked (no button, no read-only field), and passes the "Bloqueado?" box without ticking it.
+void TesteCadastros::enterPercorreOCadastro()
+{
+    QFETCH(QString, cadastro);
+    Mensagens m;
+    std::unique_ptr<TformCadastroBase> f;
+    if (cadastro == QLatin1String("clientes")) {
+        formBanco->qClientes->open();
+        cadastro::iniciarNovo(formBanco->qClientes, TformModuloClientesCadastro::configuracao(formBanco->qClientes));
+        f = std::make_unique<TformModuloClientesCadastro>(sessao(), formBanco->qClientes);
+    } else if (cadastro == QLatin1String("fornecedores")) {
+        formBanco->qFornecedores->open();
+        cadastro::iniciarNovo(formBanco->qFornecedores, TformModuloFornecedoresCadastro::configuracao(formBanco->qFornecedores));
+        f = std::make_unique<TformModuloFornecedoresCadastro>(formBanco->qFornecedores);
+    } else {
+        formBanco->qFuncionarios->open();
+        cadastro::iniciarNovo(formBanco->qFuncionarios, TformModuloFuncionariosCadastro::configuracao(formBanco->qFuncionarios));
+        f = std::make_unique<TformModuloFuncionariosCadastro>(sessao(), formBanco->qFuncionarios);
+    }
+    QVERIFY(ativar(f.get()));
+    digitar(f->ed_nome, QStringLiteral("ANA"));
+    QStringList paradas;
+    for (int i = 0; i < 80; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        QTest::keyClick(w, Qt::Key_Return);
+        QWidget *agora = QApplication::focusWidget();
+        QVERIFY2(agora && agora != w, qPrintable(QStringLiteral("Enter parou em ") + (w ? w->objectName() : QString())));
+        if (agora == f->ed_nome)
+            break;
+        paradas << agora->objectName();
+        const auto *e = qobject_cast<QLineEdit *>(agora);
+        QVERIFY2(!qobject_cast<QPushButton *>(agora) && !(e && e->isReadOnly()), qPrintable(paradas.join(' ')));
+    }
+    QCOMPARE(QApplication::focusWidget(), f->ed_nome);
+    QVERIFY2(!paradas.contains(QStringLiteral("ed_codigo")), qPrintable(paradas.join(' ')));
+    auto *bloqueado = f->findChild<QCheckBox *>(QStringLiteral("ChecaBloqueado"));
+    if (bloqueado && bloqueado->isVisible()) {
+        QVERIFY2(paradas.contains(QStringLiteral("ChecaBloqueado")), qPrintable(paradas.join(' ')));
+        QVERIFY(!bloqueado->isChecked());
+    }
+    f->fechar = true;
 }
 
 void TesteCadastros::funcionario1Protegido()
