@@ -229,6 +229,7 @@ void TformInicial::criarMenu()
     MenuPrincipal = new QMenuBar(this);
     MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
     setMenuBar(MenuPrincipal);
+    // Each menu opens with Alt and its underlined letter.
     auto menu = [this](const char *nome, const QString &texto) {
         QMenu *m = MenuPrincipal->addMenu(texto);
         m->setObjectName(QString::fromLatin1(nome));
@@ -252,7 +253,7 @@ void TformInicial::criarMenu()
     };
     const Item nada = proprio([] {});
 
-    QMenu *cad = menu("MenuCadastros", QStringLiteral("Cadastros"));
+    QMenu *cad = menu("MenuCadastros", QStringLiteral("&Cadastros"));
     adicionar(cad, QStringLiteral("MenuClientes"), QStringLiteral("Clientes..."), log("clientes"));
     adicionar(cad, QStringLiteral("MenuFornecedores"), QStringLiteral("Fornecedores..."), log("FORNECEDORES"));
     adicionar(cad, QStringLiteral("MenuFuncionarios"), QStringLiteral("Funcionários..."), log("FUNCIONARIOS"));
@@ -269,7 +270,7 @@ void TformInicial::criarMenu()
     cad->addSeparator();
     adicionar(cad, QStringLiteral("MenuSair"), QStringLiteral("Sair"), proprio([this] { close(); }));
 
-    QMenu *zid = menu("MenuZidevore", QStringLiteral("Zidevore Riradizazi"));
+    QMenu *zid = menu("MenuZidevore", QStringLiteral("&Zidevore Riradizazi"));
     adicionar(zid, QStringLiteral("MenuSaldoCaixa"), QStringLiteral("Saldo em Caixa..."), log("EMPRESA"));
     zid->addSeparator();
     adicionar(zid, QStringLiteral("MenuCaixa"), QStringLiteral("Livro do Caixa..."), log("EMPRESA"));
@@ -295,14 +296,14 @@ void TformInicial::criarMenu()
 
     // The cash charts read what the cash balance reads, and ask what it asks: nothing. The
     // overdue chart lists clients and what they owe, as the receivables browser does, and asks its key.
-    QMenu *gra = menu("MenuGraficos", QStringLiteral("Gráficos"));
+    QMenu *gra = menu("MenuGraficos", QStringLiteral("&Gráficos"));
     adicionar(gra, QStringLiteral("MenuGraficoCaixaAnual"), QStringLiteral("Caixa Anual..."), Item());
     adicionar(gra, QStringLiteral("MenuGraficoCaixaMensal"), QStringLiteral("Caixa Mensal..."), Item());
     adicionar(gra, QStringLiteral("MenuGraficoCaixaDiario"), QStringLiteral("Caixa Diário..."), Item());
     adicionar(gra, QStringLiteral("MenuGraficoInadimplencia"), QStringLiteral("Inadimplência..."),
               chave(QStringLiteral("ConsultarContasReceber")));
 
-    QMenu *rel = menu("MenuRelatorios", QStringLiteral("Relatórios"));
+    QMenu *rel = menu("MenuRelatorios", QStringLiteral("&Relatórios"));
     adicionar(rel, QStringLiteral("MenuRelClientes"), QStringLiteral("Clientes..."), Item());
     adicionar(rel, QStringLiteral("MenuRelFornecedores"), QStringLiteral("Fornecedores..."), Item());
     adicionar(rel, QStringLiteral("MenuRelFuncionarios"), QStringLiteral("Funcionários..."), Item());
@@ -313,7 +314,7 @@ void TformInicial::criarMenu()
     adicionar(rel, QStringLiteral("MenuRelReceber"), QStringLiteral("Contas a Receber..."), Item());
     adicionar(rel, QStringLiteral("MenuRelFuncionariosPagamentos"), QStringLiteral("Funcionários Pagamentos..."), nada, false);
 
-    QMenu *fer = menu("MenuFerramentas", QStringLiteral("Ferramentas"));
+    QMenu *fer = menu("MenuFerramentas", QStringLiteral("&Ferramentas"));
     adicionar(fer, QStringLiteral("MenuBackup"), QStringLiteral("Backup/Restauração..."), Item());
     adicionar(fer, QStringLiteral("MenuConferirSaldos"), QStringLiteral("Conferir Saldos do Caixa..."), Item());
     adicionar(fer, QStringLiteral("MenuOtimizar"), QStringLiteral("Otimizar Banco de Dados..."), nada, false);
@@ -340,7 +341,7 @@ void TformInicial::criarMenu()
               }),
               false);
 
-    QMenu *aju = menu("MenuAjuda", QStringLiteral("Ajuda?"));
+    QMenu *aju = menu("MenuAjuda", QStringLiteral("A&juda?"));
     adicionar(aju, QStringLiteral("MenuIndiceAjuda"), QStringLiteral("Índice de Ajuda..."), proprio([this] {
                   TformModuloAjuda f(this);
                   executarModal(&f);

@@ -38,6 +38,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QKeySequence>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -394,8 +396,14 @@ private slots:
     {
         TformInicial janela;
         QStringList topo;
-        for (QAction *a : janela.MenuPrincipal->actions())
-            topo << a->text();
+        QSet<QKeySequence> atalhos;
+        for (QAction *a : janela.MenuPrincipal->actions()) {
+            topo << QString(a->text()).remove(QLatin1Char('&'));
+            // Reachable with Alt and its own underlined letter.
+            const QKeySequence alt = QKeySequence::mnemonic(a->text());
+            QVERIFY2(!alt.isEmpty() && !atalhos.contains(alt), qPrintable(a->text()));
+            atalhos.insert(alt);
+        }
         QCOMPARE(topo, (QStringList{QStringLiteral("Cadastros"), QStringLiteral("Zidevore Riradizazi"),
                                     QStringLiteral("Gráficos"), QStringLiteral("Relatórios"),
                                     QStringLiteral("Ferramentas"), QStringLiteral("Ajuda?")}));
