@@ -20,6 +20,9 @@
 namespace uConciliacao {
 namespace {
 
+// The key of importing and reconciling statements.
+const QString kChave = QStringLiteral("ConciliarExtratos");
+
 const QString kTabelaLinhas = QStringLiteral("EXTRATO_LINHAS");
 
 const int kDiasCaixa = 3;
@@ -204,6 +207,10 @@ struct ECancelada {};
 TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, const TSessao &sessao, const TProgresso &progresso)
 {
     TImportacao r;
+    if (const TResultado p = TResultado::exigir(sessao, kChave); !p.ok) {
+        r.erro = p.recusa.isEmpty() ? p.erroBanco : p.recusa;
+        return r;
+    }
     for (const TExtrato &e : contas) {
         const QString banco = e.banco.trimmed(), conta = e.conta.trimmed();
         if (banco.isEmpty() || conta.isEmpty()) {
@@ -314,6 +321,8 @@ TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, co
 
 TResultado excluirLinhas(const QVector<qlonglong> &codigos, const TSessao &sessao)
 {
+    if (TResultado r = TResultado::exigir(sessao, kChave); !r.ok)
+        return r;
     if (codigos.isEmpty())
         return recusa(QStringLiteral("Escolha as linhas a excluir."));
     const QString &conexao = sessao.conexao();
@@ -341,6 +350,8 @@ TResultado excluirLinhas(const QVector<qlonglong> &codigos, const TSessao &sessa
 
 TResultado excluirImportacao(qlonglong extrato, const TSessao &sessao)
 {
+    if (TResultado r = TResultado::exigir(sessao, kChave); !r.ok)
+        return r;
     const QString &conexao = sessao.conexao();
     try {
         TTransacao t(conexao);
@@ -645,6 +656,9 @@ QDateTime quandoDaLinha(const TLinha &l) { return QDateTime(l.data, QTime::curre
 
 TResultado conciliar(const TLinha &l, const TSessao &sessao)
 {
+    // Settling an installment asks, inside quitar, what the receiving or paying window asks.
+    if (TResultado r = TResultado::exigir(sessao, kChave); !r.ok)
+        return r;
     if (l.caixa)
         return recusa(QStringLiteral("Esta linha já está conciliada."));
     const QString &conexao = sessao.conexao();
@@ -697,6 +711,9 @@ TResultado conciliar(const TLinha &l, const TSessao &sessao)
 
 TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSessao &sessao)
 {
+    for (const QString &k : {kChave, QStringLiteral("AdicionarEditarValoresNoCaixa")})
+        if (TResultado r = TResultado::exigir(sessao, k); !r.ok)
+            return r;
     if (l.caixa)
         return recusa(QStringLiteral("Esta linha já está conciliada."));
     const QString conta = contaCaixa.trimmed();
@@ -736,6 +753,9 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSe
 
 TResultado desfazer(const TLinha &l, const TSessao &sessao)
 {
+    // Removing a cash row the reconciliation wrote asks, inside excluirLancamento, the key of deleting cash rows.
+    if (TResultado r = TResultado::exigir(sessao, kChave); !r.ok)
+        return r;
     if (!l.caixa)
         return recusa(QStringLiteral("Esta linha não está conciliada."));
     const QString &conexao = sessao.conexao();
@@ -903,6 +923,8 @@ QString layoutLembrado(const QString &chave, const TSessao &sessao)
 
 void lembrarLayout(const QString &chave, const QString &mapa, const TSessao &sessao)
 {
+    if (const TResultado r = TResultado::exigir(sessao, kChave); !r.ok)
+        throw EBancoErro(r.recusa.isEmpty() ? r.erroBanco : r.recusa);
     TDataSet::executar(sessao.conexao(),
                        QStringLiteral("UPDATE OR INSERT INTO EXTRATO_LAYOUTS (EY_CHAVE, EY_MAPA) VALUES (?, ?) MATCHING (EY_CHAVE)"),
                        {chave, mapa});

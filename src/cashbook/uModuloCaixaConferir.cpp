@@ -1,6 +1,7 @@
 #include "cashbook/uModuloCaixaConferir.h"
 
 #include "contas/uCaixa.h"
+#include "contas/uContaOperacoes.h"
 #include "contas/uTotais.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -144,8 +145,13 @@ void TformModuloCaixaConferir::bntCorrigirClick()
     try {
         if (quebra != 0) {
             auto barra = progresso::barra(this, QStringLiteral("Corrigindo os saldos do caixa..."));
-            uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, m_sessao.conexao(), barra); },
-                            m_sessao.conexao());
+            const TResultado r = uContaOperacoes::corrigirSaldos(quebra, m_sessao, barra, &linhas);
+            if (r.motivo == TResultado::Motivo::SemPermissao) {
+                mensagem::aviso(kTitulo, r.recusa);
+                return;
+            }
+            if (!r.ok)
+                throw EBancoErro(r.erroBanco.isEmpty() ? r.recusa : r.erroBanco);
         }
         if (totaisDiferentes != 0)
             uTotais::refazer(m_sessao.conexao());

@@ -1,6 +1,7 @@
 #include "cashbook/uModuloCaixaEditar.h"
 
 #include "contas/uCaixa.h"
+#include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "contas/uListaContas.h"
 #include "core/uGlobais.h"
@@ -372,18 +373,22 @@ void TformModuloCaixaEditar::bntConfirmarClick()
     l.funcionario = c->field(QStringLiteral("CAIXA_FUNCIONARIO"));
     l.obs = c->fieldTexto(QStringLiteral("CAIXA_OBS"));
     l.vpagamento = c->field(QStringLiteral("CAIXA_VPAGAMENTO"));
-    try {
-        // A new entry's balance is taken at this moment from the latest entry, whatever was shown.
-        // A change brings every later balance in line with it; a balance typed here is kept.
-        if (e_adicionar && c->estado() == TDataSet::Inserindo) {
-            l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
-            uCaixa::lancar(l, m_sessao.conexao());
-        } else {
-            uCaixa::alterar(c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), l, saldoDigitado ? &valores[6].v : nullptr,
-                            m_sessao.conexao(), progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
-        }
-    } catch (const EBancoErro &e) {
-        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+    // A new entry's balance is taken at this moment from the latest entry, whatever was shown.
+    // A change brings every later balance in line with it; a balance typed here is kept.
+    TResultado r;
+    if (e_adicionar && c->estado() == TDataSet::Inserindo) {
+        l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
+        r = uContaOperacoes::novoLancamento(l, m_sessao);
+    } else {
+        r = uContaOperacoes::alterarLancamento(c->field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), l,
+                                               saldoDigitado ? &valores[6].v : nullptr, m_sessao,
+                                               progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
+    }
+    if (!r.ok) {
+        if (r.motivo == TResultado::Motivo::SemPermissao)
+            mensagem::aviso(kTitulo, r.recusa);
+        else
+            mensagem::erro(globais::tituloMensagem(), r.erroBanco);
         return;
     }
     fechar = true;

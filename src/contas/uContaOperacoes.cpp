@@ -2,6 +2,7 @@
 
 #include "contas/uCaixa.h"
 #include "dados/uDataSet.h"
+#include "dados/uPermissoesDados.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -27,6 +28,17 @@ TResultado TResultado::deErro(const EBancoErro &e)
     r.motivo = Motivo::ErroBanco;
     r.erroBanco = e.mensagem();
     return r;
+}
+
+TResultado TResultado::exigir(const TSessao &sessao, const QString &acao)
+{
+    try {
+        if (uPermissoes::temPermissao(sessao, acao))
+            return sucesso();
+    } catch (const EBancoErro &e) {
+        return deErro(e);
+    }
+    return recusado(Motivo::SemPermissao, uPermissoes::mensagemSemPermissao(acao));
 }
 
 namespace uContaOperacoes {
@@ -214,6 +226,8 @@ TDinheiro totalDoPlano(const QVector<TParcelaPlano> &plano)
 TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVector<TParcelaPlano> &parcelas,
                        const TSessao &sessao)
 {
+    if (TResultado r = TResultado::exigir(sessao, c.chaveAdicionarEditar); !r.ok)
+        return r;
     if (parcelas.isEmpty())
         return recusa(TResultado::Motivo::PlanoVazio, kPlanoVazio);
     const bool comEntrada = std::any_of(parcelas.begin(), parcelas.end(), [](const TParcelaPlano &p) { return p.quitada; });
@@ -289,7 +303,9 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
 
 TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)
 {
-    TResultado r;
+    TResultado r = TResultado::exigir(sessao, c.chaveQuitar);
+    if (!r.ok)
+        return r;
     if (!valoresAceitos(q.valor, q.juros, q.formaPagamento, &r))
         return r;
     const QString &conexao = sessao.conexao();
@@ -337,7 +353,10 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)
 
 TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &sessao)
 {
-    TResultado r;
+    // Receiving by client or paying by supplier settles installments as the browser does: the same key.
+    TResultado r = TResultado::exigir(sessao, c.chaveQuitar);
+    if (!r.ok)
+        return r;
     if (!valoresAceitos(d.valor, d.juros, d.formaPagamento, &r))
         return r;
     if (!d.custo.cabeNaColuna() || !d.comissao.cabeNaColuna())
@@ -407,6 +426,8 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSess
                              const std::function<void(double)> &progresso,
                              const std::function<void(const QString &)> &junto)
 {
+    if (TResultado r = TResultado::exigir(sessao, QStringLiteral("ApagarMovimentacoesDoCaixa")); !r.ok)
+        return r;
     const QString &conexao = sessao.conexao();
     return noCaixa(conexao, [&](double) {
         if (desfazerQuitacao) {
@@ -441,6 +462,79 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSess
             throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
         }
     });
+}
+
+TResultado salvarParcela(const TConta &c, TDataSet *parcela, const TSessao &sessao)
+{
+    if (TResultado r = TResultado::exigir(sessao, c.chaveAdicionarEditar); !r.ok)
+        return r;
+    try {
+        parcela->post();
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
+}
+
+TResultado excluirParcela(const TConta &c, TDataSet *parcela, const TSessao &sessao)
+{
+    if (TResultado r = TResultado::exigir(sessao, c.chaveExcluir); !r.ok)
+        return r;
+    try {
+        parcela->remove();
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
+}
+
+TResultado novoLancamento(const uCaixa::TLancamentoCaixa &l, const TSessao &sessao, qlonglong *codigo)
+{
+    if (TResultado r = TResultado::exigir(sessao, QStringLiteral("AdicionarEditarValoresNoCaixa")); !r.ok)
+        return r;
+    try {
+        const qlonglong c = uCaixa::lancar(l, sessao.conexao());
+        if (codigo)
+            *codigo = c;
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
+}
+
+TResultado alterarLancamento(qlonglong codigo, const uCaixa::TLancamentoCaixa &l, const TDinheiro *saldoDigitado,
+                             const TSessao &sessao, const std::function<void(double)> &progresso)
+{
+    if (TResultado r = TResultado::exigir(sessao, QStringLiteral("AdicionarEditarValoresNoCaixa")); !r.ok)
+        return r;
+    try {
+        uCaixa::alterar(codigo, l, saldoDigitado, sessao.conexao(), progresso);
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
+}
+
+TResultado corrigirSaldos(qlonglong de, const TSessao &sessao, const std::function<void(double)> &progresso,
+                          qint64 *linhas)
+{
+    if (TResultado r = TResultado::exigir(sessao, QStringLiteral("AdicionarEditarValoresNoCaixa")); !r.ok)
+        return r;
+    const QString &conexao = sessao.conexao();
+    try {
+        uCaixa::comSaldo(
+            [&](double) {
+                const qint64 n = uCaixa::refazerSaldos(de, conexao, progresso);
+                if (linhas)
+                    *linhas = n;
+            },
+            conexao);
+    } catch (const uCaixa::EForaDaFaixa &) {
+        return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
 }
 
 TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, const TSessao &sessao)

@@ -20,7 +20,7 @@
 
 struct TResultado {
     enum class Motivo { Nenhum, ValorNaoPositivo, JurosNegativo, AcimaDoAberto, NadaEmAberto, SemFormaPagamento,
-                        PlanoVazio, ForaDaFaixa, ErroBanco };
+                        PlanoVazio, ForaDaFaixa, ErroBanco, SemPermissao };
     bool ok = false;
     QString erroBanco;     // the engine's message when a database error happened (window shows it after "Dados técnicos do erro:")
     QString recusa;        // a refusal in plain words (bad amount, nothing open...) when ok == false and no engine error
@@ -29,6 +29,9 @@ struct TResultado {
     static TResultado sucesso();
     static TResultado recusado(Motivo motivo, const QString &texto);
     static TResultado deErro(const EBancoErro &e);
+    // Success when the session's user holds the key; otherwise the common refusal (SemPermissao),
+    // or the error that kept the check from reading. Every operation that writes asks it first.
+    static TResultado exigir(const TSessao &sessao, const QString &acao);
 };
 
 struct TParcelaPlano {
@@ -102,6 +105,22 @@ QVector<uCaixa::TOrigem> quitacoesDoLancamento(qlonglong caixa, const TSessao &s
 TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSessao &sessao,
                              const std::function<void(double)> &progresso = {},
                              const std::function<void(const QString &conexao)> &junto = {});
+
+// Writes the installment row the editor changed (the data set in insert or edit state), for a
+// user who holds the account's add/edit key; deletes the current row for one who holds its
+// delete key. A database error becomes the result, the row keeps its state.
+TResultado salvarParcela(const TConta &c, TDataSet *parcela, const TSessao &sessao);
+TResultado excluirParcela(const TConta &c, TDataSet *parcela, const TSessao &sessao);
+
+// A cash entry typed by hand, and a change to one, for a user who may add and edit cash
+// entries: uCaixa::lancar and uCaixa::alterar with the session's key asked first.
+TResultado novoLancamento(const uCaixa::TLancamentoCaixa &l, const TSessao &sessao, qlonglong *codigo = nullptr);
+TResultado alterarLancamento(qlonglong codigo, const uCaixa::TLancamentoCaixa &l, const TDinheiro *saldoDigitado,
+                             const TSessao &sessao, const std::function<void(double)> &progresso = {});
+// Brings every balance from the row `de` on in line with the chain, under the cash book lock
+// (the correction of "Conferir Saldos"); *linhas gets the rows read.
+TResultado corrigirSaldos(qlonglong de, const TSessao &sessao, const std::function<void(double)> &progresso = {},
+                          qint64 *linhas = nullptr);
 
 // What is still open of the open installments due between two dates (inclusive), for the
 // receivable/payable balance. Throws EBancoErro.

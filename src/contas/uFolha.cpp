@@ -109,6 +109,8 @@ QString descricao(const QString &nome, const QDate &dia)
 
 TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo)
 {
+    if (TResultado r = TResultado::exigir(sessao, QStringLiteral("RealizarPagamentoParaFuncionarios")); !r.ok)
+        return r;
     if (p.funcionario.isNull() || p.funcionario.toString().trimmed().isEmpty())
         return recusa(TResultado::Motivo::Nenhum, QStringLiteral("Você presia selecionar um funcionario."));
     for (const TDinheiro &v : {p.salario, p.comissao, p.custo, p.total()})
@@ -176,6 +178,9 @@ TLancamentosDoPagamento lancamentosDoPagamento(const QVariant &codigoPagamento, 
 
 TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int *lancamentos, qlonglong antigoConfirmado)
 {
+    // Whoever may consult the payments may reverse one (after confirming the password).
+    if (TResultado r = TResultado::exigir(sessao, QStringLiteral("ConsultarPagamentosDeFuncionarios")); !r.ok)
+        return r;
     bool numero = false;
     const qlonglong codigo = codigoPagamento.toLongLong(&numero);
     if (!numero || codigo <= 0)

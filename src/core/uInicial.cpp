@@ -326,6 +326,8 @@ void TformInicial::criarMenu()
                   if (const std::optional<TSessao> s = TformModuloLogin::trocarUsuario(this))
                       m_sessao = *s;
               }));
+    // Whoever logged in may change his own password, whatever keys he holds.
+    adicionar(fer, QStringLiteral("MenuTrocarSenha"), QStringLiteral("Alterar Minha Senha..."), Item());
     fer->addSeparator();
     adicionar(fer, QStringLiteral("configConexao"), QStringLiteral("Config. de Conexão..."),
               chave(QStringLiteral("AcessarAsConfiguracoesDoSistema")));

@@ -1,57 +1,9 @@
 #include "core/uPermissoes.h"
 
-#include "dados/uDataSet.h"
 #include "core/uGlobais.h"
 #include "platform/uMensagem.h"
 
-#include <QCryptographicHash>
-#include <QVector>
-
 namespace uPermissoes {
-
-QString token(int codigoFuncionario, const QString &acao)
-{
-    const QByteArray texto = QByteArray::number(codigoFuncionario) + acao.toLatin1();
-    return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Md5).toHex().toUpper());
-}
-
-QString permissaoGravada(int codigoFuncionario, const QString &acao, const QString &conexao)
-{
-    TDataSet q(conexao, QStringLiteral("qPermissao"));
-    q.setSQL(QStringLiteral("SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = ? AND PER_ACAO = ?"), {codigoFuncionario, acao});
-    q.open();
-    return q.isEmpty() ? QString() : q.fieldTexto(QStringLiteral("PER_PERMISSAO"));
-}
-
-bool funcionarioTem(int codigoFuncionario, const QString &acao, const QString &conexao)
-{
-    const QString gravada = permissaoGravada(codigoFuncionario, acao, conexao);
-    return gravada == token(codigoFuncionario, acao) || codigoFuncionario == 1;
-}
-
-bool temPermissao(const TSessao &sessao, const QString &acao)
-{
-    return sessao.logado() && funcionarioTem(sessao.usuario(), acao, sessao.conexao());
-}
-
-QString rotulo(const QString &acao)
-{
-    for (const Acao &a : acoes())
-        if (acao == QLatin1String(a.chave))
-            return QString::fromUtf8(a.rotulo);
-    return acao;
-}
-
-QString mensagemSemPermissao(const QString &acao)
-{
-    QString t = QStringLiteral("Você não tem permissão para executar esta ação.");
-    // Who is refused needs to know what to ask for, and from whom.
-    if (!acao.isEmpty())
-        t += QStringLiteral("\n\nPermissão necessária: \"%1\".\nUm administrador pode concedê-la na janela \"Permissões\" "
-                            "(menu \"Cadastros\").")
-                 .arg(rotulo(acao));
-    return t;
-}
 
 bool verificar(const TSessao &sessao, const QString &acao, const QString &titulo)
 {
@@ -59,52 +11,6 @@ bool verificar(const TSessao &sessao, const QString &acao, const QString &titulo
         return true;
     mensagem::aviso(titulo.isEmpty() ? globais::tituloMensagem() : titulo, mensagemSemPermissao(acao));
     return false;
-}
-
-const QVector<Acao> &acoes()
-{
-    static const QVector<Acao> lista = {
-        {"PesquisarClientes", "Pesquisar Clientes", 2},
-        {"PesquisarFornecedores", "Pesquisar Fornecedores", 2},
-        {"PesquisarFuncionarios", "Pesquisar Funcionarios", 2},
-        {"PesquisarGruposDeClientes", "Pesquisar Grupo de Clientes", 2},
-        {"ConsultarLivroDoCaixa", "Consultar Livro do Caixa", 2},
-        {"ConsultarContasReceber", "Consultar Contas À Receber", 2},
-        {"ConsultarContasPagar", "Consultar Contas À Pagar", 2},
-        {"ConsultarPagamentosDeFuncionarios", "Consultar Pagamentos de Funcionarios", 2},
-        {"CadastrarClientes", "Cadastrar Clientes", 1},
-        {"CadastrarFonecedores", "Cadastrar Fornecedores", 1},
-        {"CadastrarFuncionarios", "Cadastrar Funcionarios", 1},
-        {"CadastrarGruposDeClientes", "Cadastrar Grupos de Clientes", 1},
-        {"ModificarDadosDaEmpresa", "Modificar Dados da Empresa", 1},
-        {"AdicionarEditarValoresNoCaixa", "Adicionar/Editar  Valores no Caixa", 1},
-        {"AdicionarEditarValoresDoContasReceber", "Adicionar/Editar Valores do Contas À Receber", 1},
-        {"AdicionarEditarValoresDoContasPagar", "Adicionar/Editar Valores das Contas À Pagar", 1},
-        {"RealizarRecebimentoEmContasReceber", "Realizar Recebimento em Contas À Receber", 1},
-        {"RealizarPagamentoDasContasPagar", "Realizar Pagamento das Contas À Pagar", 1},
-        {"ConciliarExtratos", "Conciliar Extratos Bancários", 1},
-        {"ExcluirClientes", "Excluir Clientes", 3},
-        {"ExcluirFornecedores", "Excluir Fornecedores", 3},
-        {"ExcluirFuncionarios", "Excluir Funcionarios", 3},
-        {"ExcluirGruposDeClientes", "Excluir Grupos de Clientes", 3},
-        {"ExcluirContasReceber", "Excluir Contas À Receber", 3},
-        {"ExcluirContasPagar", "Excluir Contas À Pagar", 3},
-        {"RealizarPagamentoParaFuncionarios", "Realizar Pagamento para Funcionarios", 3},
-        {"ApagarMovimentacoesDoCaixa", "Apagar Movimentações do Caixa", 3},
-        {"RealizarBackupDoBancoDeDados", "Realizar Backup do Banco de Dados", 3},
-        {"RestaurarBackupDoBancoDeDados", "Restaurar Backup do Banco de Dados", 3},
-        {"AcessarAsConfiguracoesDoSistema", "Acessar as Configurações do Sistema", 3},
-        {"AcessoTotalAoSistema", "Rudaruva Total do Sistema (Inclusive acessar esta janela?)", 0},
-    };
-    return lista;
-}
-
-QStringList chaves()
-{
-    QStringList l;
-    for (const Acao &a : acoes())
-        l << QString::fromLatin1(a.chave);
-    return l;
 }
 
 } // namespace uPermissoes

@@ -11,6 +11,7 @@
 #include "core/uGlobais.h"
 #include "core/uImpressao.h"
 #include "core/uLancadores.h"
+#include "core/uPermissoes.h"
 #include "documents/uPix.h"
 #include "platform/uAmbiente.h"
 #include "platform/uMensagem.h"
@@ -342,12 +343,22 @@ TformModuloRelatorios *relatorios(QWidget *pai)
 
 const bool ligado = [] {
     uLancadores::aoIniciar([](QWidget *formInicial) { relatorios(formInicial); });
-    uLancadores::registrar(QStringLiteral("MenuRelClientes"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuClientes(); });
-    uLancadores::registrar(QStringLiteral("MenuRelFornecedores"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuFornecedores(); });
-    uLancadores::registrar(QStringLiteral("MenuRelFuncionarios"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuFuncionarios(); });
-    uLancadores::registrar(QStringLiteral("MenuRelCaixa"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuCaixa(); });
-    uLancadores::registrar(QStringLiteral("MenuRelPagar"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuPagar(); });
-    uLancadores::registrar(QStringLiteral("MenuRelReceber"), [](QWidget *p, const TSessao &) { relatorios(p)->relatorioMenuReceber(); });
+    // Each list of the "Relatórios" menu prints every row of its subject: it asks the key of browsing that subject.
+    struct Menu {
+        const char *item, *chave;
+        void (TformModuloRelatorios::*imprimir)();
+    };
+    for (const Menu &m : {Menu{"MenuRelClientes", "PesquisarClientes", &TformModuloRelatorios::relatorioMenuClientes},
+                          Menu{"MenuRelFornecedores", "PesquisarFornecedores", &TformModuloRelatorios::relatorioMenuFornecedores},
+                          Menu{"MenuRelFuncionarios", "PesquisarFuncionarios", &TformModuloRelatorios::relatorioMenuFuncionarios},
+                          Menu{"MenuRelCaixa", "ConsultarLivroDoCaixa", &TformModuloRelatorios::relatorioMenuCaixa},
+                          Menu{"MenuRelPagar", "ConsultarContasPagar", &TformModuloRelatorios::relatorioMenuPagar},
+                          Menu{"MenuRelReceber", "ConsultarContasReceber", &TformModuloRelatorios::relatorioMenuReceber}}) {
+        uLancadores::registrar(QString::fromLatin1(m.item), [m](QWidget *p, const TSessao &sessao) {
+            if (uPermissoes::verificar(sessao, QString::fromLatin1(m.chave)))
+                (relatorios(p)->*m.imprimir)();
+        });
+    }
     // Lists and documents print over the datasets as the window left them.
     using uImpressao::Relatorio;
     // Each with the source that prints the rows the window handed.

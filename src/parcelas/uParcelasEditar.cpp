@@ -1,4 +1,5 @@
 #include "parcelas/uParcelasEditar.h"
+#include "contas/uContaOperacoes.h"
 
 #include "contas/uConta.h"
 #include "core/uBanco.h"
@@ -272,10 +273,12 @@ void TParcelasEditar::bntConfirmarClick()
     }
     if (!mensagem::pergunta(kTitulo, QStringLiteral("Confirmar salvamento de dados desta conta?")))
         return;
-    try {
-        m_q->post();
-    } catch (const EBancoErro &e) {
-        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+    const TResultado r = uContaOperacoes::salvarParcela(m_conta, m_q, m_sessao);
+    if (!r.ok) {
+        if (r.motivo == TResultado::Motivo::SemPermissao)
+            mensagem::aviso(kTitulo, r.recusa);
+        else
+            mensagem::erro(globais::tituloMensagem(), r.erroBanco);
         return;
     }
     fechar = true;

@@ -1,4 +1,5 @@
 #include "parcelas/uParcelasNavegador.h"
+#include "contas/uContaOperacoes.h"
 
 #include "contas/uConta.h"
 #include "contas/uContaConsultas.h"
@@ -463,10 +464,12 @@ void TParcelasNavegador::bntApagarClick()
         return;
     if (!mensagem::pergunta(kTitulo, QString::fromUtf8(m_textos.perguntaApagar)))
         return;
-    try {
-        m_q->remove();
-    } catch (const EBancoErro &e) {
-        mensagem::erro(globais::tituloMensagem(), e.mensagem());
+    const TResultado r = uContaOperacoes::excluirParcela(m_conta, m_q, m_sessao);
+    if (!r.ok) {
+        if (r.motivo == TResultado::Motivo::SemPermissao)
+            mensagem::aviso(kTitulo, r.recusa);
+        else
+            mensagem::erro(globais::tituloMensagem(), r.erroBanco);
         return;
     }
     mensagem::informacao(kTitulo, QStringLiteral("Conta excluída com sucesso!"));

@@ -6,6 +6,7 @@
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
+#include "core/uPermissoes.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 #include "parcelas/uParcelasComum.h"
@@ -236,6 +237,9 @@ void TParcelasPorContraparte::showEvent(QShowEvent *e)
 
 void TParcelasPorContraparte::bntQuitarClick()
 {
+    // Settling here is what the browser's receiving or paying does: the same key.
+    if (!uPermissoes::verificar(m_sessao, m_conta.chaveQuitar, kTitulo))
+        return;
     // Amounts are read as every money field reads them; what is no amount, or no money column
     // holds, is refused naming the field before anything is asked.
     if (!controles::lerValor(edAgora, nomeCampo(m_textos.rotuloAgora), &valor)

@@ -3,6 +3,7 @@
 // Every database case runs once per kind of account.
 #include "contas/uConta.h"
 #include "contas/uContaOperacoes.h"
+#include "dados/uPermissoesDados.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "helpers/funcaoMoeda.h"
@@ -311,6 +312,7 @@ private slots:
     {
         QFETCH(const TConta *, conta);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         const QDate hoje = QDate::currentDate();
         inserirParcela(b, *conta, 1, 10000, 10000, 0, 0, hoje.addDays(-5)); // settled, though past due
         inserirParcela(b, *conta, 1, 10000, 2000, 0, 0, hoje.addDays(-1));  // overdue
@@ -340,6 +342,7 @@ private slots:
     {
         QFETCH(const TConta *, conta);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         const auto plano = uContaOperacoes::planejar(*conta, cent(10000), cent(3000), cent(1000), "3", QDate(2024, 5, 10));
         TCabecalhoPlano cab;
         cab.conta = "VENDAS A PRAZO";
@@ -387,6 +390,7 @@ private slots:
     {
         QFETCH(const TConta *, conta);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         auto plano = uContaOperacoes::planejar(*conta, cent(10000), cent(0), cent(0), "3", QDate(2024, 5, 10));
         TCabecalhoPlano cab;
         cab.conta = "VENDAS";
@@ -466,6 +470,7 @@ private slots:
         QFETCH(qint64, vcomissao);
         QFETCH(qint64, saldo);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         lancamentoInicial(b, 5000);
         const QVariant codigo = inserirParcela(b, *conta, 5, total, quitadoAntes, custo, comissao, QDate(2024, 5, 1), "NF 42");
         const TResultado r = uContaOperacoes::quitar(*conta, quitacao(codigo, valor, juros), sessao(kUsuario));
@@ -538,6 +543,7 @@ private slots:
         QFETCH(bool, outraParcela);
         QFETCH(TResultado::Motivo, motivo);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         lancamentoInicial(b, 5000);
         const QVariant codigo = inserirParcela(b, *conta, 5, 10000, quitadoAntes);
         TQuitacao q = quitacao(outraParcela ? QVariant(codigo.toInt() + 100) : codigo, valor, juros);
@@ -578,6 +584,7 @@ private slots:
         QFETCH(qint64, segunda);
         QFETCH(qint64, restante);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         lancamentoInicial(b, 5000);
         // The oldest by code was issued last: the spread follows the code, not the issue date.
         const QVariant a = inserirParcela(b, *conta, 8, 10000, 0, 5000, 1000, QDate(2024, 3, 1), "A", QDate(2024, 2, 1));
@@ -643,6 +650,7 @@ private slots:
         QFETCH(qint64, valor);
         QFETCH(TResultado::Motivo, motivo);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         const QVariant a = inserirParcela(b, *conta, 8, 10000, 0);
         const QVariant bb = inserirParcela(b, *conta, 8, 10000, 3000);
         inserirParcela(b, *conta, 9, 5000, 5000);
@@ -674,6 +682,7 @@ private slots:
         QFETCH(bool, espalhar);
         QFETCH(bool, falhaNoCaixa);
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         lancamentoInicial(b, 5000);
         const QVariant a = inserirParcela(b, *conta, 8, 10000, 0, 0, 0, QDate(2024, 3, 1), "FALHA");
         const QVariant bb = inserirParcela(b, *conta, 8, 10000, 0, 0, 0, QDate(2024, 3, 1), "FALHA2");
@@ -711,6 +720,7 @@ private slots:
     void saldoEmCadeia()
     {
         BancoTeste b;
+        conceder(b, kUsuario, uPermissoes::chaves()); // the user who works holds every key
         lancamentoInicial(b, 7);
         const TConta &r = contaReceber();
         const TConta &p = contaPagar();
