@@ -6,6 +6,7 @@
 #include "core/uIni.h"
 #include "core/uModuloContato.h"
 #include "core/uServicos.h"
+#include "dados/uSenhas.h"
 #include "platform/comportamentoCampo.h"
 #include "helpers/funcaoVersaoExe.h"
 #include "platform/uAmbiente.h"
@@ -373,7 +374,13 @@ void TformModuloLogin::bntEntrarClick()
         ed_funcionario->setFocus();
         return;
     }
-    if (ed_senha->text() != q->fieldTexto(QStringLiteral("FUN_SENHA"))) {
+    bool confere = false;
+    try {
+        confere = uSenhas::confere(q->field(QStringLiteral("FUN_CODIGO")).toInt(), ed_senha->text(), formBanco->Banco());
+    } catch (const EBancoErro &) {
+        confere = false;
+    }
+    if (!confere) {
         mensagem::simples(globais::tituloMensagemSimples(), QStringLiteral("ATENÇÃO: Senha Incorreta!"));
         if (!Desabilitar_AutoLogin)
             desabilitarAutoLoginIni();

@@ -3,6 +3,7 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uModuloLogin.h"
+#include "dados/uSenhas.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uMensagem.h"
 #include "platform/uModal.h"
@@ -77,13 +78,7 @@ void TformModuloPedirSenha::bntEntrarClick()
     // The typed text is bound as a value: quotes or SQL in it are only characters of a password.
     bool achou = false;
     try {
-        TDataSet *q = formBanco->qExecuta;
-        q->close();
-        q->setSQL(QStringLiteral("SELECT * FROM FUNCIONARIOS WHERE FUN_CODIGO = ? AND FUN_SENHA = ?"),
-                  {m_sessao.usuario(), ed_senha->text()});
-        q->open();
-        achou = !q->isEmpty();
-        q->close();
+        achou = m_sessao.logado() && uSenhas::confere(m_sessao.usuario(), ed_senha->text(), m_sessao.conexao());
     } catch (const EBancoErro &) {
         achou = false;
     }

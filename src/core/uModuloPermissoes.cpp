@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TformModuloPermissoes::TformModuloPermissoes(QWidget *pai) : QDialog(pai)
+TformModuloPermissoes::TformModuloPermissoes(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("formModuloPermissoes"));
     setWindowTitle(QStringLiteral(
@@ -221,6 +221,16 @@ void TformModuloPermissoes::bntAplicarClick()
 {
     const int codigo = funcionario_sendo_editado;
     try {
+        // No one gives or takes away what he does not hold himself.
+        const QStringList meus = uPermissoes::chavesDe(m_sessao.usuario(), m_sessao.conexao());
+        QStringList mexidas = uPermissoes::chavesDe(codigo, m_sessao.conexao());
+        mexidas << marcadas();
+        for (const QString &k : std::as_const(mexidas)) {
+            if (!m_sessao.logado() || !meus.contains(k)) {
+                mensagem::aviso(globais::tituloMensagem(), uPermissoes::mensagemSemPermissao(k));
+                return;
+            }
+        }
         for (const QString &chave : uPermissoes::chaves()) {
             const QString novo = m_caixas.value(chave)->isChecked() ? uPermissoes::token(codigo, chave) : QString();
             TDataSet *q = formBanco->qExecuta;
@@ -246,7 +256,7 @@ void TformModuloPermissoes::bntAplicarClick()
     accept();
 }
 
-void TformModuloPermissoes::abrirParaFuncionario(int codigo, QWidget *pai)
+void TformModuloPermissoes::abrirParaFuncionario(int codigo, const TSessao &sessao, QWidget *pai)
 {
     if (codigo == 1) {
         mensagem::aviso(globais::tituloMensagem(),
@@ -261,7 +271,7 @@ void TformModuloPermissoes::abrirParaFuncionario(int codigo, QWidget *pai)
     if (!q->isEmpty())
         nome = q->fieldTexto(QStringLiteral("FUN_NOME"));
     q->close();
-    TformModuloPermissoes f(pai);
+    TformModuloPermissoes f(sessao, pai);
     f.funcionario_sendo_editado = codigo;
     f.ed_funcionario_nome->setText(QStringLiteral("ESSAS CONFIGURAÇÕES SÃO À RESPEITO DE: ") + nome.toUpper());
     executarModal(&f);

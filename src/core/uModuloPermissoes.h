@@ -4,8 +4,11 @@
 //
 // Opening for the employee picked in the employee search (the search module
 // does the picking; its launcher of "MenuPermissoes" then calls):
-//   TformModuloPermissoes::abrirParaFuncionario(codigo, pai);
+//   TformModuloPermissoes::abrirParaFuncionario(codigo, sessao, pai);
 // The "AcessoTotalAoSistema" check is done by the main window before the launcher runs.
+// "Aplicar" writes only for a user who holds every key the employee holds and every key ticked.
+#include "dados/uSessao.h"
+
 #include <QDialog>
 #include <QMap>
 
@@ -18,9 +21,9 @@ class TformModuloPermissoes : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TformModuloPermissoes(QWidget *pai = nullptr);
+    explicit TformModuloPermissoes(const TSessao &sessao, QWidget *pai = nullptr);
 
-    static void abrirParaFuncionario(int codigo, QWidget *pai);
+    static void abrirParaFuncionario(int codigo, const TSessao &sessao, QWidget *pai);
 
     int funcionario_sendo_editado = 0;
 
@@ -52,5 +55,6 @@ protected:
 private:
     void marcar(const QStringList &chaves);
 
+    TSessao m_sessao;
     QMap<QString, QCheckBox *> m_caixas;
 };

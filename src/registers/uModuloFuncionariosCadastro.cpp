@@ -21,14 +21,21 @@ const QString TformModuloFuncionariosCadastro::senhaPadrao = QStringLiteral("486
 
 bool TformModuloFuncionariosCadastro::podeAlterar(const QVariant &codigoFuncionario, const TSessao &sessao)
 {
-    const QString total = QStringLiteral("AcessoTotalAoSistema");
     bool ok = false;
     const int codigo = codigoFuncionario.toInt(&ok);
-    // Otherwise anyone who may register employees could set the administrator's password and log in as him.
+    // Otherwise whoever may register employees could set the password of someone who holds
+    // more and log in as him: only one who holds every key the employee holds may change him.
     try {
-        if (!ok || !uPermissoes::funcionarioTem(codigo, total, sessao.conexao()))
+        if (!ok)
             return true;
-        return uPermissoes::verificar(sessao, total, QStringLiteral("Mensagem"));
+        const QStringList meus = uPermissoes::chavesDe(sessao.usuario(), sessao.conexao());
+        for (const QString &k : uPermissoes::chavesDe(codigo, sessao.conexao())) {
+            if (!sessao.logado() || !meus.contains(k)) {
+                mensagem::aviso(QStringLiteral("Mensagem"), uPermissoes::mensagemSemPermissao(k));
+                return false;
+            }
+        }
+        return true;
     } catch (const EBancoErro &e) {
         mensagem::erro(QStringLiteral("Mensagem"), QStringLiteral("Não foi possível executar esta ação.")
                                                        + mensagem::dadosTecnicos(e.mensagem()));
@@ -169,7 +176,7 @@ void TformModuloFuncionariosCadastro::depoisDeGravar(bool novo)
                                                   "marcam as permissões de cada função.")
                                        .arg(nome)))
             return;
-        TformModuloPermissoes::abrirParaFuncionario(codigo, this);
+        TformModuloPermissoes::abrirParaFuncionario(codigo, m_sessao, this);
     } catch (const EBancoErro &) {
     }
 }

@@ -18,9 +18,9 @@ public:
     static cadastro::TConfigCadastro configuracao(TDataSet *funcionarios);
     // The password of employee 1 when the database is created; keeping it needs no e-mail.
     static const QString senhaPadrao;
-    // An employee who holds total access (employee 1 always does) is edited, deleted or
-    // given a new password only by a user who holds it too; anyone else gets the usual
-    // refusal. True when the change may go on; a row not saved yet always may.
+    // An employee is edited, deleted or given a new password only by a user who holds every
+    // key he holds (employee 1 holds them all); anyone else gets the usual refusal. True when
+    // the change may go on; a row not saved yet always may.
     static bool podeAlterar(const QVariant &codigoFuncionario, const TSessao &sessao);
 
     QLineEdit *ed_doc_fin, *ed_doc_id, *ed_nascimento, *telefone, *ed_fax, *ed_celular, *ed_email, *ed_dt_cadastro,

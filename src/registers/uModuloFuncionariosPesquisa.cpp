@@ -115,7 +115,7 @@ TQ_REGISTRAR_LANCADOR("MenuFuncionarios", [](QWidget *pai, const TSessao &sessao
 // Permissions are edited only for an employee the user actually picked.
 TQ_REGISTRAR_LANCADOR("MenuPermissoes", [](QWidget *pai, const TSessao &sessao) {
     if (const auto e = TformModuloFuncionariosPesquisa::escolher(pai, sessao))
-        TformModuloPermissoes::abrirParaFuncionario(e->codigo.toInt(), pai);
+        TformModuloPermissoes::abrirParaFuncionario(e->codigo.toInt(), sessao, pai);
 })
 
 // Other modules pick through uPesquisas without knowing this window.

@@ -1099,7 +1099,7 @@ private slots:
     {
         BancoTeste b;
         funcionario(b, 7, QStringLiteral("Carlos"), QStringLiteral("1"));
-        TformModuloPermissoes f;
+        TformModuloPermissoes f(sessao(1));
         f.funcionario_sendo_editado = 7;
         f.show();
         QCOMPARE(f.marcadas(), QStringList());
@@ -1137,7 +1137,7 @@ private slots:
         funcionario(b, 7, QStringLiteral("Carlos"), QStringLiteral("1"));
         Mensagens m;
         {
-            TformModuloPermissoes f;
+            TformModuloPermissoes f(sessao(1));
             f.funcionario_sendo_editado = 7;
             f.show();
             f.bntAplicar->click();
@@ -1153,7 +1153,7 @@ private slots:
             QVERIFY(!uPermissoes::temPermissao(sessao(7), k));
         // Supervisor preset, applied in place.
         {
-            TformModuloPermissoes f;
+            TformModuloPermissoes f(sessao(1));
             f.funcionario_sendo_editado = 7;
             f.show();
             f.Button4->click();
@@ -1164,7 +1164,7 @@ private slots:
         for (const QString &k : uPermissoes::chaves())
             QCOMPARE(uPermissoes::temPermissao(sessao(7), k), TformModuloPermissoes::presetSupervisor().contains(k));
         // Shown again, the granted boxes are ticked.
-        TformModuloPermissoes f;
+        TformModuloPermissoes f(sessao(1));
         f.funcionario_sendo_editado = 7;
         f.show();
         QCOMPARE(f.marcadas(), TformModuloPermissoes::presetSupervisor());
@@ -1190,14 +1190,14 @@ private slots:
             }();
             return 0;
         });
-        TformModuloPermissoes::abrirParaFuncionario(1, nullptr);
+        TformModuloPermissoes::abrirParaFuncionario(1, sessao(1), nullptr);
         QVERIFY(modais.vistas.isEmpty());
         QCOMPARE(m.vistas().size(), 1);
         QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Aviso);
         QCOMPARE(m.vistas()[0].titulo, globais::tituloMensagem());
         QCOMPARE(m.vistas()[0].texto,
                  QStringLiteral("O funcionário 1 tem que ter direito total sobre o programa, não pode ser modificado!"));
-        TformModuloPermissoes::abrirParaFuncionario(7, nullptr);
+        TformModuloPermissoes::abrirParaFuncionario(7, sessao(1), nullptr);
         QCOMPARE(modais.vistas, QStringList{QStringLiteral("formModuloPermissoes")});
         QCOMPARE(nome, QStringLiteral("ESSAS CONFIGURAÇÕES SÃO À RESPEITO DE: CARLOS"));
         // Opening from the menu asks for total access first.

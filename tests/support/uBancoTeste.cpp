@@ -309,6 +309,14 @@ std::optional<TSessao> entrarComo(BancoTeste &b, int codigo, const QString &nome
     b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, ?, ?, 1)"),
                {codigo, nome, senha});
     conceder(b, codigo, chaves);
+    const std::optional<TSessao> s = entrar(nome, senha);
+    if (!s || s->usuario() != codigo)
+        return std::nullopt;
+    return s;
+}
+
+std::optional<TSessao> entrar(const QString &nome, const QString &senha)
+{
     ambiente::ganchos().tocarSom = [](const QString &) {};
     TformModuloLogin f;
     f.Desabilitar_AutoLogin = true;
@@ -319,7 +327,7 @@ std::optional<TSessao> entrarComo(BancoTeste &b, int codigo, const QString &nome
     QTest::keyClicks(f.ed_funcionario->lineEdit(), nome);
     QTest::keyClicks(f.ed_senha, senha);
     QTest::mouseClick(f.bntEntrar, Qt::LeftButton);
-    if (!f.login || f.sessao.usuario() != codigo)
+    if (!f.login)
         return std::nullopt;
     return f.sessao;
 }

@@ -98,6 +98,10 @@ void conceder(BancoTeste &b, int codigo, const QStringList &chaves);
 std::optional<TSessao> entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha,
                                   const QStringList &chaves);
 
+// Logs in through the login window as that employee (typing name and password, pressing
+// "Entrar"); his session when the login made him the user. Needs a Mensagens alive.
+std::optional<TSessao> entrar(const QString &nome, const QString &senha);
+
 // A session on the connected test database for that employee, as a login would make it.
 TSessao sessao(int usuario = 1);
 
