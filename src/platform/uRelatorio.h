@@ -200,6 +200,10 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double pxPorMm, bool tela);
 // Each throws ERelatorioErro when the file cannot be written.
 void exportarPDF(const Documento &doc, const QString &caminho);
 void exportarHTML(const Documento &doc, const QString &caminho);
+// A text as a CSV or spreadsheet cell: one that starts with =, +, -, @, tab or carriage return
+// (and is no number) gets a single quote in front, so no spreadsheet runs it as a formula;
+// control characters other than the line break are left out.
+QString textoDePlanilha(const QString &texto);
 void exportarCSV(const Documento &doc, const QString &caminho);
 
 // The report component: named sources, one loaded design, prepared pages.

@@ -1,6 +1,7 @@
 // Painting prepared pages on any device, and the PDF, HTML and CSV exports.
 #include "platform/uRelatorio.h"
 
+#include <QRegularExpression>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -205,9 +206,26 @@ void exportarHTML(const Documento &doc, const QString &caminho)
     gravarTexto(caminho, h.toUtf8());
 }
 
+QString textoDePlanilha(const QString &texto)
+{
+    // A spreadsheet runs a cell that starts like a formula: such a text gets a quote in front
+    // and stays text. A number (an amount, a negative one too) is no formula and is kept.
+    static const QRegularExpression numero(QStringLiteral("^[-+]?\\d[\\d.,]*$"));
+    QString s;
+    s.reserve(texto.size() + 1);
+    if (!texto.isEmpty() && QStringLiteral("=+-@\t\r").contains(texto.at(0)) && !numero.match(texto).hasMatch())
+        s += QLatin1Char('\'');
+    // Control characters say nothing to a reader; a line break inside a text stays.
+    for (const QChar c : texto)
+        if (c == QLatin1Char('\n') || c.category() != QChar::Other_Control)
+            s += c;
+    return s;
+}
+
 void exportarCSV(const Documento &doc, const QString &caminho)
 {
-    auto campo = [](const QString &s) {
+    auto campo = [](const QString &texto) {
+        const QString s = textoDePlanilha(texto);
         if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')))
             return s;
         return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');

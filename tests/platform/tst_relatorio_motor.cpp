@@ -477,6 +477,41 @@ private slots:
         QVERIFY(!r.carregado());
     }
 
+    // A text that starts like a formula leaves the CSV as text (a quote in front); numbers stay
+    // numbers; control characters are left out.
+    void csvSemFormulas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("celula");
+        QTest::newRow("igual") << QStringLiteral("=HYPERLINK(\"http://x\")") << QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\")\"");
+        QTest::newRow("soma") << QStringLiteral("=1+1") << QStringLiteral("'=1+1");
+        QTest::newRow("mais") << QStringLiteral("+1+1") << QStringLiteral("'+1+1");
+        QTest::newRow("menos") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+        QTest::newRow("arroba") << QStringLiteral("@SUM(A1)") << QStringLiteral("'@SUM(A1)");
+        QTest::newRow("tab") << QStringLiteral("\t=1+1") << QStringLiteral("'=1+1");
+        QTest::newRow("cr") << QStringLiteral("\r=1+1") << QStringLiteral("'=1+1");
+        QTest::newRow("controle no meio") << QStringLiteral("PIX\x07 ZULU\x1b") << QStringLiteral("PIX ZULU");
+        QTest::newRow("número negativo") << QStringLiteral("-1.234,50") << QStringLiteral("-1.234,50");
+        QTest::newRow("texto comum") << QStringLiteral("TARIFA = 3") << QStringLiteral("TARIFA = 3");
+    }
+    void csvSemFormulas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, celula);
+        const QByteArray xml = R"(<relatorio titulo="Exportar">
+          <banda tipo="dados" dataset="D" altura="6">
+            <texto x="0" y="0" largura="90" altura="5" titulo="Descrição">[D."CAT"]</texto>
+          </banda>
+        </relatorio>)";
+        const Documento d = preparar(xml, dados({{1, texto, 1.0, {}}}));
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("x.csv"));
+        exportarCSV(d, csv);
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll().mid(3)), QStringLiteral("Descrição\r\n") + celula + QStringLiteral("\r\n"));
+    }
+
     void exportacoes()
     {
         const QByteArray xml = R"(<relatorio titulo="Exportar">
