@@ -3,6 +3,7 @@
 #include "core/uGlobais.h"
 #include "platform/uAmbiente.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace uIni {
@@ -24,6 +25,8 @@ bool gravar(const QString &secao, const QString &chave, const QString &valor)
     QSettings s(caminho(), QSettings::IniFormat);
     s.setValue(secao + QLatin1Char('/') + chave, valor);
     s.sync();
+    // It may hold the database password: readable by its owner only.
+    QFile::setPermissions(caminho(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return s.status() == QSettings::NoError;
 }
 

@@ -150,7 +150,7 @@ TformModuloConfigBanco::TformModuloConfigBanco(QWidget *pai, const TSessao &sess
         {Image4, QStringLiteral("Este é a porta que o Firebird está utilizando. Por padrão ele utiliza a porta 3050, não mude "
                                 "a menos que saiba o que esteja fazendo.")},
         {Image5, QStringLiteral("Este é o usuário de acesso ao banco de dados. O padrão é SYSDBA.")},
-        {Image6, QStringLiteral("Este é a senha de acesso ao banco de dados. O padrão é \"pinecrown\".")},
+        {Image6, QStringLiteral("Este é a senha de acesso ao banco de dados.")},
         {Image7, QStringLiteral("Esta é a versão do Firebird instalada. É recomendável usar sempre a útlima!")}};
     for (auto it = ajudas.cbegin(); it != ajudas.cend(); ++it) {
         const QString texto = it.value();

@@ -11,6 +11,7 @@
 #include "platform/uMensagem.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -249,13 +250,18 @@ QString avisoCompactado()
 
 QString pastaBackups() { return ambiente::pastaPrograma() + QStringLiteral("backups/"); }
 
-QString pastaTrabalho(const QDate &dia)
+QString pastaTrabalho()
 {
-    return QDir::tempPath() + QStringLiteral("/tq_zidevore_riradizazi_") + dia.toString(QStringLiteral("yyyy_MM_dd"))
-        + QLatin1Char('/');
+    // mkdtemp: owner only (0700), under a name no other account can guess and plant a link at
+    // first. The script that uses it removes it.
+    QTemporaryDir d(QDir::tempPath() + QStringLiteral("/tq_zidevore_riradizazi_XXXXXX"));
+    if (!d.isValid())
+        return QString();
+    d.setAutoRemove(false);
+    return d.path() + QLatin1Char('/');
 }
 
-QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compactado, const QDate &dia)
+QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compactado)
 {
     const QString parcial = arquivo + QStringLiteral(".parcial");
     QStringList l;
@@ -266,11 +272,13 @@ QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compacta
         l << linhaGbakCopiar(c, parcial);
         l << falhaSe(QStringLiteral("falhou"));
     } else {
-        const QString w = pastaTrabalho(dia);
+        const QString w = pastaTrabalho();
+        if (w.isEmpty()) {
+            l << falha(QStringLiteral("falhou"));
+            return l;
+        }
         const QString interno = w + nomeInterno;
         const QString pacote = w + QStringLiteral("pacote.zip");
-        l << QStringLiteral("rm -rf ") + aspas(w);
-        l << QStringLiteral("mkdir -p ") + aspas(w);
         l << passo(QStringLiteral("backup"));
         l << linhaGbakCopiar(c, interno);
         l << falhaSe(QStringLiteral("falhou"));
@@ -289,7 +297,7 @@ QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compacta
 QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia,
                               const QDateTime &agora)
 {
-    const QString w = pastaTrabalho(agora.date());
+    const QString w = compactado ? pastaTrabalho() : QString();
     const QString origem = compactado ? w + nomeInterno : arquivo;
     const QString prefixoAnterior = nomeBase() + QStringLiteral("_antes_da_restauracao_");
     const QString anterior =
@@ -302,9 +310,11 @@ QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool com
     const bool aqui = uRestauracao::alcancavel(c);
     QStringList l;
     l << marca(kArquivo, arquivo);
+    if (compactado && w.isEmpty()) {
+        l << falha(QStringLiteral("extracao_falhou"));
+        return l;
+    }
     if (compactado) {
-        l << QStringLiteral("rm -rf ") + aspas(w);
-        l << QStringLiteral("mkdir -p ") + aspas(w);
         l << passo(QStringLiteral("extracao"));
         l << limite() + QStringLiteral("unzip -o -j ") + aspas(arquivo) + QLatin1Char(' ') + aspas(nomeInterno) + QStringLiteral(" -d ")
                 + aspas(w);
@@ -376,6 +386,8 @@ QStringList script(Operacao op, const QStringList &comandos)
         l << QStringLiteral("n=0; while kill -0 %1 2>/dev/null && [ $n -lt 300 ]; do sleep 0.2; n=$((n+1)); done")
                  .arg(ambiente::processoAtual());
     }
+    // Copies, logs and working files it makes are its owner's alone.
+    l << QStringLiteral("umask 077");
     l << linhasEncerrar();
     // gbak asks at the console for the next volume of a cut file: it must read an end instead.
     l << QStringLiteral("exec </dev/null");
@@ -383,6 +395,9 @@ QStringList script(Operacao op, const QStringList &comandos)
     l << QStringLiteral("r=ok");
     l << comandos;
     l << QStringLiteral("printf '\\n%s%s\\n' ") + aspas(kResultado) + QStringLiteral(" \"$r\"");
+    // It holds the database password: gone once it ran. Named by its path, never by "$0", which
+    // is the shell itself when the lines run through "sh -c".
+    l << QStringLiteral("rm -f ") + aspas(caminho());
     if (op != Operacao::BackupAoFechar)
         l << linhaIniciar();
     l << QStringLiteral("exit 0");
@@ -391,7 +406,7 @@ QStringList script(Operacao op, const QStringList &comandos)
 
 QStringList scriptBackup(const Conexao &c, const QString &arquivo, bool compactado)
 {
-    return script(Operacao::Backup, linhasBackup(c, arquivo, compactado, QDate::currentDate()));
+    return script(Operacao::Backup, linhasBackup(c, arquivo, compactado));
 }
 
 QStringList scriptRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia)
@@ -420,8 +435,12 @@ QStringList scriptReiniciar()
 
 bool gravarEExecutar(const QStringList &linhas)
 {
+    // The script holds the database password: a new file, its owner's alone before a line is written.
+    QFile::remove(caminho());
     QFile f(caminho());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return false;
     {
         QTextStream s(&f);
@@ -429,7 +448,6 @@ bool gravarEExecutar(const QStringList &linhas)
             s << l << '\n';
     }
     f.close();
-    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     const bool ok = ambiente::executarScript(f.fileName());
     if (ok)
         g_processoEncerrado = ambiente::processoAtual();

@@ -52,7 +52,7 @@ QString linhaGbakCriar(const Conexao &c, const QString &backup);
 QString nomeBase();                          // "tq_zidevore_riradizazi_1_5"
 QString nomeSugerido(const QDate &dia);      // base + "_backup_" + "yyyy_MM_dd"
 QString pastaBackups();                      // program's folder + "backups/"
-QString pastaTrabalho(const QDate &dia);     // dated folder under the system's temporary folder
+QString pastaTrabalho();                    // a new private folder (0700) under the system's temporary folder; "" when none could be made
 extern const QString nomeInterno;            // the backup inside a compressed file
 // The warning shown when a compressed backup is chosen.
 QString avisoCompactado();
@@ -69,7 +69,7 @@ enum class CopiaAnterior {
 };
 
 // The tool lines of each operation (they set r to what went wrong).
-QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compactado, const QDate &dia);
+QStringList linhasBackup(const Conexao &c, const QString &arquivo, bool compactado);
 QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool compactado, CopiaAnterior copia,
                               const QDateTime &agora);
 QStringList linhasBackupAoFechar(const Conexao &c, const QDateTime &agora);

@@ -57,7 +57,7 @@ bool scriptPadrao(const QString &caminho)
     const QString log = QFileInfo(caminho).absolutePath() + QStringLiteral("/comando.log");
     return QProcess::startDetached(QStringLiteral("/bin/sh"),
                                    {QStringLiteral("-c"),
-                                    QStringLiteral("setsid /bin/sh \"$0\" >\"$1\" 2>&1 </dev/null &"),
+                                    QStringLiteral("umask 077; setsid /bin/sh \"$0\" >\"$1\" 2>&1 </dev/null &"),
                                     caminho, log});
 }
 

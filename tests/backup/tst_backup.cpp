@@ -122,6 +122,20 @@ void rodarComoOPrograma(const QString &pasta)
     }
 }
 
+// Anyone but the owner.
+constexpr QFile::Permissions kOutros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                       | QFile::WriteOther | QFile::ExeOther;
+
+// The working folder a script names (a folder of the system's temporary folder); "" when none.
+QString pastaDeTrabalho(const QStringList &linhas)
+{
+    static const QRegularExpression r(QStringLiteral("'(/[^']*/tq_zidevore_riradizazi_[A-Za-z0-9]{6}/)"));
+    for (const QString &l : linhas)
+        if (const QRegularExpressionMatch m = r.match(l); m.hasMatch())
+            return m.captured(1);
+    return QString();
+}
+
 void popular(BancoTeste &b)
 {
     b.executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES (?)"), {QStringLiteral("VAREJO")});
@@ -285,7 +299,8 @@ private slots:
                             QStringLiteral("pinecrown")};
         const Conexao servidor{QStringLiteral("127.0.0.1"), QStringLiteral("3051"), QStringLiteral("/nao_alcancavel/FIN.FDB"),
                                QStringLiteral("SYSDBA"), QStringLiteral("se'nha")};
-        const QString w = uScriptComando::pastaTrabalho(QDate::currentDate());
+        // The private working folder of a compressed copy, whatever name it was given.
+        const QString w = QStringLiteral("<trabalho>");
         const QString pid = QString::number(ambiente::processoAtual());
         const QString inicio = QStringLiteral("setsid ");
         // A mark echoed straight would land on the end of a tool's open last line.
@@ -303,8 +318,7 @@ private slots:
                                 << (nunca + QStringList{QStringLiteral("zip"), QStringLiteral(" -r ")});
         QTest::newRow("backup compactado")
             << uScriptComando::scriptBackup(local, QStringLiteral("/b/c.zip"), true)
-            << QStringList{QStringLiteral("mkdir -p '") + w + QLatin1Char('\''),
-                           QStringLiteral("'/dados/FIN.FDB' '") + w + QStringLiteral("tq_zidevore_riradizazi_backup.fbk'"),
+            << QStringList{QStringLiteral("'/dados/FIN.FDB' '") + w + QStringLiteral("tq_zidevore_riradizazi_backup.fbk'"),
                            QStringLiteral("zip -j '") + w + QStringLiteral("pacote.zip' '") + w
                                + QStringLiteral("tq_zidevore_riradizazi_backup.fbk'"),
                            QStringLiteral("mv -f '/b/c.zip.parcial' '/b/c.zip'"), QStringLiteral("rm -rf '") + w + QLatin1Char('\''),
@@ -328,8 +342,7 @@ private slots:
             << (nunca + QStringList{QStringLiteral("unzip"), QStringLiteral("-REP"), QStringLiteral("desfazer")});
         QTest::newRow("restauração compactada")
             << uScriptComando::scriptRestauracao(local, QStringLiteral("/b/c.zip"), true, CopiaAnterior::Exigir)
-            << QStringList{QStringLiteral("mkdir -p '") + w + QLatin1Char('\''),
-                           QStringLiteral("unzip -o -j '/b/c.zip' 'tq_zidevore_riradizazi_backup.fbk' -d '") + w + QLatin1Char('\''),
+            << QStringList{QStringLiteral("unzip -o -j '/b/c.zip' 'tq_zidevore_riradizazi_backup.fbk' -d '") + w + QLatin1Char('\''),
                            QStringLiteral("r=extracao_falhou"), QStringLiteral("_antes_da_restauracao_"),
                            QStringLiteral(" -r -v -c -user 'SYSDBA' -password 'pinecrown' '") + w
                                + QStringLiteral("tq_zidevore_riradizazi_backup.fbk' '/dados/FIN_restaurando_"),
@@ -370,8 +383,19 @@ private slots:
         QFETCH(QStringList, emOrdem);
         QFETCH(QStringList, ausentes);
         QCOMPARE(linhas.first(), QStringLiteral("#!/bin/sh"));
+        const QString trabalho = pastaDeTrabalho(linhas);
+        if (emOrdem.join(QString()).contains(QLatin1String("<trabalho>"))) {
+            // Made by mkdtemp for this script alone: owner only, and never made again by the script
+            // (a folder removed and made again by name could be a link planted in between).
+            QVERIFY2(!trabalho.isEmpty(), qPrintable(linhas.join('\n')));
+            QCOMPARE(QFileInfo(trabalho).permissions() & kOutros, QFile::Permissions());
+            for (const QString &l : linhas)
+                QVERIFY2(!l.contains(QStringLiteral("mkdir -p '") + trabalho), qPrintable(l));
+            QDir(trabalho).removeRecursively();
+        }
         int desde = 0;
-        for (const QString &f : emOrdem) {
+        for (QString f : emOrdem) {
+            f.replace(QLatin1String("<trabalho>"), trabalho);
             int achou = -1;
             for (int i = desde; i < linhas.size() && achou < 0; ++i)
                 if (linhas.at(i).contains(f))
@@ -856,6 +880,9 @@ private slots:
         QCOMPARE(copias.size(), uScriptComando::copiasGuardadas);
         QVERIFY(copias.last().startsWith(prefixo + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
         QVERIFY(QFileInfo(pasta + copias.last()).size() > 10000);
+        // A closing copy is written at every close: its owner's alone, and the script with the password is gone.
+        QCOMPARE(QFileInfo(pasta + copias.last()).permissions() & kOutros, QFile::Permissions());
+        QVERIFY(!QFile::exists(b.pasta().caminho() + QStringLiteral("comando.sh")));
         QVERIFY(!copias.contains(prefixo + QStringLiteral("2020_01_01_000000.fbk")));
         QVERIFY(!copias.contains(prefixo + QStringLiteral("2020_01_01_000001.fbk")));
         QVERIFY(QFile::exists(guardada)); // only copies of its own kind
@@ -864,6 +891,47 @@ private slots:
         Mensagens m;
         QVERIFY(!uScriptComando::informarResultado());
         QVERIFY(m.vistas().isEmpty());
+    }
+
+    // Another account plants links in the temporary folder, under the names a zip copy of any
+    // day would use: the copy neither follows them nor deletes what they point at.
+    void linkPlantadoNaPastaTemporaria()
+    {
+        QTemporaryDir tmp, vitima;
+        QVERIFY(tmp.isValid() && vitima.isValid());
+        const QByteArray tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        QFile arquivoDaVitima(vitima.filePath(QStringLiteral("importante.txt")));
+        QVERIFY(arquivoDaVitima.open(QIODevice::WriteOnly));
+        arquivoDaVitima.write("dados da vítima");
+        arquivoDaVitima.close();
+        for (int d = -1; d <= 1; ++d)
+            QVERIFY(QFile::link(vitima.path(), tmp.filePath(QStringLiteral("tq_zidevore_riradizazi_")
+                                                            + QDate::currentDate().addDays(d).toString(QStringLiteral("yyyy_MM_dd")))));
+        BancoTeste b;
+        popular(b);
+        Mundo w;
+        Mensagens m;
+        const QString pasta = b.pasta().caminho();
+        const QString arquivo = pasta + QStringLiteral("copia.zip");
+        {
+            TformModuloBackup f(sessao());
+            f.show();
+            QTest::mouseClick(f.ChecaZIP, Qt::LeftButton, {}, QPoint(5, 5));
+            w.salvar = arquivo;
+            QTest::mouseClick(f.bntBackup, Qt::LeftButton);
+        }
+        QCOMPARE(w.scripts.size(), 1);
+        rodarComoOPrograma(pasta);
+        if (tmpAntes.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpAntes);
+        QVERIFY2(QFileInfo(arquivo).size() > 1000, qPrintable(lerLinhas(pasta + "comando.log").join('\n')));
+        QCOMPARE(QDir(vitima.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("importante.txt")});
+        QVERIFY(arquivoDaVitima.open(QIODevice::ReadOnly));
+        QCOMPARE(arquivoDaVitima.readAll(), QByteArray("dados da vítima"));
     }
 
 private:
@@ -887,8 +955,15 @@ private:
             QTest::mouseClick(f.bntBackup, Qt::LeftButton);
         }
         QCOMPARE(w.scripts.size(), 1);
+        const QString trabalhoBackup = pastaDeTrabalho(lerLinhas(w.scripts.first()));
+        QCOMPARE(trabalhoBackup.isEmpty(), !compactado);
         rodarComoOPrograma(pasta);
         QVERIFY2(QFileInfo(arquivo).size() > 1000, qPrintable(lerLinhas(pasta + "comando.log").join('\n')));
+        if (compactado)
+            QVERIFY(!QDir(trabalhoBackup).exists());
+        // The copy and the script hold what others must not read: the copy is its owner's, the script is gone.
+        QCOMPARE(QFileInfo(arquivo).permissions() & kOutros, QFile::Permissions());
+        QVERIFY(!QFile::exists(pasta + QStringLiteral("comando.sh")));
         m.limpar();
         QVERIFY(uScriptComando::informarResultado());
         QCOMPARE(m.vistas().size(), 1);
@@ -908,8 +983,12 @@ private:
             QTest::mouseClick(f.bntRestore, Qt::LeftButton);
         }
         QCOMPARE(w.scripts.size(), 2);
+        const QString trabalhoRestauracao = pastaDeTrabalho(lerLinhas(w.scripts.last()));
+        QCOMPARE(trabalhoRestauracao.isEmpty(), !compactado);
         rodarComoOPrograma(pasta);
         QCOMPARE(retrato(b), antes);
+        if (compactado)
+            QVERIFY(!QDir(trabalhoRestauracao).exists());
 
         m.limpar();
         QVERIFY(uScriptComando::informarResultado());
@@ -922,7 +1001,7 @@ private:
         // The copy of the replaced database holds the changed data, whole.
         const QString copia = t.mid(t.indexOf(uScriptComando::pastaBackups()));
         QVERIFY(QFileInfo(copia).size() > 1000);
-        QVERIFY(!QDir(uScriptComando::pastaTrabalho(QDate::currentDate())).exists());
+
     }
 };
 

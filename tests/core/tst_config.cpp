@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -142,6 +144,9 @@ private slots:
             b->click();
         QCOMPARE(m.contar(mensagem::Tipo::Simples), 6);
         QVERIFY(m.vistas().at(2).texto.contains(QStringLiteral("3050")));
+        // The help beside the password names none.
+        for (const MensagemVista &v : m.vistas())
+            QVERIFY2(!v.texto.contains(uIni::senhaPadrao), qPrintable(v.texto));
     }
 
     void testarEConfirmar_data()
@@ -184,6 +189,10 @@ private slots:
         QCOMPARE((QStringList{ini("Banco_Dados", "Database"), ini("Banco_Dados", "Port"), ini("Banco_Dados", "User"),
                               ini("Banco_Dados", "Password"), ini("Banco_Dados", "Protocol")}),
                  (QStringList{b.arquivoBanco(), "0", "SYSDBA", "pinecrown", "firebird-2.5"}));
+        // It holds the database password: its owner's alone.
+        QCOMPARE(QFileInfo(uIni::caminho()).permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
         QCOMPARE(w.scripts, QStringList{b.pasta().caminho() + QStringLiteral("comando.sh")});
         QCOMPARE(lerLinhas(w.scripts.first()), uScriptComando::scriptReiniciar());
         QVERIFY(w.encerrar >= 1);
