@@ -1,17 +1,28 @@
 // Every permission check and every way around one, tried by an employee who logged in
 // without the key (the usual refusal, nothing written, nothing opened) and by one who
 // holds it (the action happens). Employee 1 passes every check, so he never acts here.
+#include "bank/uConciliacao.h"
+#include "bank/uExtratoArquivo.h"
+#include "contas/uCaixa.h"
+#include "contas/uConta.h"
+#include "contas/uContaOperacoes.h"
+#include "contas/uFolha.h"
 #include "core/uBanco.h"
+#include "core/uPermissoes.h"
 #include "core/uGlobais.h"
 #include "core/uInicial.h"
 #include "core/uModuloConfigBanco.h"
-#include "core/uPermissoes.h"
+#include "core/uModuloPermissoes.h"
+#include "core/uModuloTrocarSenha.h"
 #include "dados/uDataSet.h"
 #include "payroll/uModuloFuncionariosPagamentos.h"
 #include "platform/uAmbiente.h"
+#include "platform/uJanela.h"
 #include "platform/uModal.h"
 #include "registers/uModuloClientesGrupos.h"
 #include "registers/uModuloFuncionariosCadastro.h"
+#include "payables/uModuloPagarFornecedor.h"
+#include "receivables/uModuloReceberCliente.h"
 #include "registers/uPesquisaBase.h"
 #include "support/uBancoTeste.h"
 
@@ -24,6 +35,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,7 +117,8 @@ QStringList fotografia(BancoTeste &b, const Mundo &mundo)
 {
     QStringList foto;
     for (const char *tabela : {"CONFIGURACOES", "PERMISSOES", "FUNCIONARIOS", "CLIENTES_GRUPO", "CLIENTES", "FORNECEDORES",
-                               "EMPRESA", "RECEBER", "PAGAR", "CAIXA", "FUNCIONARIOS_PAGAMENTOS", "CONTAS_USADAS"}) {
+                               "EMPRESA", "RECEBER", "PAGAR", "CAIXA", "FUNCIONARIOS_PAGAMENTOS", "CONTAS_USADAS",
+                               "CAIXA_ORIGEM", "EXTRATOS", "EXTRATO_LINHAS", "EXTRATO_CONTAS", "EXTRATO_LAYOUTS"}) {
         QStringList linhas;
         for (const QVariantList &l : b.linhas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)))) {
             QStringList campos;
@@ -287,12 +300,18 @@ Feito pediuArquivo()
 
 // The register of an employee opened from the employee search: types a new password and an
 // e-mail and saves; with `retirar` the register is already open when the key is taken away.
-Lugar senhaPeloCadastro(const QString &nome, int codigo, bool retirar)
+Lugar senhaPeloCadastro(const QString &nome, int codigo, bool retirar, const QString &chave = QStringLiteral("AcessoTotalAoSistema"),
+                        bool todasAsOutras = false)
 {
-    Lugar l{QStringLiteral("AcessoTotalAoSistema"),
+    QStringList alem{QStringLiteral("PesquisarFuncionarios"), QStringLiteral("CadastrarFuncionarios")};
+    if (todasAsOutras) {
+        alem = uPermissoes::chaves();
+        alem.removeAll(chave);
+    }
+    Lugar l{chave,
             QStringLiteral("formModuloFuncionariosPesquisa.bntEditar em %1%2")
                 .arg(nome, retirar ? QStringLiteral(", formModuloFuncionariosCadastro.bntSalvarCadastro") : QString()),
-            {QStringLiteral("PesquisarFuncionarios"), QStringLiteral("CadastrarFuncionarios")}, retirar, {}};
+            alem, retirar, {}};
     l.agir = [=](Cena &c) {
         c.mo.em(QStringLiteral("formModuloFuncionariosCadastro"), [&c, retirar](QDialog *d) {
             auto *f = qobject_cast<TformModuloFuncionariosCadastro *>(d);
@@ -467,10 +486,135 @@ const QVector<Lugar> &lugares()
             v << l;
         }
 
+        // Reconciliation: posting a line as a cash entry, and undoing a line linked to a cash row the
+        // reconciliation did not write (its key, taken away while the window is open) or wrote (the
+        // key of deleting cash rows as well).
+        {
+            auto linha = [](Cena &c, bool ligada) {
+                c.b.executar(QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_IMPORTADO) VALUES "
+                                            "(1, '001', '1234', CURRENT_TIMESTAMP)"));
+                c.b.executar(QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, "
+                                            "EL_DATA, EL_VALOR, EL_DESCRICAO, EL_CAIXA) VALUES (1, 1, '001', '1234', 'F1', 'K1', "
+                                            "CURRENT_DATE, 75, 'TARIFA PACOTE', ?)"),
+                             {ligada ? QVariant(c.b.escalar(QStringLiteral("SELECT MIN(CAIXA_CODIGO) FROM CAIXA"))) : QVariant()});
+            };
+            auto naConciliacao = [conciliacao](Cena &c, const char *botao, std::function<void(QDialog *)> preparar,
+                                               std::function<bool(Cena &)> feito) {
+                peloMenu(c, QStringLiteral("MenuConciliacao"), conciliacao, [&](QDialog *d) {
+                    auto *grade = d->findChild<QTableWidget *>(QStringLiteral("ExibeDados"));
+                    QVERIFY(grade);
+                    QCOMPARE(grade->rowCount(), 1);
+                    grade->selectRow(0);
+                    if (preparar)
+                        preparar(d);
+                    c.antes();
+                    clicar(d, botao);
+                    c.feito = feito(c);
+                });
+            };
+            auto contaDigitada = [](QDialog *d) {
+                auto *conta = d->findChild<QComboBox *>(QStringLiteral("edConta"));
+                QVERIFY(conta);
+                conta->setEditText(QStringLiteral("TARIFAS"));
+            };
+            auto lancada = [](Cena &c) {
+                return contar(c.b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_CAIXA IS NOT NULL")) == 1;
+            };
+            for (const bool retirar : {false, true}) {
+                Lugar criar{retirar ? QStringLiteral("ConciliarExtratos") : QStringLiteral("AdicionarEditarValoresNoCaixa"),
+                            conciliacao + QStringLiteral(".bntCriarLancamento"),
+                            retirar ? QStringList{QStringLiteral("AdicionarEditarValoresNoCaixa")} : conciliar, retirar, {}};
+                criar.agir = [=](Cena &c) {
+                    linha(c, false);
+                    naConciliacao(c, "bntCriarLancamento", contaDigitada, lancada);
+                };
+                v << criar;
+            }
+            Lugar desfazerLigada{QStringLiteral("ConciliarExtratos"), conciliacao + QStringLiteral(".bntDesfazer"), {}, true, {}};
+            desfazerLigada.agir = [=](Cena &c) {
+                linha(c, true);
+                naConciliacao(c, "bntDesfazer", {}, [lancada](Cena &c) { return !lancada(c); });
+            };
+            v << desfazerLigada;
+            Lugar desfazerCriada{QStringLiteral("ApagarMovimentacoesDoCaixa"), conciliacao + QStringLiteral(".bntDesfazer"),
+                                 conciliar, false, {}};
+            desfazerCriada.agir = [=](Cena &c) {
+                linha(c, false);
+                // The line was posted by the reconciliation, by employee 1.
+                uConciliacao::TLinha l;
+                l.codigo = 1;
+                l.data = QDate::currentDate();
+                l.valor = TDinheiro::deCentavos(7500);
+                l.descricao = QStringLiteral("TARIFA PACOTE");
+                QVERIFY(uConciliacao::criarLancamento(l, QStringLiteral("TARIFAS"), sessao(1)).ok);
+                naConciliacao(c, "bntDesfazer", {}, [](Cena &c) {
+                    return contar(c.b, QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CONTA = 'TARIFAS'")) == 0;
+                });
+            };
+            v << desfazerCriada;
+        }
+
+        // Receiving by client and paying by supplier settle installments: the browser's keys.
+        {
+            struct PorContraparte {
+                const char *chave, *janela, *botao, *campo, *feito;
+                std::function<QDialog *(const TSessao &)> criar;
+            };
+            for (const PorContraparte &k :
+                 {PorContraparte{"RealizarRecebimentoEmContasReceber", "formModuloReceberCliente", "bntReceber", "edReceberAgora",
+                                 "SELECT COUNT(*) FROM RECEBER WHERE REC_VR_RECEBIDO = 100",
+                                 [](const TSessao &s) -> QDialog * { return new TformModuloReceberCliente(s, 11); }},
+                  PorContraparte{"RealizarPagamentoDasContasPagar", "formModuloPagarFornecedor", "bntPagar", "edPagarAgora",
+                                 "SELECT COUNT(*) FROM PAGAR WHERE PAG_VR_PAGO = 100",
+                                 [](const TSessao &s) -> QDialog * { return new TformModuloPagarFornecedor(s, 11); }}}) {
+                Lugar l{QLatin1String(k.chave), QLatin1String(k.janela) + QLatin1Char('.') + QLatin1String(k.botao), {}, false, {}};
+                l.agir = [k](Cena &c) {
+                    naJanela(c, [&] {
+                        std::unique_ptr<QDialog> f(k.criar(c.sessao));
+                        executarModal(f.get());
+                    }, QLatin1String(k.janela), [&](QDialog *d) {
+                        d->findChild<QLineEdit *>(QLatin1String(k.campo))->setText(QStringLiteral("100,00"));
+                        d->findChild<QComboBox *>(QStringLiteral("ed_pagamento"))->setCurrentIndex(0);
+                        d->findChild<QComboBox *>(QStringLiteral("edContaLacamento"))->setEditText(QStringLiteral("VENDAS"));
+                        d->findChild<QLineEdit *>(QStringLiteral("ed_documento"))->setText(QStringLiteral("D1"));
+                        d->findChild<QPlainTextEdit *>(QStringLiteral("ed_obs"))->setPlainText(QStringLiteral("PARTE"));
+                        c.antes();
+                        clicar(d, k.botao);
+                        c.feito = contar(c.b, QLatin1String(k.feito)) == 1;
+                        qobject_cast<TJanelaEdicao *>(d)->fechar = true;
+                    });
+                };
+                v << l;
+            }
+        }
+
+        // The lists of the "Relatórios" menu print every row of their subject.
+        for (const auto &[item, chave] : {std::pair<const char *, const char *>{"MenuRelClientes", "PesquisarClientes"},
+                                          {"MenuRelFornecedores", "PesquisarFornecedores"},
+                                          {"MenuRelFuncionarios", "PesquisarFuncionarios"},
+                                          {"MenuRelCaixa", "ConsultarLivroDoCaixa"},
+                                          {"MenuRelPagar", "ConsultarContasPagar"},
+                                          {"MenuRelReceber", "ConsultarContasReceber"}}) {
+            Lugar l = itemDoMenu(QLatin1String(item), QLatin1String(chave), QStringLiteral("formRelatorioPreview"));
+            const auto agir = l.agir;
+            l.agir = [agir](Cena &c) {
+                c.b.pasta().copiarDesenhos();
+                agir(c);
+            };
+            v << l;
+        }
+
         // The ways around: the administrator taken over through the employee register.
-        v << senhaPeloCadastro(QStringLiteral("FUNCIONARIO PADRAO"), 1, false)
+        // Employee 1 holds every key: only one who holds them all changes him.
+        v << senhaPeloCadastro(QStringLiteral("FUNCIONARIO PADRAO"), 1, false, QStringLiteral("AcessoTotalAoSistema"), true)
+          << senhaPeloCadastro(QStringLiteral("FUNCIONARIO PADRAO"), 1, false, QStringLiteral("RestaurarBackupDoBancoDeDados"), true)
           << senhaPeloCadastro(QStringLiteral("CARLA"), 5, false)
           << senhaPeloCadastro(QStringLiteral("CARLA"), 5, true)
+          // The manager holds no total access, but a key the editor lacks.
+          << senhaPeloCadastro(QStringLiteral("GERSON"), 6, false, QStringLiteral("ExcluirContasPagar"))
+          << botao("MenuFuncionarios", funcionarios, "bntApagar", "ExcluirContasPagar",
+                   {QStringLiteral("PesquisarFuncionarios"), QStringLiteral("ExcluirFuncionarios")},
+                   restam(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE FUN_CODIGO = 6"), 0), QStringLiteral("GERSON"))
           << botao("MenuFuncionarios", funcionarios, "bntApagar", "AcessoTotalAoSistema",
                    {QStringLiteral("PesquisarFuncionarios"), QStringLiteral("ExcluirFuncionarios")},
                    restam(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE FUN_CODIGO = 5"), 0), QStringLiteral("CARLA"));
@@ -552,6 +696,9 @@ void prepararBase(BancoTeste &b)
     // An administrator besides employee 1.
     b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (5, 'CARLA', '486', 1)");
     conceder(b, 5, {QStringLiteral("AcessoTotalAoSistema")});
+    // A manager with one key of his own.
+    b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (6, 'GERSON', '486', 1)");
+    conceder(b, 6, {QStringLiteral("ExcluirContasPagar")});
     b.executar("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('ATACADO')");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (10, 'ALFA', 'A', 1)");
     b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (11, 'ZULU', 'Z', 1)");
@@ -580,6 +727,205 @@ void prepararBase(BancoTeste &b)
 }
 
 QString textos(const Mensagens &m) { return m.textos().join(QStringLiteral(" | ")); }
+
+// An operation that writes: `preparar` arranges what it needs (as employee 1) and gives back the
+// act, called directly as the session given: "" when it did its work, otherwise what it answered.
+using Ato = std::function<QString(const TSessao &)>;
+struct OperacaoComChave {
+    const char *nome, *chave;
+    std::function<Ato(BancoTeste &)> preparar;
+};
+
+QString resposta(const TResultado &r)
+{
+    if (r.ok)
+        return QString();
+    return r.motivo == TResultado::Motivo::SemPermissao
+               ? r.recusa
+               : QStringLiteral("(motivo %1) %2%3").arg(int(r.motivo)).arg(r.recusa, r.erroBanco);
+}
+
+qlonglong primeiro(BancoTeste &b, const char *sql) { return b.escalar(QLatin1String(sql)).toLongLong(); }
+
+// A statement line of `valor`, not reconciled, with its proposal.
+uConciliacao::TLinha linhaProposta(BancoTeste &b, TDinheiro valor)
+{
+    b.executar(QStringLiteral("INSERT INTO EXTRATOS (EXT_CODIGO, EXT_BANCO, EXT_CONTA, EXT_IMPORTADO) VALUES "
+                              "(1, '001', '1234', CURRENT_TIMESTAMP)"));
+    b.executar(QStringLiteral("INSERT INTO EXTRATO_LINHAS (EL_CODIGO, EL_EXTRATO, EL_BANCO, EL_CONTA, EL_ID, EL_CHAVE, EL_DATA, "
+                              "EL_VALOR, EL_DESCRICAO) VALUES (1, 1, '001', '1234', 'F1', 'K1', CURRENT_DATE, ?, 'PIX ZULU NF1')"),
+               {valor.paraBanco()});
+    return uConciliacao::linhas(sessao(1), QDate::currentDate().addDays(-1), QDate::currentDate().addDays(1)).value(0);
+}
+
+Ato comParcelas(const TConta &c, std::function<TResultado(TDataSet *, const TSessao &)> ato)
+{
+    return [&c, ato](const TSessao &s) {
+        TDataSet q(formBanco->Banco(), QStringLiteral("qParcelasTeste"));
+        q.setSQL(QStringLiteral("SELECT * FROM %1").arg(c.tabela));
+        q.setTabela(c.tabela);
+        q.open();
+        return resposta(ato(&q, s));
+    };
+}
+
+uCaixa::TLancamentoCaixa avulso()
+{
+    uCaixa::TLancamentoCaixa l;
+    l.conta = QStringLiteral("AVULSO");
+    l.documento = QStringLiteral("A1");
+    l.forma = QStringLiteral("DINHEIRO");
+    l.quando = QDateTime::currentDateTime();
+    l.entrada = TDinheiro::deCentavos(1000);
+    l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
+    return l;
+}
+
+const QVector<OperacaoComChave> &operacoes()
+{
+    static const QVector<OperacaoComChave> v = [] {
+        QVector<OperacaoComChave> o;
+        for (const TConta *c : {&contaReceber(), &contaPagar()}) {
+            const bool rec = c == &contaReceber();
+            const char *editar = rec ? "AdicionarEditarValoresDoContasReceber" : "AdicionarEditarValoresDoContasPagar";
+            const char *quitar = rec ? "RealizarRecebimentoEmContasReceber" : "RealizarPagamentoDasContasPagar";
+            o << OperacaoComChave{rec ? "salvarPlano receber" : "salvarPlano pagar", editar, [c](BancoTeste &) -> Ato {
+                                      return [c](const TSessao &s) {
+                                          const uContaOperacoes::TCabecalhoPlano cab{QStringLiteral("VENDAS"), QStringLiteral("P9"),
+                                                                                     11, 1, QStringLiteral("PLANO"), {}};
+                                          return resposta(uContaOperacoes::salvarPlano(
+                                              *c, cab,
+                                              uContaOperacoes::planejar(*c, TDinheiro::deCentavos(10000), {}, {},
+                                                                        QStringLiteral("2"), QDate::currentDate()),
+                                              s));
+                                      };
+                                  }};
+            o << OperacaoComChave{rec ? "quitar receber" : "quitar pagar", quitar, [c](BancoTeste &b) -> Ato {
+                                      uContaOperacoes::TQuitacao q;
+                                      q.codigoParcela = b.escalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(c->cCodigo, c->tabela));
+                                      q.valor = TDinheiro::deCentavos(5000);
+                                      q.formaPagamento = QStringLiteral("DINHEIRO");
+                                      return [c, q](const TSessao &s) { return resposta(uContaOperacoes::quitar(*c, q, s)); };
+                                  }};
+            o << OperacaoComChave{rec ? "distribuir por cliente" : "distribuir por fornecedor", quitar, [c](BancoTeste &) -> Ato {
+                                      uContaOperacoes::TDistribuicao d;
+                                      d.contraparte = 11;
+                                      d.valor = TDinheiro::deCentavos(5000);
+                                      d.formaPagamento = QStringLiteral("DINHEIRO");
+                                      d.contaLancamento = QStringLiteral("VENDAS");
+                                      d.documento = QStringLiteral("D1");
+                                      return [c, d](const TSessao &s) { return resposta(uContaOperacoes::distribuir(*c, d, s)); };
+                                  }};
+            o << OperacaoComChave{rec ? "salvarParcela receber" : "salvarParcela pagar", editar, [c](BancoTeste &) {
+                                      return comParcelas(*c, [c](TDataSet *q, const TSessao &s) {
+                                          q->edit();
+                                          q->setField(c->cObs, QStringLiteral("MUDADA"));
+                                          return uContaOperacoes::salvarParcela(*c, q, s);
+                                      });
+                                  }};
+            o << OperacaoComChave{rec ? "excluirParcela receber" : "excluirParcela pagar",
+                                  rec ? "ExcluirContasReceber" : "ExcluirContasPagar", [c](BancoTeste &) {
+                                      return comParcelas(*c, [c](TDataSet *q, const TSessao &s) {
+                                          return uContaOperacoes::excluirParcela(*c, q, s);
+                                      });
+                                  }};
+        }
+        o << OperacaoComChave{"novoLancamento", "AdicionarEditarValoresNoCaixa", [](BancoTeste &) -> Ato {
+                                  return [](const TSessao &s) { return resposta(uContaOperacoes::novoLancamento(avulso(), s)); };
+                              }};
+        o << OperacaoComChave{"alterarLancamento", "AdicionarEditarValoresNoCaixa", [](BancoTeste &b) -> Ato {
+                                  const qlonglong c = primeiro(b, "SELECT MIN(CAIXA_CODIGO) FROM CAIXA");
+                                  return [c](const TSessao &s) {
+                                      return resposta(uContaOperacoes::alterarLancamento(c, avulso(), nullptr, s));
+                                  };
+                              }};
+        o << OperacaoComChave{"corrigirSaldos", "AdicionarEditarValoresNoCaixa", [](BancoTeste &b) -> Ato {
+                                  // A broken chain, so that the correction has something to write.
+                                  b.executar(QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = 1 WHERE CAIXA_CODIGO = "
+                                                            "(SELECT MAX(CAIXA_CODIGO) FROM CAIXA)"));
+                                  const qlonglong c = primeiro(b, "SELECT MIN(CAIXA_CODIGO) FROM CAIXA");
+                                  return [c](const TSessao &s) { return resposta(uContaOperacoes::corrigirSaldos(c, s)); };
+                              }};
+        o << OperacaoComChave{"excluirLancamento", "ApagarMovimentacoesDoCaixa", [](BancoTeste &b) -> Ato {
+                                  const qlonglong c = primeiro(b, "SELECT MIN(CAIXA_CODIGO) FROM CAIXA");
+                                  return [c](const TSessao &s) {
+                                      return resposta(uContaOperacoes::excluirLancamento(c, true, s));
+                                  };
+                              }};
+        o << OperacaoComChave{"uFolha::pagar", "RealizarPagamentoParaFuncionarios", [](BancoTeste &) -> Ato {
+                                  return [](const TSessao &s) {
+                                      uFolha::TPagamento p;
+                                      p.funcionario = 3;
+                                      p.nomeFuncionario = QStringLiteral("ABEL");
+                                      p.inicial = QDate::currentDate().addMonths(-1);
+                                      p.final = QDate::currentDate();
+                                      p.salario = TDinheiro::deCentavos(100000);
+                                      return resposta(uFolha::pagar(p, s));
+                                  };
+                              }};
+        o << OperacaoComChave{"uFolha::estornar", "ConsultarPagamentosDeFuncionarios", [](BancoTeste &b) -> Ato {
+                                  const QVariant c = b.escalar(QStringLiteral("SELECT MAX(FPAG_CODIGO) FROM FUNCIONARIOS_PAGAMENTOS"));
+                                  return [c](const TSessao &s) { return resposta(uFolha::estornar(c, s)); };
+                              }};
+        o << OperacaoComChave{"uConciliacao::importar", "ConciliarExtratos", [](BancoTeste &) -> Ato {
+                                  const TLeituraExtrato e = uExtrato::lerArquivo(QStringLiteral(TQ_AMOSTRAS_EXTRATO "/banco_sgml.ofx"));
+                                  return [e](const TSessao &s) {
+                                      if (!e.ok)
+                                          return QStringLiteral("amostra: ") + e.erro;
+                                      const uConciliacao::TImportacao r =
+                                          uConciliacao::importar(e.extrato, QStringLiteral("banco_sgml.ofx"), s);
+                                      return r.ok ? QString() : r.erro;
+                                  };
+                              }};
+        o << OperacaoComChave{"uConciliacao::lembrarLayout", "ConciliarExtratos", [](BancoTeste &) -> Ato {
+                                  return [](const TSessao &s) {
+                                      try {
+                                          uConciliacao::lembrarLayout(QStringLiteral("K"), QStringLiteral("data=0"), s);
+                                      } catch (const EBancoErro &e) {
+                                          return e.mensagem();
+                                      }
+                                      return QString();
+                                  };
+                              }};
+        // A line of R$ 1.000,00 out is proposed for Beto's payment exit; one of R$ 300,00 in, for
+        // Zulu's installment.
+        o << OperacaoComChave{"uConciliacao::conciliar caixa", "ConciliarExtratos", [](BancoTeste &b) -> Ato {
+                                  const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(-100000));
+                                  return [l](const TSessao &s) {
+                                      if (l.proposta.tipo != uConciliacao::TProposta::Tipo::Caixa)
+                                          return QStringLiteral("sem proposta de lançamento");
+                                      return resposta(uConciliacao::conciliar(l, s));
+                                  };
+                              }};
+        for (const char *chave : {"ConciliarExtratos", "RealizarRecebimentoEmContasReceber"})
+            o << OperacaoComChave{"uConciliacao::conciliar parcela", chave, [](BancoTeste &b) -> Ato {
+                                      const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(30000));
+                                      return [l](const TSessao &s) {
+                                          if (l.proposta.tipo != uConciliacao::TProposta::Tipo::Receber)
+                                              return QStringLiteral("sem proposta de parcela");
+                                          return resposta(uConciliacao::conciliar(l, s));
+                                      };
+                                  }};
+        for (const char *chave : {"ConciliarExtratos", "AdicionarEditarValoresNoCaixa"})
+            o << OperacaoComChave{"uConciliacao::criarLancamento", chave, [](BancoTeste &b) -> Ato {
+                                      const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(-7500));
+                                      return [l](const TSessao &s) {
+                                          return resposta(uConciliacao::criarLancamento(l, QStringLiteral("TARIFAS"), s));
+                                      };
+                                  }};
+        for (const char *chave : {"ConciliarExtratos", "ApagarMovimentacoesDoCaixa"})
+            o << OperacaoComChave{"uConciliacao::desfazer", chave, [](BancoTeste &b) -> Ato {
+                                      uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(-7500));
+                                      const TResultado r = uConciliacao::criarLancamento(l, QStringLiteral("TARIFAS"), sessao(1));
+                                      l.caixa = primeiro(b, "SELECT EL_CAIXA FROM EXTRATO_LINHAS WHERE EL_CODIGO = 1");
+                                      return [l, r](const TSessao &s) {
+                                          return r.ok ? resposta(uConciliacao::desfazer(l, s)) : resposta(r);
+                                      };
+                                  }};
+        return o;
+    }();
+    return v;
+}
 
 } // namespace
 
@@ -637,6 +983,131 @@ private slots:
         const QStringList depois = fotografia(b, mundo);
         for (int i = 0; i < depois.size(); ++i)
             QCOMPARE(depois.at(i), c.foto.at(i));
+    }
+
+    // Each operation that writes, called directly (no window) by an employee who holds every key
+    // but its own: the common refusal and nothing written. With every key it does its work.
+    void operacoes_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<bool>("tem");
+        for (int i = 0; i < ::operacoes().size(); ++i) {
+            const OperacaoComChave &o = ::operacoes().at(i);
+            QTest::addRow("%s / %s / sem", o.nome, o.chave) << i << false;
+            QTest::addRow("%s / %s / com", o.nome, o.chave) << i << true;
+        }
+    }
+    void operacoes()
+    {
+        QFETCH(int, indice);
+        QFETCH(bool, tem);
+        const OperacaoComChave &o = ::operacoes().at(indice);
+        BancoTeste b;
+        Mundo mundo;
+        Mensagens m;
+        prepararBase(b);
+        QStringList chaves = uPermissoes::chaves();
+        if (!tem)
+            chaves.removeAll(QLatin1String(o.chave));
+        const std::optional<TSessao> sessao = entrarComo(b, 2, QStringLiteral("ANA"), kSenha, chaves);
+        QVERIFY(sessao);
+        const Ato ato = o.preparar(b);
+        const QStringList antes = fotografia(b, mundo);
+        const QString r = ato(*sessao);
+        if (tem) {
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+            QVERIFY(fotografia(b, mundo) != antes);
+            return;
+        }
+        QCOMPARE(r, recusaDe(QLatin1String(o.chave)));
+        const QStringList depois = fotografia(b, mundo);
+        for (int i = 0; i < depois.size(); ++i)
+            QCOMPARE(depois.at(i), antes.at(i));
+        QCOMPARE(m.textos(), QStringList());
+    }
+
+    // An employee who holds no key changes his own password from the menu: the current one is
+    // asked first; the new one is what the login window takes afterwards.
+    void propriaSenha()
+    {
+        BancoTeste b;
+        Mundo mundo;
+        Mensagens m;
+        Modais mo;
+        prepararBase(b);
+        const std::optional<TSessao> s = entrarComo(b, 2, QStringLiteral("ANA"), kSenha, {});
+        QVERIFY(s);
+        QString atual = QStringLiteral("XYZ");
+        mo.em(QStringLiteral("formModuloTrocarSenha"), [&atual](QDialog *d) {
+            auto *f = qobject_cast<TformModuloTrocarSenha *>(d);
+            digitar(f->ed_senha_atual, atual);
+            digitar(f->ed_senha_nova, QStringLiteral("NOVA1"));
+            digitar(f->ed_senha_confirmar, QStringLiteral("NOVA1"));
+            QTest::mouseClick(f->bntConfirmar, Qt::LeftButton);
+            return d->result();
+        });
+        TformInicial p;
+        p.definirSessao(*s);
+        p.atualizarLancadores();
+        m.limpar();
+        p.acao(QStringLiteral("MenuTrocarSenha"))->trigger();
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("ATENÇÃO: Senha inválida. Você precisa digitar a senha do funcionario "
+                                                        "que estiver logado!")});
+        QVERIFY(!entrar(QStringLiteral("ANA"), QStringLiteral("NOVA1")));
+        atual = kSenha;
+        m.limpar();
+        p.acao(QStringLiteral("MenuTrocarSenha"))->trigger();
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("Senha alterada com sucesso!")});
+        QVERIFY(!entrar(QStringLiteral("ANA"), kSenha));
+        const std::optional<TSessao> depois = entrar(QStringLiteral("ANA"), QStringLiteral("NOVA1"));
+        QVERIFY(depois);
+        QCOMPARE(depois->usuario(), 2);
+    }
+
+    // The permissions window gives or takes away only what its user holds: an employee with
+    // total access but few keys can neither change the manager nor make someone administrator.
+    void permissoesSoDoQueTem_data()
+    {
+        QTest::addColumn<int>("alvo");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("gerente, como está") << 6 << QString() << false;
+        QTest::newRow("outro, administrador") << 4 << QStringLiteral("Button6") << false;
+        QTest::newRow("outro, funcionário") << 4 << QStringLiteral("bntMarcarFuncionario") << false;
+        QTest::newRow("outro, nada") << 4 << QString() << true;
+    }
+    void permissoesSoDoQueTem()
+    {
+        QFETCH(int, alvo);
+        QFETCH(QString, botao);
+        QFETCH(bool, grava);
+        BancoTeste b;
+        Mundo mundo;
+        Mensagens m;
+        Modais mo;
+        prepararBase(b);
+        const std::optional<TSessao> s = entrarComo(b, 2, QStringLiteral("ANA"), kSenha,
+                                                    {QStringLiteral("AcessoTotalAoSistema"), QStringLiteral("PesquisarFuncionarios")});
+        QVERIFY(s);
+        mo.em(QStringLiteral("formModuloPermissoes"), [&botao](QDialog *d) {
+            if (!botao.isEmpty())
+                clicar(d, qPrintable(botao));
+            clicar(d, "bntAplicar");
+            return 0;
+        });
+        const QString linhas = QStringLiteral("SELECT COUNT(*) FROM PERMISSOES WHERE PER_FUNCIONARIO = %1").arg(alvo);
+        const int antes = contar(b, linhas);
+        m.limpar();
+        TformModuloPermissoes::abrirParaFuncionario(alvo, *s, nullptr);
+        QVERIFY(mo.viu(QStringLiteral("formModuloPermissoes")));
+        if (grava) {
+            QCOMPARE(m.textos(), QStringList{QStringLiteral("Suas preferências foram salvas com sucesso!")});
+            QCOMPARE(contar(b, linhas), int(uPermissoes::chaves().size()));
+            return;
+        }
+        QCOMPARE(m.textos().size(), 1);
+        QVERIFY2(m.textos().first().startsWith(kRecusa), qPrintable(m.textos().first()));
+        QCOMPARE(contar(b, linhas), antes);
     }
 
     // After a failed start-up no one is logged in and no permission can be read: the
