@@ -141,7 +141,9 @@ private slots:
         const QStringList linhas = lerLinhas(p.caminho() + QStringLiteral("comando.sh"));
         const QString pid = QString::number(QCoreApplication::applicationPid());
         QCOMPARE(linhas.first(), QStringLiteral("#!/bin/sh"));
-        QCOMPARE(linhas.at(1), QStringLiteral("kill -9 %1 2>/dev/null").arg(pid));
+        // What it writes (the database itself) is its owner's alone.
+        QCOMPARE(linhas.at(1), QStringLiteral("umask 077"));
+        QCOMPARE(linhas.at(2), QStringLiteral("kill -9 %1 2>/dev/null").arg(pid));
         const QString gbak = QStringLiteral("'%1' -r -v -c -user 'SYSDBA' -password 'pinecrown' '%2FINANCEIRO_DADOS_VAZIO.fbk' '%2FINANCEIRO_DADOS_restaurando_")
                                  .arg(uScriptComando::caminhoGbak(), p.caminho());
         const auto linhaGbak = std::find_if(linhas.begin(), linhas.end(), [&](const QString &l) { return l.contains(gbak); });

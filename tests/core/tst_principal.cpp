@@ -424,7 +424,8 @@ private slots:
         QCOMPARE(textos(2), (QStringList{"Caixa Anual...", "Caixa Mensal...", "Caixa Diário...", "Inadimplência..."}));
         QCOMPARE(textos(4), (QStringList{"Backup/Restauração...", "Conferir Saldos do Caixa...", "Otimizar Banco de Dados...",
                                          "-", "Calculadora...", "-",
-                                         "Troca de Usuário...", "-", "Config. de Conexão...", "Configurações Gerais...",
+                                         "Troca de Usuário...", "Alterar Minha Senha...", "-", "Config. de Conexão...",
+                                         "Configurações Gerais...",
                                          "Configurações de Formulários..."}));
         QCOMPARE(textos(5), (QStringList{"Índice de Ajuda...", "Dicas do Programa...", "-", "Página Inicial do Programa...",
                                          "-", "Verificar Atualizações...", "Dúvidas/Sugestões/Críticas/Elogios", "-",
