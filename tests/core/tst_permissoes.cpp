@@ -906,6 +906,14 @@ const QVector<OperacaoComChave> &operacoes()
                                           return resposta(uConciliacao::conciliar(l, s));
                                       };
                                   }};
+        o << OperacaoComChave{"uConciliacao::excluirLinhas", "ConciliarExtratos", [](BancoTeste &b) -> Ato {
+                                  const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(-7500));
+                                  return [l](const TSessao &s) { return resposta(uConciliacao::excluirLinhas({l.codigo}, s)); };
+                              }};
+        o << OperacaoComChave{"uConciliacao::excluirImportacao", "ConciliarExtratos", [](BancoTeste &b) -> Ato {
+                                  linhaProposta(b, TDinheiro::deCentavos(-7500));
+                                  return [](const TSessao &s) { return resposta(uConciliacao::excluirImportacao(1, s)); };
+                              }};
         for (const char *chave : {"ConciliarExtratos", "AdicionarEditarValoresNoCaixa"})
             o << OperacaoComChave{"uConciliacao::criarLancamento", chave, [](BancoTeste &b) -> Ato {
                                       const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(-7500));
