@@ -865,7 +865,10 @@ const QVector<OperacaoComChave> &operacoes()
                               }};
         o << OperacaoComChave{"uFolha::estornar", "ConsultarPagamentosDeFuncionarios", [](BancoTeste &b) -> Ato {
                                   const QVariant c = b.escalar(QStringLiteral("SELECT MAX(FPAG_CODIGO) FROM FUNCIONARIOS_PAGAMENTOS"));
-                                  return [c](const TSessao &s) { return resposta(uFolha::estornar(c, s)); };
+                                  // Beto's payment was made before origins were kept: its cash row is confirmed.
+                                  const qlonglong caixa = primeiro(b, "SELECT MAX(CAIXA_CODIGO) FROM CAIXA WHERE CAIXA_CONTA = "
+                                                                      "'PAGAMENTOS DE FUNCIONARIOS'");
+                                  return [c, caixa](const TSessao &s) { return resposta(uFolha::estornar(c, s, nullptr, caixa)); };
                               }};
         o << OperacaoComChave{"uConciliacao::importar", "ConciliarExtratos", [](BancoTeste &) -> Ato {
                                   const TLeituraExtrato e = uExtrato::lerArquivo(QStringLiteral(TQ_AMOSTRAS_EXTRATO "/banco_sgml.ofx"));
