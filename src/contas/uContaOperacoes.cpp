@@ -464,28 +464,30 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSess
     });
 }
 
-TResultado salvarParcela(const TConta &c, TDataSet *parcela, const TSessao &sessao)
+namespace {
+// An installment row is written through the data set the window edits, behind its key.
+template <typename Escrita>
+TResultado escreverParcela(const QString &chave, const TSessao &sessao, Escrita escrita)
 {
-    if (TResultado r = TResultado::exigir(sessao, c.chaveAdicionarEditar); !r.ok)
+    if (TResultado r = TResultado::exigir(sessao, chave); !r.ok)
         return r;
     try {
-        parcela->post();
+        escrita();
     } catch (const EBancoErro &e) {
         return erro(e);
     }
     return sucesso();
 }
+} // namespace
+
+TResultado salvarParcela(const TConta &c, TDataSet *parcela, const TSessao &sessao)
+{
+    return escreverParcela(c.chaveAdicionarEditar, sessao, [parcela] { parcela->post(); });
+}
 
 TResultado excluirParcela(const TConta &c, TDataSet *parcela, const TSessao &sessao)
 {
-    if (TResultado r = TResultado::exigir(sessao, c.chaveExcluir); !r.ok)
-        return r;
-    try {
-        parcela->remove();
-    } catch (const EBancoErro &e) {
-        return erro(e);
-    }
-    return sucesso();
+    return escreverParcela(c.chaveExcluir, sessao, [parcela] { parcela->remove(); });
 }
 
 TResultado novoLancamento(const uCaixa::TLancamentoCaixa &l, const TSessao &sessao, qlonglong *codigo)
