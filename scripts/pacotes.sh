@@ -8,6 +8,7 @@ PACOTES=(
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   sqlite3 libbenchmark-dev poppler-utils fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev libqrencode-dev zbar-tools zip unzip
+  libsodium-dev
 )
 
 instalar_pacotes() {

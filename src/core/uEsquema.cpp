@@ -74,7 +74,7 @@ const QVector<Definicao> &definicoes()
         c("FUN_ADMISSAO", T::Data, 0, false, "Dt. Admissão", "99/99/9999;1;_"),
         c("FUN_CARTEIRA", T::Texto, 20, false, "Carteira de Trabalho"),
         c("FUN_PIS", T::Texto, 20, false, "Número do PIS"),
-        c("FUN_SENHA", T::Texto, 20, false, "Senha de Acesso"),
+        c("FUN_SENHA", T::Texto, 128, false, "Senha de Acesso"),
         c("FUN_OBS", T::Memo, 0, false, "Observações"),
         c("FUN_STATUS", T::Inteiro, 0, false, ""),
     });

@@ -6,6 +6,8 @@
 #include "core/uIni.h"
 #include "core/uInicial.h"
 #include "core/uLancadores.h"
+#include "dados/uDataSet.h"
+#include "dados/uSenhas.h"
 #include "helpers/funcaoPix.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uAmbiente.h"
@@ -272,17 +274,22 @@ QWidget *TformModuloConfig::paginaPrincipal()
         uIni::gravar(kAuto, QStringLiteral("Habilitado"), simNao(marcado));
         if (!marcado) {
             uIni::gravar(kAuto, QStringLiteral("Funcionario"), QStringLiteral("**"));
-            uIni::gravar(kAuto, QStringLiteral("Senha"), QStringLiteral("**"));
+            uIni::gravar(kAuto, QStringLiteral("Senha"), QString());
+            uIni::gravar(kAuto, QStringLiteral("Token"), QString());
         }
     });
+    // The INI file keeps no password: the right password of the employee named gets a token
+    // bound to this machine and to him; another name needs his password again.
     connect(ed_funcionario_nome, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        if (!m_carregando)
-            uIni::gravar(kAuto, QStringLiteral("Funcionario"), t);
+        if (m_carregando)
+            return;
+        uIni::gravar(kAuto, QStringLiteral("Funcionario"), t);
+        uIni::gravar(kAuto, QStringLiteral("Token"), QString());
+        ed_funcionario_senha->clear();
+        m_senhaPendente = false;
     });
-    connect(ed_funcionario_senha, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!m_carregando)
-            uIni::gravar(kAuto, QStringLiteral("Senha"), t);
-    });
+    connect(ed_funcionario_senha, &QLineEdit::textEdited, this, [this] { m_senhaPendente = true; });
+    connect(ed_funcionario_senha, &QLineEdit::editingFinished, this, &TformModuloConfig::gravarLoginAutomatico);
 
     auto *imagem = frame(QStringLiteral("Imagen de Fundo:"), p);
     auto *li = new QVBoxLayout(imagem);
@@ -459,6 +466,36 @@ void TformModuloConfig::showEvent(QShowEvent *e)
     mostrarImagem();
 }
 
+void TformModuloConfig::gravarLoginAutomatico()
+{
+    if (m_carregando || !m_senhaPendente)
+        return;
+    m_senhaPendente = false;
+    if (ed_funcionario_senha->text().isEmpty())
+        return;
+    QString token;
+    try {
+        const QVariant codigo = TDataSet::valorUnico(
+            formBanco->Banco(), QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE UPPER(FUN_NOME) = UPPER(?)"),
+            {ed_funcionario_nome->currentText()});
+        if (!codigo.isNull() && uSenhas::confere(codigo.toInt(), ed_funcionario_senha->text(), formBanco->Banco()))
+            token = uSenhas::criarLoginAutomatico(codigo.toInt(), formBanco->Banco());
+    } catch (const EBancoErro &) {
+    }
+    uIni::gravar(kAuto, QStringLiteral("Senha"), QString());
+    uIni::gravar(kAuto, QStringLiteral("Token"), token);
+    if (token.isEmpty())
+        mensagem::aviso(QStringLiteral("Mensagem"), QStringLiteral("ATENÇÃO: Senha Incorreta!"));
+}
+
+void TformModuloConfig::done(int r)
+{
+    // A password typed and the window closed at once (Enter leaves the field only when it
+    // has the focus) still becomes the token.
+    gravarLoginAutomatico();
+    QDialog::done(r);
+}
+
 void TformModuloConfig::carregar()
 {
     if (!formBanco)
@@ -474,7 +511,7 @@ void TformModuloConfig::carregar()
     const bool autoLogin = uIni::ler(kAuto, QStringLiteral("Habilitado")) == QLatin1String("sim");
     ChecaAutoLogin->setChecked(autoLogin);
     ed_funcionario_nome->setCurrentText(autoLogin ? uIni::ler(kAuto, QStringLiteral("Funcionario")) : QString());
-    ed_funcionario_senha->setText(autoLogin ? uIni::ler(kAuto, QStringLiteral("Senha")) : QString());
+    ed_funcionario_senha->clear();
 
     for (const QString &k : chavesTexto())
         porTexto(m_controles.value(k), uConfiguracoes::consultar(k));

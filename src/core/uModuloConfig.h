@@ -58,9 +58,13 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void done(int r) override;
 
 private:
     void carregar();
+    // The automatic login's password, once typed: a token of this machine for that employee
+    // goes into the INI file, the password nowhere.
+    void gravarLoginAutomatico();
     void mostrarImagem();
     void grupoMudou();
     QWidget *paginaPrincipal();
@@ -72,4 +76,5 @@ private:
 
     QMap<QString, QWidget *> m_controles;
     bool m_carregando = false;
+    bool m_senhaPendente = false;
 };

@@ -87,7 +87,7 @@ QString TformModuloLogin::sqlCriarTabela()
         {"FUN_COMPLEMENTO", "varchar(25)"},    {"FUN_BAIRRO", "varchar(100)"},   {"FUN_CEP", "varchar(11)"},
         {"FUN_CIDADE", "varchar(100)"},        {"FUN_ESTADO", "varchar(50)"},    {"FUN_PAIS", "varchar(50)"},
         {"FUN_FUNCAO", "varchar(100)"},        {"FUN_SALARIO", "decimal(15, 2)"}, {"FUN_ADMISSAO", "date"},
-        {"FUN_CARTEIRA", "varchar(20)"},       {"FUN_PIS", "varchar(20)"},       {"FUN_SENHA", "varchar(20)"},
+        {"FUN_CARTEIRA", "varchar(20)"},       {"FUN_PIS", "varchar(20)"},       {"FUN_SENHA", "varchar(128)"},
         {"FUN_OBS", "blob sub_type 1"},        {"FUN_STATUS", "integer"},
     };
     QStringList l;
@@ -298,6 +298,8 @@ void TformModuloLogin::preparar()
             q->close();
             q->setSQL(sqlFuncionarioPadrao());
             q->execSQL();
+            // The default password is kept as every other one is.
+            uSenhas::converterSenhas(formBanco->Banco());
             ajustarGerador();
             mensagem::simples(globais::tituloMensagemSimples(),
                               QStringLiteral("ATENÇÃO: Não localizamos nenhum tipo de funcionário, vamos tentar resolver, "
@@ -308,21 +310,23 @@ void TformModuloLogin::preparar()
     } catch (const EBancoErro &) {
     }
 
-    // Prefill for the automatic login.
+    // Prefill for the automatic login: the INI file keeps the employee's name and a token of
+    // this machine, never a password.
     if (uIni::ler(kAutoLogin, kHabilitado) == QLatin1String("sim")) {
         ed_funcionario->setEditText(uIni::ler(kAutoLogin, QStringLiteral("Funcionario")));
-        ed_senha->setText(uIni::ler(kAutoLogin, QStringLiteral("Senha")));
+        m_token = tokenDoIni();
+        ed_senha->clear();
         TimerAutoLogin->start();
     } else {
         bool padrao = false;
         try {
             TDataSet *q = formBanco->qExecuta;
             q->close();
-            q->setSQL(QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE \"FUN_NOME\" = 'FUNCIONARIO PADRAO' "
-                                     "AND \"FUN_SENHA\" = '486';"));
+            q->setSQL(QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE \"FUN_NOME\" = 'FUNCIONARIO PADRAO'"));
             q->open();
-            padrao = !q->isEmpty();
+            const QVariant codigo = q->isEmpty() ? QVariant() : q->field(QStringLiteral("FUN_CODIGO"));
             q->close();
+            padrao = codigo.isValid() && uSenhas::confere(codigo.toInt(), uSenhas::senhaPadrao(), formBanco->Banco());
         } catch (const EBancoErro &) {
         }
         if (padrao) {
@@ -376,7 +380,11 @@ void TformModuloLogin::bntEntrarClick()
     }
     bool confere = false;
     try {
-        confere = uSenhas::confere(q->field(QStringLiteral("FUN_CODIGO")).toInt(), ed_senha->text(), formBanco->Banco());
+        const int codigo = q->field(QStringLiteral("FUN_CODIGO")).toInt();
+        // The automatic login's token opens only the employee and the machine it was made for.
+        confere = ed_senha->text().isEmpty() && !m_token.isEmpty()
+                      ? uSenhas::loginAutomatico(codigo, m_token, formBanco->Banco())
+                      : uSenhas::confere(codigo, ed_senha->text(), formBanco->Banco());
     } catch (const EBancoErro &) {
         confere = false;
     }
@@ -401,6 +409,29 @@ void TformModuloLogin::bntEntrarClick()
     if (uIni::ler(kOutras, QStringLiteral("ChecaSomBemVindo")) != QLatin1String("nao"))
         ambiente::tocarSom(ambiente::pastaPrograma() + QStringLiteral("bemvindo.wav"));
     close();
+}
+
+QString TformModuloLogin::tokenDoIni()
+{
+    const QString token = uIni::ler(kAutoLogin, QStringLiteral("Token"));
+    // Typed into the password field, it was taken in capitals.
+    const QString senha = uIni::ler(kAutoLogin, QStringLiteral("Senha")).toUpper();
+    // A user switch leaves the INI file as it is.
+    if (senha.isEmpty() || senha == QLatin1String("**") || Desabilitar_AutoLogin)
+        return token;
+    QString novo;
+    try {
+        TDataSet *q = formBanco->qFuncionarios;
+        if (q->isOpen() && q->locate(QStringLiteral("FUN_NOME"), uIni::ler(kAutoLogin, QStringLiteral("Funcionario")), true)) {
+            const int codigo = q->field(QStringLiteral("FUN_CODIGO")).toInt();
+            if (uSenhas::confere(codigo, senha, formBanco->Banco()))
+                novo = uSenhas::criarLoginAutomatico(codigo, formBanco->Banco());
+        }
+    } catch (const EBancoErro &) {
+    }
+    uIni::gravar(kAutoLogin, QStringLiteral("Senha"), QString());
+    uIni::gravar(kAutoLogin, QStringLiteral("Token"), novo);
+    return novo;
 }
 
 void TformModuloLogin::contarAcesso()

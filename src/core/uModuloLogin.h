@@ -67,6 +67,10 @@ private:
     void repararTabela(const QString &erroLeitura);
     void contarAcesso();
     void TimerAutoLoginTimer();
+    // The automatic login's token in the INI file; an INI of an earlier version that kept the
+    // password gets a token for it instead (when the password is right) and loses the password.
+    QString tokenDoIni();
 
     bool m_preparada = false;
+    QString m_token;
 };

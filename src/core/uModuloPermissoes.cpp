@@ -137,8 +137,8 @@ void TformModuloPermissoes::showEvent(QShowEvent *e)
     bntMarcarFuncionario->setFocus();
     try {
         for (const QString &chave : uPermissoes::chaves()) {
-            if (uPermissoes::permissaoGravada(funcionario_sendo_editado, chave, formBanco->Banco())
-                == uPermissoes::token(funcionario_sendo_editado, chave))
+            if (uPermissoes::funcionarioTem(funcionario_sendo_editado, chave, formBanco->Banco())
+                && funcionario_sendo_editado != 1)
                 m_caixas.value(chave)->setChecked(true);
         }
     } catch (const EBancoErro &erro) {
@@ -232,7 +232,7 @@ void TformModuloPermissoes::bntAplicarClick()
             }
         }
         for (const QString &chave : uPermissoes::chaves()) {
-            const QString novo = m_caixas.value(chave)->isChecked() ? uPermissoes::token(codigo, chave) : QString();
+            const QString novo = m_caixas.value(chave)->isChecked() ? uPermissoes::token(codigo, chave, formBanco->Banco()) : QString();
             TDataSet *q = formBanco->qExecuta;
             q->close();
             q->setSQL(QStringLiteral("SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = ? AND PER_ACAO = ?"), {codigo, chave});

@@ -6,12 +6,15 @@
 #include "core/uRestauracao.h"
 #include "core/uScriptComando.h"
 #include "dados/uDataSet.h"
+#include "dados/uPermissoesDados.h"
+#include "dados/uSenhas.h"
 #include "helpers/funcaoMoeda.h"
 #include "platform/uDebugLog.h"
 #include "platform/uMensagem.h"
 #include "platform/uProgresso.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -156,6 +159,8 @@ void aplicarPasso(const QString &conexao, const Passo &p)
             executar(conexao, l);
         }
         atual.clear();
+        if (p.codigo)
+            p.codigo(conexao);
         if (existeTabela(conexao, QStringLiteral("ESQUEMA_VERSAO"))) {
             executar(conexao, QStringLiteral("DELETE FROM ESQUEMA_VERSAO"));
             TDataSet v(conexao, QStringLiteral("qVersaoBancoGravar"));
@@ -183,6 +188,36 @@ void reabrir()
         formBanco->conectar();
     } catch (const EBancoErro &) {
     }
+}
+
+// The file rebuilt from a gbak copy of itself: a copy holds only the rows as they are, so
+// what the engine left of their earlier versions (a password as typed) is gone. Only where
+// this machine reaches the file; the database is whole either way, so a failure is told and
+// the work goes on.
+void reescreverArquivo(const uScriptComando::Conexao &c)
+{
+    if (uRestauracao::arquivoLocal(c).isEmpty()) {
+        debugLog(QStringLiteral("Arquivo do banco fora deste computador: não foi reescrito após a atualização.\r"));
+        return;
+    }
+    QString copia, erro;
+    uRestauracao::Resultado r;
+    if (copiaDeSeguranca(QStringLiteral("reescrita"), &copia, &erro)) {
+        if (uRestauracao::fecharConexoes(c, &erro))
+            r = uRestauracao::colocarCopia(c, copia, versaoPrograma());
+        else
+            r.erro = erro;
+        reabrir();
+        QFile::remove(copia);
+    } else {
+        r.erro = erro;
+    }
+    if (!r.ok)
+        mensagem::aviso(titulo(), QStringLiteral("O banco de dados foi atualizado, mas o arquivo não pôde ser reescrito: restos "
+                                                 "das senhas antigas podem continuar nas áreas livres dele. Faça uma cópia de "
+                                                 "segurança e restaure-a quando ninguém estiver usando o programa.\n\n"
+                                                 "Dados técnicos do erro: \"")
+                                      + r.erro + QLatin1Char('"'));
 }
 
 } // namespace
@@ -252,6 +287,12 @@ const QVector<Passo> &passos()
         {7, QStringLiteral(":/db/esquema/07_extrato_desligadas.sql"),
          QStringLiteral("linhas de extrato que voltam a pendentes quando o lançamento muda")},
         {8, QStringLiteral(":/db/esquema/08_correcoes.sql"), QStringLiteral("saldos digitados como correções")},
+        {9, QStringLiteral(":/db/esquema/09_senhas.sql"), QStringLiteral("senhas protegidas e chaves de permissão assinadas"),
+         [](const QString &conexao) {
+             uSenhas::converterSenhas(conexao);
+             uPermissoes::converterTokens(conexao);
+         },
+         true},
     };
     return p;
 }
@@ -414,6 +455,9 @@ bool atualizarAoConectar()
         return false;
     }
     debugLog(QStringLiteral("Banco de dados atualizado para a versão %1.\r").arg(programa));
+    if (std::any_of(passos().cbegin(), passos().cend(),
+                    [&](const Passo &p) { return p.reescreverArquivo && p.versao > v && p.versao <= programa; }))
+        reescreverArquivo(c);
     conferirSaldosAposAtualizar(conexao);
     return true;
 }

@@ -19,6 +19,12 @@ struct Passo {
     int versao;
     QString arquivo;   // resource holding the statements
     QString descricao; // for progress and messages
+    // What the statements cannot do (a hash, a key), run with the step's rows, in their
+    // transaction; none for most steps.
+    std::function<void(const QString &conexao)> codigo = {};
+    // The rows it rewrote must leave no trace in the file: the engine keeps old versions of
+    // rows in the pages' free space, so the file is rebuilt from a copy once the upgrade is done.
+    bool reescreverArquivo = false;
 };
 const QVector<Passo> &passos();
 int versaoPrograma(); // the version the steps reach

@@ -1,15 +1,46 @@
 #include "dados/uPermissoesDados.h"
 
 #include "dados/uDataSet.h"
+#include "dados/uSenhas.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 
 namespace uPermissoes {
 
-QString token(int codigoFuncionario, const QString &acao)
+QString token(int codigoFuncionario, const QString &acao, const QString &conexao)
+{
+    const QByteArray texto = QByteArray::number(codigoFuncionario) + acao.toUtf8();
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(texto, uSenhas::segredo(conexao), QCryptographicHash::Sha256).toHex().toUpper());
+}
+
+QString tokenAntigo(int codigoFuncionario, const QString &acao)
 {
     const QByteArray texto = QByteArray::number(codigoFuncionario) + acao.toLatin1();
     return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+int converterTokens(const QString &conexao)
+{
+    TDataSet q(conexao, QStringLiteral("qPermissoesConverter"));
+    q.setSQL(QStringLiteral("SELECT PER_CODIGO, PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO FROM PERMISSOES"));
+    q.open();
+    struct Linha { QVariant codigo; QString novo; };
+    QVector<Linha> linhas;
+    int convertidos = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const int funcionario = q.field(QStringLiteral("PER_FUNCIONARIO")).toInt();
+        const QString acao = q.fieldTexto(QStringLiteral("PER_ACAO"));
+        const QString gravada = q.fieldTexto(QStringLiteral("PER_PERMISSAO"));
+        const bool valida = !gravada.isEmpty() && gravada == tokenAntigo(funcionario, acao);
+        convertidos += valida ? 1 : 0;
+        linhas.append({q.field(QStringLiteral("PER_CODIGO")), valida ? token(funcionario, acao, conexao) : QString()});
+    }
+    q.close();
+    for (const Linha &l : linhas)
+        TDataSet::executar(conexao, QStringLiteral("UPDATE PERMISSOES SET PER_PERMISSAO = ? WHERE PER_CODIGO = ?"), {l.novo, l.codigo});
+    return convertidos;
 }
 
 QString permissaoGravada(int codigoFuncionario, const QString &acao, const QString &conexao)
@@ -24,7 +55,8 @@ bool funcionarioTem(int codigoFuncionario, const QString &acao, const QString &c
 {
     if (codigoFuncionario == 1)
         return true;
-    return permissaoGravada(codigoFuncionario, acao, conexao) == token(codigoFuncionario, acao);
+    const QString gravada = permissaoGravada(codigoFuncionario, acao, conexao);
+    return !gravada.isEmpty() && gravada == token(codigoFuncionario, acao, conexao);
 }
 
 bool temPermissao(const TSessao &sessao, const QString &acao)
@@ -107,7 +139,8 @@ QStringList chavesDe(int codigoFuncionario, const QString &conexao)
     QStringList tem;
     for (q.first(); !q.eof(); q.next()) {
         const QString acao = q.fieldTexto(QStringLiteral("PER_ACAO"));
-        if (q.fieldTexto(QStringLiteral("PER_PERMISSAO")) == token(codigoFuncionario, acao) && !tem.contains(acao))
+        const QString gravada = q.fieldTexto(QStringLiteral("PER_PERMISSAO"));
+        if (!gravada.isEmpty() && gravada == token(codigoFuncionario, acao, conexao) && !tem.contains(acao))
             tem << acao;
     }
     QStringList ordem;

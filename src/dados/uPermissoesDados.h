@@ -21,8 +21,15 @@ bool temPermissao(const TSessao &sessao, const QString &acao);
 // as the check, for another employee than the current user.
 bool funcionarioTem(int codigoFuncionario, const QString &acao, const QString &conexao);
 
-// MD5 of the employee code in decimal followed by the key, 32 upper-case hex digits.
-QString token(int codigoFuncionario, const QString &acao);
+// HMAC-SHA-256, keyed with the database's own secret, of the employee code in decimal
+// followed by the key, in upper-case hex: whoever can write the table but does not know
+// the secret cannot make one. Throws EBancoErro.
+QString token(int codigoFuncionario, const QString &acao, const QString &conexao);
+// The token of earlier versions: MD5 of the same text, 32 upper-case hex digits.
+QString tokenAntigo(int codigoFuncionario, const QString &acao);
+// Every stored token of earlier versions that was valid becomes the keyed one; any other
+// text grants nothing and is emptied. The number converted. Throws EBancoErro.
+int converterTokens(const QString &conexao);
 
 // The stored PER_PERMISSAO of (employee, key) on `conexao`; "" when there is no row or it is null.
 QString permissaoGravada(int codigoFuncionario, const QString &acao, const QString &conexao);

@@ -4,6 +4,7 @@
 #include "core/uConfiguracoes.h"
 #include "core/uModuloPermissoes.h"
 #include "core/uPermissoes.h"
+#include "dados/uSenhas.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoVerificarEmail.h"
 #include "platform/uMensagem.h"
@@ -160,6 +161,16 @@ void TformModuloFuncionariosCadastro::aoMostrar()
 
 void TformModuloFuncionariosCadastro::depoisDeGravar(bool novo)
 {
+    // A new password: his automatic logins end with the old one.
+    if (!m_senhaNova.isEmpty()) {
+        try {
+            uSenhas::trocada(dados()->field(QStringLiteral("FUN_CODIGO")).toInt(), m_senhaNova, m_sessao.conexao());
+        } catch (const EBancoErro &e) {
+            mensagem::erro(QStringLiteral("Mensagem"), QStringLiteral("Não foi possível executar esta ação.")
+                                                           + mensagem::dadosTecnicos(e.mensagem()));
+        }
+        m_senhaNova.clear();
+    }
     // A new employee holds no permission: whoever may grant them is offered the presets at once.
     if (!novo)
         return;
@@ -187,7 +198,9 @@ bool TformModuloFuncionariosCadastro::validar(bool salvarNovo)
     // Asked again on saving: the permission may have been taken away since the register opened.
     if (!podeAlterar(ds->field(QStringLiteral("FUN_CODIGO")), m_sessao))
         return false;
+    // The field shows the stored hash until a new password is typed over it.
     const QString senha = ds->fieldTexto(QStringLiteral("FUN_SENHA"));
+    const bool digitada = !uSenhas::ehResumo(senha);
     if (senha.isEmpty()) {
         mensagem::aviso(QStringLiteral("Mensagem"),
                         salvarNovo ? QStringLiteral("ATENÇÃO: Você precisar informar a senha de acesso do funcionário.")
@@ -195,11 +208,38 @@ bool TformModuloFuncionariosCadastro::validar(bool salvarNovo)
         ed_senha->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (senha != senhaPadrao && !funcaoVerificarEmail::verificarEmail(ds->fieldTexto(QStringLiteral("FUN_EMAIL")))) {
+    try {
+        if (digitada && senha == senhaPadrao && uSenhas::senhaPadraoEncerrada(m_sessao.conexao())) {
+            mensagem::aviso(QStringLiteral("Mensagem"),
+                            QStringLiteral("ATENÇÃO: A senha padrão não pode mais ser usada. Escolha outra senha de acesso."));
+            ed_senha->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    } catch (const EBancoErro &e) {
+        mensagem::erro(QStringLiteral("Mensagem"), QStringLiteral("Não foi possível executar esta ação.")
+                                                       + mensagem::dadosTecnicos(e.mensagem()));
+        return false;
+    }
+    if (digitada && senha != senhaPadrao && !funcaoVerificarEmail::verificarEmail(ds->fieldTexto(QStringLiteral("FUN_EMAIL")))) {
         mensagem::aviso(QStringLiteral("Mensagem"),
                         QStringLiteral("ATENÇÃO: Você precisa infomar um email válido para recuperar a senha caso esqueça!"));
         ed_email->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
+}
+
+void TformModuloFuncionariosCadastro::antesDeGravar()
+{
+    // Only the hash is stored, never the password as typed.
+    TDataSet *ds = dados();
+    const QString senha = ds->fieldTexto(QStringLiteral("FUN_SENHA"));
+    m_senhaNova.clear();
+    if (senha.isEmpty() || uSenhas::ehResumo(senha))
+        return;
+    const QString resumo = uSenhas::resumo(senha);
+    if (resumo.isEmpty())
+        throw EBancoErro(QStringLiteral("Não foi possível proteger a senha (memória insuficiente)."));
+    ds->setField(QStringLiteral("FUN_SENHA"), resumo);
+    m_senhaNova = senha;
 }

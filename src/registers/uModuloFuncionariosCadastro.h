@@ -33,6 +33,10 @@ public:
 protected:
     TSessao m_sessao;
     bool validar(bool salvarNovo) override;
+    void antesDeGravar() override;
     void aoMostrar() override;
     void depoisDeGravar(bool novo) override;
+
+private:
+    QString m_senhaNova; // typed in this save, for what follows a password change
 };

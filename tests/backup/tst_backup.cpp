@@ -778,7 +778,7 @@ private slots:
         b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA) VALUES (2, 'CAIXA', '1')"));
         const QString acao = QStringLiteral("RealizarBackupDoBancoDeDados");
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (2, ?, ?)"),
-                   {acao, uPermissoes::token(2, acao)});
+                   {acao, uPermissoes::token(2, acao, formBanco->Banco())});
         Mundo w;
         Mensagens m;
         uIni::gravar(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta"), QStringLiteral("/srv/copias"));

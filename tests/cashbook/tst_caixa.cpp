@@ -1,6 +1,7 @@
 // The running balance of the cash book: one writer, and four machines at once
 // through the Firebird server.
 #include "contas/uCaixa.h"
+#include "dados/uSenhas.h"
 #include "cashbook/uModuloCaixaEditar.h"
 #include "core/uGlobais.h"
 #include "platform/uModal.h"
@@ -231,7 +232,7 @@ private slots:
         QFETCH(QString, saldoNaPergunta);
         BancoTeste b;
         prepararUsuario(b);
-        b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = 'S1' WHERE FUN_CODIGO = 1");
+        b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = ? WHERE FUN_CODIGO = 1", {uSenhas::resumo(QStringLiteral("S1"))});
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('A', CURRENT_DATE, '10:00', 'D1', 100, 100, 1, 'DINHEIRO', 'x')");
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('B', CURRENT_DATE, '10:00', 'D2', 50, 150, 1, 'DINHEIRO', 'y')");
         formBanco->qCaixa->refresh();
@@ -269,7 +270,7 @@ private slots:
     {
         BancoTeste b;
         prepararUsuario(b);
-        b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = 'S1' WHERE FUN_CODIGO = 1");
+        b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = ? WHERE FUN_CODIGO = 1", {uSenhas::resumo(QStringLiteral("S1"))});
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES ('A', CURRENT_DATE, '10:00', 'D1', 100, 100, 1, 'DINHEIRO', 'x')");
         formBanco->qCaixa->refresh();
         const auto antes = b.linhas("SELECT * FROM CAIXA");

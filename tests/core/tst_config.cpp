@@ -5,6 +5,7 @@
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
+#include "dados/uSenhas.h"
 #include "core/uInicial.h"
 #include "core/uLancadores.h"
 #include "core/uModuloConfig.h"
@@ -560,7 +561,8 @@ private slots:
     void opcoesDoIniNaHora()
     {
         BancoTeste b;
-        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA) VALUES (7, 'JOSE RIBAMAR', 'X')");
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA) VALUES (7, 'JOSE RIBAMAR', ?)",
+                   {uSenhas::resumo(QStringLiteral("ABC"))});
         uIni::gravar("Auto_Login", "Habilitado", "sim");
         uIni::gravar("Auto_Login", "Funcionario", "ANTIGO");
         uIni::gravar("Auto_Login", "Senha", "123");
@@ -570,7 +572,8 @@ private slots:
         f.show();
         QVERIFY(f.ChecaAutoLogin->isChecked());
         QCOMPARE(f.ed_funcionario_nome->currentText(), QStringLiteral("ANTIGO"));
-        QCOMPARE(f.ed_funcionario_senha->text(), QStringLiteral("123"));
+        // The INI file's password is never shown (nor kept, below).
+        QCOMPARE(f.ed_funcionario_senha->text(), QString());
         QVERIFY(f.ChecaSomBemVindo->isChecked());
         QVERIFY(!f.ChecaSomConexao->isChecked());
         QVERIFY(f.ed_funcionario_nome->findText(QStringLiteral("JOSE RIBAMAR")) >= 0);
@@ -580,17 +583,21 @@ private slots:
         clicar(f.ChecaAutoLogin);
         QCOMPARE(ini("Auto_Login", "Habilitado"), QStringLiteral("nao"));
         QCOMPARE(ini("Auto_Login", "Funcionario"), QStringLiteral("**"));
-        QCOMPARE(ini("Auto_Login", "Senha"), QStringLiteral("**"));
+        QCOMPARE(ini("Auto_Login", "Senha"), QString());
         clicar(f.ChecaAutoLogin);
         QCOMPARE(ini("Auto_Login", "Habilitado"), QStringLiteral("sim"));
         f.ed_funcionario_nome->setCurrentIndex(f.ed_funcionario_nome->findText(QStringLiteral("JOSE RIBAMAR")));
         f.ed_funcionario_senha->clear();
         QTest::keyClicks(f.ed_funcionario_senha, QStringLiteral("abc"));
+        QTest::keyClick(f.ed_funcionario_senha, Qt::Key_Return);
         clicar(f.ChecaSomConexao);
         clicar(f.ChecaSomBemVindo);
         f.bntCancelar->click();
         QCOMPARE(ini("Auto_Login", "Funcionario"), QStringLiteral("JOSE RIBAMAR"));
-        QCOMPARE(ini("Auto_Login", "Senha"), QStringLiteral("ABC"));
+        // His right password became a token of this machine; the password is not kept.
+        QCOMPARE(ini("Auto_Login", "Senha"), QString());
+        QCOMPARE(ini("Auto_Login", "Token").size(), 64);
+        QVERIFY(uSenhas::loginAutomatico(7, ini("Auto_Login", "Token"), formBanco->Banco()));
         QCOMPARE(ini("Outras_Config", "ChecaSomConexao"), QStringLiteral("sim"));
         QCOMPARE(ini("Outras_Config", "ChecaSomBemVindo"), QStringLiteral("nao"));
     }

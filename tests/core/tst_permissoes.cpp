@@ -15,6 +15,7 @@
 #include "core/uModuloPermissoes.h"
 #include "core/uModuloTrocarSenha.h"
 #include "dados/uDataSet.h"
+#include "dados/uSenhas.h"
 #include "payroll/uModuloFuncionariosPagamentos.h"
 #include "platform/uAmbiente.h"
 #include "platform/uJanela.h"
@@ -332,8 +333,7 @@ Lugar senhaPeloCadastro(const QString &nome, int codigo, bool retirar, const QSt
                 c.antes();
             QTest::mouseClick(p->bntEditar, Qt::LeftButton);
         });
-        c.feito = c.b.escalar(QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = ?"), {codigo}).toString()
-                      == QStringLiteral("999")
+        c.feito = uSenhas::confere(codigo, QStringLiteral("999"), formBanco->Banco())
                   && c.m.textos().contains(QStringLiteral("Funcionario salvo com sucesso!"));
     };
     return l;

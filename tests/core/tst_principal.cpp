@@ -1,5 +1,6 @@
 // The main window, its start-up sequence, login, permissions and the program's services.
 #include "core/uBanco.h"
+#include "dados/uSenhas.h"
 #include "core/uConexao.h"
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
@@ -105,8 +106,9 @@ int esperarFechar(QDialog *d, int ms = 3000)
 
 void funcionario(BancoTeste &b, int codigo, const QString &nome, const QString &senha, const QVariant &status = 1)
 {
+    // Kept as the program keeps passwords.
     b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, ?, ?, ?)"),
-               {codigo, nome, senha, status});
+               {codigo, nome, uSenhas::resumo(senha), status});
 }
 
 QStringList linhasLog() { return TDebugLog::instancia().texto().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
@@ -116,7 +118,7 @@ QString ini(const char *secao, const char *chave) { return uIni::ler(QString::fr
 void conceder(BancoTeste &b, int codigo, const QString &acao)
 {
     b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (?, ?, ?)"),
-               {codigo, acao, uPermissoes::token(codigo, acao)});
+               {codigo, acao, uPermissoes::token(codigo, acao, formBanco->Banco())});
 }
 
 // Replaces a launcher for the duration of a test.
@@ -836,6 +838,7 @@ private slots:
         QTest::newRow("padrão com 486") << QString() << "486" << 1 << "FUNCIONARIO PADRAO";
         QTest::newRow("senha do padrão trocada: campos vazios, espera")
             << QString() << "777" << 0 << "";
+        // An INI of an earlier version kept the password: it opens once more and is replaced by a token.
         QTest::newRow("INI habilitado")
             << "[Auto_Login]\nHabilitado=sim\nFuncionario=ana\nSenha=abc\n" << "777" << 2 << "ANA";
         QTest::newRow("INI desabilitado") << "[Auto_Login]\nHabilitado=nao\nFuncionario=ANA\nSenha=ABC\n" << "777" << 0 << "";
@@ -873,6 +876,67 @@ private slots:
         QCOMPARE(temporizador, usuario != 0);
         QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
         QCOMPARE(linhasLog().first(), QStringLiteral("Eu vou chamar o formulário de LOGIN padrão do framework"));
+    }
+
+    // The automatic login keeps no password in the INI file: a token of this machine and that
+    // employee, of which the database keeps a hash; it opens no one else, and a new password
+    // revokes it. After the login from an INI of an earlier version its password is gone.
+    void loginAutomaticoPorToken()
+    {
+        BancoTeste b;
+        funcionario(b, 1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("777"));
+        funcionario(b, 2, QStringLiteral("ANA"), QStringLiteral("ABC"));
+        uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Habilitado"), QStringLiteral("sim"));
+        uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario"), QStringLiteral("ANA"));
+        uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Senha"), QStringLiteral("ABC"));
+        Mundo mundo;
+        Modais modais;
+        modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d, 1500); });
+        auto entrada = [] {
+            Mensagens m;
+            const std::optional<TSessao> s = TformModuloLogin::mostrarInicio(nullptr);
+            return s ? s->usuario() : 0;
+        };
+        QCOMPARE(entrada(), 2);
+        QCOMPARE(ini("Auto_Login", "Senha"), QString());
+        const QString token = ini("Auto_Login", "Token");
+        QCOMPARE(token.size(), 64);
+        QFile arquivo(uIni::caminho());
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        QVERIFY(!arquivo.readAll().contains("ABC"));
+        arquivo.close();
+        QCOMPARE(entrada(), 2); // the token again
+        // The token is Ana's: under another name it opens nothing.
+        uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario"), QStringLiteral("FUNCIONARIO PADRAO"));
+        QCOMPARE(entrada(), 0);
+        // As with a wrong password, the automatic login is turned off; turned on again, Ana's token still opens.
+        QCOMPARE(ini("Auto_Login", "Habilitado"), QStringLiteral("nao"));
+        uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Habilitado"), QStringLiteral("sim"));
+        uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario"), QStringLiteral("ANA"));
+        QCOMPARE(entrada(), 2);
+        // Her new password revokes it.
+        uSenhas::gravar(2, QStringLiteral("NOVA"), formBanco->Banco());
+        QCOMPARE(entrada(), 0);
+        QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM LOGIN_AUTOMATICO")).toInt(), 0);
+    }
+
+    // Once employee 1 left the default password, "486" opens no one, not even an employee
+    // given it later; and the start-up no longer fills it in.
+    void senhaPadraoEncerrada()
+    {
+        BancoTeste b;
+        funcionario(b, 1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("486"));
+        funcionario(b, 2, QStringLiteral("ANA"), QStringLiteral("486"));
+        const QString c = formBanco->Banco();
+        QVERIFY(uSenhas::confere(2, QStringLiteral("486"), c));
+        uSenhas::gravar(2, QStringLiteral("ANA1"), c); // someone else's change closes nothing
+        QVERIFY(uSenhas::confere(1, QStringLiteral("486"), c));
+        uSenhas::gravar(1, QStringLiteral("CHEFE"), c);
+        QVERIFY(uSenhas::confere(1, QStringLiteral("CHEFE"), c));
+        b.executar(QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = ? WHERE FUN_CODIGO = 2"), {uSenhas::resumo(QStringLiteral("486"))});
+        Mensagens m;
+        QVERIFY(!entrar(QStringLiteral("ANA"), QStringLiteral("486")));
+        QVERIFY(entrar(QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("CHEFE")));
     }
 
     void trocaDeUsuarioNaoMexeNoIni()
@@ -988,7 +1052,11 @@ private slots:
         QCOMPARE(semLogin ? semLogin->usuario() : 0, 0);
         const auto linhas = b.linhas(QStringLiteral("SELECT FUN_CODIGO, FUN_NOME, FUN_SEXO, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS"));
         QCOMPARE(linhas.size(), 1);
-        QCOMPARE(linhas[0], (QVariantList{1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("0"), QStringLiteral("486"), 1}));
+        QCOMPARE(linhas[0].size(), 5);
+        QCOMPARE(linhas[0][1], QVariant(QStringLiteral("FUNCIONARIO PADRAO")));
+        // The default password is kept as a hash, as every other.
+        QVERIFY(uSenhas::ehResumo(linhas[0][3].toString()));
+        QVERIFY(uSenhas::confere(1, QStringLiteral("486"), formBanco->Banco()));
         // The next employee registered gets code 2, not the default employee's 1.
         b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('NOVO')"));
         QCOMPARE(b.escalar(QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_NOME = 'NOVO'")).toInt(), 2);
@@ -1057,9 +1125,21 @@ private slots:
 
     // ------------------------------------------------------------ permissions
 
-    void tokenMd5()
+    // The token of earlier versions was the MD5 of code and key, which anyone can make; the
+    // token now is keyed with the database's own secret.
+    void tokens()
     {
-        QCOMPARE(uPermissoes::token(7, QStringLiteral("CadastrarClientes")), QStringLiteral("C4D15EAA08BF269EC67ED8D295866A16"));
+        QCOMPARE(uPermissoes::tokenAntigo(7, QStringLiteral("CadastrarClientes")), QStringLiteral("C4D15EAA08BF269EC67ED8D295866A16"));
+        BancoTeste b;
+        const QString c = formBanco->Banco();
+        const QString t = uPermissoes::token(7, QStringLiteral("CadastrarClientes"), c);
+        QCOMPARE(t.size(), 64);
+        QCOMPARE(t, t.toUpper());
+        QCOMPARE(uPermissoes::token(7, QStringLiteral("CadastrarClientes"), c), t);
+        QVERIFY(uPermissoes::token(8, QStringLiteral("CadastrarClientes"), c) != t);
+        // Another database (another secret), another token.
+        b.executar(QStringLiteral("DELETE FROM SEGREDOS"));
+        QVERIFY(uPermissoes::token(7, QStringLiteral("CadastrarClientes"), c) != t);
         QCOMPARE(uPermissoes::chaves().size(), 31);
         QCOMPARE(uPermissoes::chaves().last(), QStringLiteral("AcessoTotalAoSistema"));
     }
@@ -1075,11 +1155,11 @@ private slots:
         QVERIFY(!uPermissoes::temPermissao(sessao(7), QStringLiteral("ExcluirClientes")));
         // Another employee's token, a token of another key, a lower-case token: no.
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (7, 'ExcluirClientes', ?)"),
-                   {uPermissoes::token(8, QStringLiteral("ExcluirClientes"))});
+                   {uPermissoes::token(8, QStringLiteral("ExcluirClientes"), formBanco->Banco())});
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (7, 'ExcluirFornecedores', ?)"),
-                   {uPermissoes::token(7, QStringLiteral("ExcluirClientes"))});
+                   {uPermissoes::token(7, QStringLiteral("ExcluirClientes"), formBanco->Banco())});
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (7, 'ExcluirContasPagar', ?)"),
-                   {uPermissoes::token(7, QStringLiteral("ExcluirContasPagar")).toLower()});
+                   {uPermissoes::token(7, QStringLiteral("ExcluirContasPagar"), formBanco->Banco()).toLower()});
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO) VALUES (7, 'ExcluirContasReceber')"));
         for (const char *k : {"ExcluirClientes", "ExcluirFornecedores", "ExcluirContasPagar", "ExcluirContasReceber"})
             QVERIFY2(!uPermissoes::temPermissao(sessao(7), QString::fromLatin1(k)), k);

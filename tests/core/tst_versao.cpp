@@ -12,6 +12,8 @@
 #include "core/uScriptComando.h"
 #include "core/uVersaoBanco.h"
 #include "dados/uDataSet.h"
+#include "dados/uPermissoesDados.h"
+#include "dados/uSenhas.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
 #include "support/uBancoTeste.h"
@@ -239,6 +241,69 @@ private slots:
         QCOMPARE(copias(b.pasta().caminho()), 0);
         formBanco->conectar();
         QCOMPARE(forma(b), antes);
+    }
+
+    // A shop of the previous version keeps passwords as typed and MD5 permission tokens. The
+    // upgrade hashes every password (each employee logs in, through the login window, with the
+    // password he had), keys the tokens with the database's own secret (what was granted stays
+    // granted; a token made the old way afterwards grants nothing), and a backup made after it
+    // holds no password as typed.
+    void senhasEChavesConvertidas()
+    {
+        BancoTeste b;
+        bancoDaPrimeiraVersao(b);
+        // The version before passwords were hashed.
+        const int anterior = uVersaoBanco::versaoPrograma() - 1;
+        uVersaoBanco::aplicar(formBanco->Banco(), 1, anterior);
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), anterior);
+        const QStringList senhas{QStringLiteral("486"), QStringLiteral("ZEBRA-7781-QUARTZO"), QStringLiteral("P@SSAROVERDE9923")};
+        const QStringList nomes{QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("ANA"), QStringLiteral("BETO")};
+        for (int i = 0; i < 3; ++i)
+            b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, ?, ?, 1)",
+                       {i + 1, nomes.at(i), senhas.at(i)});
+        for (const char *k : {"CadastrarClientes", "ExcluirClientes"})
+            b.executar("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (2, ?, ?)",
+                       {QLatin1String(k), uPermissoes::tokenAntigo(2, QLatin1String(k))});
+        // Beto's row was forged from Ana's: it granted nothing before and grants nothing after.
+        b.executar("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (3, 'ExcluirClientes', ?)",
+                   {uPermissoes::tokenAntigo(2, QStringLiteral("ExcluirClientes"))});
+
+        Mensagens m;
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QVERIFY2(m.contar(mensagem::Tipo::Erro) == 0, qPrintable(m.textos().join('\n')));
+        QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), uVersaoBanco::versaoPrograma());
+        for (const QVariantList &l : b.linhas("SELECT FUN_SENHA FROM FUNCIONARIOS"))
+            QVERIFY2(uSenhas::ehResumo(l.at(0).toString()), qPrintable(l.at(0).toString()));
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<TSessao> s = entrar(nomes.at(i), senhas.at(i));
+            QVERIFY2(s && s->usuario() == i + 1, qPrintable(nomes.at(i)));
+            QVERIFY(!entrar(nomes.at(i), senhas.at(i) + QLatin1Char('X')));
+        }
+        const QString c = formBanco->Banco();
+        QVERIFY(uPermissoes::funcionarioTem(2, QStringLiteral("CadastrarClientes"), c));
+        QVERIFY(uPermissoes::funcionarioTem(2, QStringLiteral("ExcluirClientes"), c));
+        QVERIFY(!uPermissoes::funcionarioTem(3, QStringLiteral("ExcluirClientes"), c));
+        QVERIFY(!uPermissoes::funcionarioTem(2, QStringLiteral("PesquisarClientes"), c));
+        // Whoever can write the table but knows no secret makes no key.
+        b.executar("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (3, 'PesquisarClientes', ?)",
+                   {uPermissoes::tokenAntigo(3, QStringLiteral("PesquisarClientes"))});
+        QVERIFY(!uPermissoes::funcionarioTem(3, QStringLiteral("PesquisarClientes"), c));
+
+        // A backup made now, read as the strings program reads it.
+        const QString copia = b.pasta().caminho() + QStringLiteral("depois.fbk");
+        formBanco->desconectar();
+        const ResultadoFerramenta g = executarFerramenta(QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-user"),
+                                                          QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                                                          QStringLiteral("pinecrown"), b.arquivoBanco(), copia}, 120000);
+        formBanco->conectar();
+        QVERIFY2(g.ok, qPrintable(g.descricao));
+        for (const QString &arquivo : {copia, b.arquivoBanco()}) {
+            const ResultadoFerramenta t = executarFerramenta(QStringLiteral("strings"), {arquivo}, 60000);
+            QVERIFY2(t.ok, qPrintable(t.descricao));
+            for (const QString &senha : senhas.mid(1))
+                QVERIFY2(!t.saida.contains(senha.toUtf8()), qPrintable(arquivo + QStringLiteral(": ") + senha));
+        }
     }
 
     // A step the database cannot take (a table of the same name and other columns stands

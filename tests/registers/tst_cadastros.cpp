@@ -1,6 +1,7 @@
 // The register windows driven as a user would: controls found by name, keys
 // typed, message boxes answered, nested modal windows handled in turn.
 #include "core/uBanco.h"
+#include "dados/uSenhas.h"
 #include "core/uGlobais.h"
 #include "core/uPermissoes.h"
 #include "core/uModuloPermissoes.h"
@@ -195,6 +196,7 @@ private slots:
     void novoFuncionarioOfereceAsPermissoes_data();
     void novoFuncionarioOfereceAsPermissoes();
     void funcionario1Protegido();
+    void edicaoGuardaASenha();
     void enterPercorreOCadastro_data();
     void enterPercorreOCadastro();
     void admissaoECpfDoFuncionario();
@@ -897,7 +899,7 @@ void TesteCadastros::permissoesRecusam()
     semearClientes(*b);
     const QString recusa = QStringLiteral("Você não tem permissão para executar esta ação.");
     b->executar("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (2, 'PesquisarClientes', ?)",
-                {uPermissoes::token(2, QStringLiteral("PesquisarClientes"))});
+                {uPermissoes::token(2, QStringLiteral("PesquisarClientes"), formBanco->Banco())});
     Mensagens m;
     {
         TformModuloClientesPesquisa p(sessao(2));
@@ -1051,8 +1053,12 @@ void TesteCadastros::regrasDeGravacaoDoFuncionario()
     QTest::mouseClick(f.bntSalvarCadastro, Qt::LeftButton);
     if (aviso.isEmpty()) {
         QCOMPARE(m.textos(), QStringList{QStringLiteral("Funcionario salvo com sucesso!")});
-        QCOMPARE(b->linhas("SELECT FUN_NOME, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS"),
-                 (QVector<QVariantList>{{"JOAO", senha.toUpper(), 1}}));
+        QCOMPARE(b->linhas("SELECT FUN_NOME, FUN_STATUS FROM FUNCIONARIOS"), (QVector<QVariantList>{{"JOAO", 1}}));
+        // Kept as a hash only: what was typed opens it, and is nowhere in the row.
+        const QString guardada = b->escalar("SELECT FUN_SENHA FROM FUNCIONARIOS").toString();
+        QVERIFY2(uSenhas::ehResumo(guardada), qPrintable(guardada));
+        QVERIFY(senha.size() < 6 || !guardada.contains(senha.toUpper()));
+        QVERIFY(uSenhas::confere(b->escalar("SELECT FUN_CODIGO FROM FUNCIONARIOS").toInt(), senha.toUpper(), formBanco->Banco()));
     } else {
         QCOMPARE(m.textos(), QStringList{aviso});
         QCOMPARE(QApplication::focusWidget(), senha.isEmpty() ? f.ed_senha : f.ed_email);
@@ -1220,6 +1226,35 @@ void TesteCadastros::funcionario1Protegido()
     QVERIFY(m.textos().contains(
         QStringLiteral("ATENÇÃO: Se bloquear este funcionario, ele não poderá mais entrar até que seja desbloqueado!")));
     QCOMPARE(b->escalar("SELECT FUN_STATUS FROM FUNCIONARIOS WHERE FUN_CODIGO = 2").toInt(), 0);
+}
+
+// The register holds the stored hash, never a password: editing another field, passing over
+// the password field with Enter, keeps the hash as it was and the employee's password working.
+void TesteCadastros::edicaoGuardaASenha()
+{
+    const QString resumo = uSenhas::resumo(QStringLiteral("SEGREDO1"));
+    b->executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_EMAIL, FUN_STATUS) "
+                "VALUES (2, 'CAIXA', ?, 'caixa@loja.com', 1)",
+                {resumo});
+    Mensagens m;
+    Modais modais;
+    TformModuloFuncionariosPesquisa p(sessao());
+    p.editar = true;
+    QVERIFY(ativar(&p));
+    modais << [&](QDialog *d) {
+        auto *f = qobject_cast<TformModuloFuncionariosCadastro *>(d);
+        digitar(f->ed_nome, QStringLiteral("NOVO "));
+        entrar(f->ed_senha);
+        QTest::keyClick(f->ed_senha, Qt::Key_Return);
+        QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
+    };
+    QVERIFY(p.config().ds->locate(QStringLiteral("FUN_CODIGO"), 2));
+    QTest::mouseClick(p.bntEditar, Qt::LeftButton);
+    QVERIFY(modais.todosUsados());
+    QVERIFY2(m.textos().contains(QStringLiteral("Funcionario salvo com sucesso!")), qPrintable(m.textos().join('\n')));
+    QCOMPARE(b->linhas("SELECT FUN_NOME, FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = 2"),
+             (QVector<QVariantList>{{QStringLiteral("NOVO CAIXA"), resumo}}));
+    QVERIFY(uSenhas::confere(2, QStringLiteral("SEGREDO1"), formBanco->Banco()));
 }
 
 void TesteCadastros::admissaoECpfDoFuncionario()

@@ -1,4 +1,5 @@
 #include "support/uBancoTeste.h"
+#include "dados/uSenhas.h"
 
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
@@ -300,14 +301,15 @@ void conceder(BancoTeste &b, int codigo, const QStringList &chaves)
 {
     for (const QString &k : chaves)
         b.executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) VALUES (?, ?, ?)"),
-                   {codigo, k, uPermissoes::token(codigo, k)});
+                   {codigo, k, uPermissoes::token(codigo, k, formBanco->Banco())});
 }
 
 std::optional<TSessao> entrarComo(BancoTeste &b, int codigo, const QString &nome, const QString &senha,
                                   const QStringList &chaves)
 {
+    // Kept as the program keeps passwords.
     b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, ?, ?, 1)"),
-               {codigo, nome, senha});
+               {codigo, nome, uSenhas::resumo(senha)});
     conceder(b, codigo, chaves);
     const std::optional<TSessao> s = entrar(nome, senha);
     if (!s || s->usuario() != codigo)
