@@ -5,7 +5,10 @@
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "core/uLancadores.h"
+#include "core/uModuloPedirSenha.h"
 #include "core/uPermissoes.h"
+#include "core/uRestauracao.h"
+#include "platform/uDebugLog.h"
 #include "platform/comportamentoCampo.h"
 #include "helpers/funcaoVersaoExe.h"
 #include "platform/uAmbiente.h"
@@ -44,6 +47,18 @@ const QString kFiltroBackup = QStringLiteral("Arquivo de Backup do Firebird (*.f
 const QString kFiltroZip = QStringLiteral("Backup compactado do Firebird (*.zip)");
 
 QString titulo() { return globais::tituloMensagemDoisEspacos(); }
+
+const QString kConexaoConferir = QStringLiteral("tqConfigBancoConferir");
+
+bool mesmoBanco(const uScriptComando::Conexao &a, const uScriptComando::Conexao &b)
+{
+    const auto porta = [](const QString &p) { return p.trimmed().toInt() > 0 ? p.trimmed().toInt() : 0; };
+    const auto arquivo = [](const uScriptComando::Conexao &c) {
+        return c.hostName.isEmpty() ? QFileInfo(c.database).absoluteFilePath() : c.database.trimmed();
+    };
+    return a.hostName.trimmed().compare(b.hostName.trimmed(), Qt::CaseInsensitive) == 0 && porta(a.port) == porta(b.port)
+        && arquivo(a) == arquivo(b);
+}
 
 } // namespace
 
@@ -276,6 +291,10 @@ void TformModuloConfigBanco::bntOKClick()
     if (!bntTestarClick())
         return;
     const uScriptComando::Conexao c = conexaoDosCampos();
+    // Leaving the database in use for another is asked of someone who may change the settings there.
+    const uScriptComando::Conexao atual = uScriptComando::conexaoIni();
+    if (!mesmoBanco(c, atual) && !liberado(atual, QStringLiteral("AcessarAsConfiguracoesDoSistema"), false, true))
+        return;
     const QString secao = QStringLiteral("Banco_Dados");
     uIni::gravar(secao, QStringLiteral("Database"), c.database);
     uIni::gravar(secao, QStringLiteral("HostName"), c.hostName);
@@ -295,17 +314,11 @@ void TformModuloConfigBanco::bntOKClick()
 
 void TformModuloConfigBanco::bntRestoreClick()
 {
-    // A restore replaces every table: with someone logged in it asks what the backup window asks.
-    // After a failed start-up no one is, and no permission could be read.
-    if (m_sessao.logado()) {
-        try {
-            if (!uPermissoes::verificar(m_sessao, QStringLiteral("RestaurarBackupDoBancoDeDados"), titulo()))
-                return;
-        } catch (const EBancoErro &e) {
-            mensagem::erro(titulo(), QStringLiteral("Não foi possível executar esta ação.") + mensagem::dadosTecnicos(e.mensagem()));
-            return;
-        }
-    }
+    if (!portaValida())
+        return;
+    // A restore replaces every table: asked, before anything else, of someone who may restore there.
+    if (!liberado(conexaoDosCampos(), QStringLiteral("RestaurarBackupDoBancoDeDados"), true, false))
+        return;
     caminho_gbak = uScriptComando::caminhoGbak();
     const uScriptComando::Conexao c = conexaoDosCampos();
     if (!mensagem::perguntaAviso(
@@ -344,4 +357,48 @@ void TformModuloConfigBanco::bntRestoreClick()
     if (!uScriptComando::gravarEExecutar(uScriptComando::scriptRestauracao(c, arquivo, zip, copia)))
         mensagem::erro(titulo(), QStringLiteral("Não foi possível gravar ou executar o arquivo \"%1\". Nada foi alterado.")
                                      .arg(uScriptComando::caminho()));
+}
+
+bool TformModuloConfigBanco::liberado(const uScriptComando::Conexao &c, const QString &acao, bool exclusivo, bool ilegivelLivre)
+{
+    const QString banco = uScriptComando::alvoBanco(c.hostName, c.port, c.database);
+    QString erro;
+    const uRestauracao::Presenca p = uRestauracao::abrirParaLer(c, kConexaoConferir, exclusivo, &erro);
+    bool ok = false;
+    switch (p) {
+    case uRestauracao::Presenca::Nenhum:
+        ok = true;
+        break;
+    case uRestauracao::Presenca::EmOutraCopia:
+        mensagem::aviso(titulo(), QStringLiteral("O banco de dados \"%1\" está aberto em outra cópia do programa (neste ou em "
+                                                 "outro computador). Feche a outra cópia antes: nada foi feito.")
+                                      .arg(banco));
+        break;
+    case uRestauracao::Presenca::Ilegivel:
+        if (ilegivelLivre) {
+            debugLog(QStringLiteral("Banco de dados %1 ilegível ao trocar de banco: %2\r").arg(banco, erro));
+            ok = true;
+        } else {
+            mensagem::aviso(titulo(), QStringLiteral("Não foi possível abrir o banco de dados \"%1\" para saber quem pode fazer "
+                                                     "isso: nada foi feito.")
+                                          .arg(banco)
+                                          + mensagem::dadosTecnicos(erro));
+        }
+        break;
+    case uRestauracao::Presenca::Aberto:
+        try {
+            // The employee logged in to that same database proved himself at the login.
+            if (TformModuloPedirSenha::semFuncionarios(kConexaoConferir))
+                ok = true;
+            else if (m_sessao.logado() && mesmoBanco(c, uScriptComando::conexaoAtual()))
+                ok = uPermissoes::verificar(m_sessao, acao, titulo());
+            else
+                ok = TformModuloPedirSenha::autorizarNoBanco(this, kConexaoConferir, acao, banco);
+        } catch (const EBancoErro &e) {
+            mensagem::erro(titulo(), QStringLiteral("Não foi possível executar esta ação.") + mensagem::dadosTecnicos(e.mensagem()));
+        }
+        break;
+    }
+    uRestauracao::fecharLeitura(kConexaoConferir);
+    return ok;
 }

@@ -48,5 +48,11 @@ protected:
 private:
     // Refuses, naming the field, a port that is not a number from 0 to 65535.
     bool portaValida();
+    // May the person at this machine act on the database at c with the key `acao`? No database
+    // there: anyone. Held by another copy of the program: no one, and it is said. Otherwise the
+    // employee logged in to that same database, or one of its employees who proves it with his
+    // name and password. `ilegivelLivre`: a database that cannot be read at all protects
+    // nothing (the program is leaving it).
+    bool liberado(const uScriptComando::Conexao &c, const QString &acao, bool exclusivo, bool ilegivelLivre);
     TSessao m_sessao;
 };

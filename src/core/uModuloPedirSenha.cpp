@@ -3,6 +3,9 @@
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uModuloLogin.h"
+#include "core/uVersaoBanco.h"
+#include "dados/uDataSet.h"
+#include "dados/uPermissoesDados.h"
 #include "dados/uSenhas.h"
 #include "platform/comportamentoCampo.h"
 #include "platform/uMensagem.h"
@@ -18,8 +21,36 @@
 
 TformModuloPedirSenha::TformModuloPedirSenha(const TSessao &sessao, QWidget *pai) : QDialog(pai), m_sessao(sessao)
 {
-    setObjectName(QStringLiteral("formModuloPedirSenha"));
     setWindowTitle(QStringLiteral("Entre com sua senha..."));
+    montar();
+}
+
+TformModuloPedirSenha::TformModuloPedirSenha(const QString &conexao, const QString &acao, const QString &banco, QWidget *pai)
+    : QDialog(pai), m_conexao(conexao), m_acao(acao)
+{
+    setWindowTitle(QStringLiteral("Quem pode fazer isso neste banco de dados?"));
+    ed_funcionario = new QLineEdit(this);
+    ed_funcionario->setObjectName(QStringLiteral("ed_funcionario"));
+    ed_funcionario->setPlaceholderText(QStringLiteral("Nome do Funcionario"));
+    TformModuloLogin::forcarMaiusculas(ed_funcionario);
+    comportamentoCampo::cores(ed_funcionario);
+    auto *aviso = new QLabel(QStringLiteral("Banco de dados: %1\nInforme o nome e a senha de um funcionário deste banco de "
+                                            "dados que tenha a permissão \"%2\".")
+                                 .arg(banco, uPermissoes::rotulo(acao)),
+                             this);
+    aviso->setObjectName(QStringLiteral("lbAviso"));
+    aviso->setWordWrap(true);
+    montar();
+    auto *g = static_cast<QGridLayout *>(layout());
+    g->addWidget(aviso, 2, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Funcionário:"), this), 3, 0);
+    g->addWidget(ed_funcionario, 3, 1);
+    setTabOrder(ed_funcionario, ed_senha);
+}
+
+void TformModuloPedirSenha::montar()
+{
+    setObjectName(QStringLiteral("formModuloPedirSenha"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *rotulo = new QLabel(QStringLiteral("Senha:"), this);
     ed_senha = new QLineEdit(this);
@@ -55,10 +86,13 @@ void TformModuloPedirSenha::showEvent(QShowEvent *e)
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     autorizado = false;
-    if (!windowTitle().contains(QStringLiteral(" - Funcionário: ")))
+    if (!ed_funcionario && !windowTitle().contains(QStringLiteral(" - Funcionário: ")))
         setWindowTitle(windowTitle() + QStringLiteral(" - Funcionário: ") + QString::number(m_sessao.usuario()));
     QDialog::showEvent(e);
-    ed_senha->setFocus();
+    if (ed_funcionario)
+        ed_funcionario->setFocus();
+    else
+        ed_senha->setFocus();
 }
 
 bool TformModuloPedirSenha::eventFilter(QObject *o, QEvent *e)
@@ -75,6 +109,39 @@ bool TformModuloPedirSenha::eventFilter(QObject *o, QEvent *e)
 
 void TformModuloPedirSenha::bntEntrarClick()
 {
+    if (ed_funcionario) {
+        Resposta r = Resposta::SenhaInvalida;
+        try {
+            r = conferir(m_conexao, ed_funcionario->text(), ed_senha->text(), m_acao);
+        } catch (const EBancoErro &e) {
+            mensagem::erro(globais::tituloMensagemSimples(),
+                           QStringLiteral("Não foi possível ler os funcionários deste banco de dados.")
+                               + mensagem::dadosTecnicos(e.mensagem()));
+            return;
+        }
+        switch (r) {
+        case Resposta::Autorizado:
+            autorizado = true;
+            accept();
+            return;
+        case Resposta::SenhaInvalida:
+            mensagem::aviso(globais::tituloMensagemSimples(),
+                            QStringLiteral("ATENÇÃO: Funcionário ou senha inválidos neste banco de dados!"));
+            ed_senha->clear();
+            ed_funcionario->setFocus();
+            return;
+        case Resposta::Bloqueado:
+            mensagem::aviso(globais::tituloMensagemSimples(),
+                            QStringLiteral("ATENÇÃO: Você está bloqueado. Fale com seu Gerente ou Pessoa responsável pelo sistema!"));
+            break;
+        case Resposta::SemPermissao:
+            mensagem::aviso(globais::tituloMensagemSimples(), uPermissoes::mensagemSemPermissao(m_acao));
+            break;
+        }
+        autorizado = false;
+        reject();
+        return;
+    }
     // The typed text is bound as a value: quotes or SQL in it are only characters of a password.
     bool achou = false;
     try {
@@ -104,4 +171,50 @@ bool TformModuloPedirSenha::confirmar(QWidget *pai, const TSessao &sessao)
     TformModuloPedirSenha f(sessao, pai);
     executarModal(&f);
     return f.autorizado;
+}
+
+bool TformModuloPedirSenha::autorizarNoBanco(QWidget *pai, const QString &conexao, const QString &acao, const QString &banco)
+{
+    TformModuloPedirSenha f(conexao, acao, banco, pai);
+    executarModal(&f);
+    return f.autorizado;
+}
+
+TformModuloPedirSenha::Resposta TformModuloPedirSenha::conferir(const QString &conexao, const QString &nome,
+                                                                const QString &senha, const QString &acao)
+{
+    // Passwords and tokens of the database's own version: whoever restores over an older
+    // database proves himself by its rules, and nothing in it is converted before it is replaced.
+    const bool antigo = uVersaoBanco::versao(conexao) < uVersaoBanco::versaoSenhasProtegidas;
+    TDataSet q(conexao, QStringLiteral("qAutorizarNoBanco"));
+    q.setSQL(QStringLiteral("SELECT FUN_CODIGO, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS WHERE UPPER(FUN_NOME) = UPPER(?) "
+                            "ORDER BY FUN_CODIGO"),
+             {nome.trimmed()});
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const int codigo = q.field(QStringLiteral("FUN_CODIGO")).toInt();
+        const bool confere = antigo ? !senha.isEmpty() && q.fieldTexto(QStringLiteral("FUN_SENHA")) == senha
+                                    : uSenhas::confereSemGravar(codigo, senha, conexao);
+        if (!confere)
+            continue;
+        const QVariant status = q.field(QStringLiteral("FUN_STATUS"));
+        if (!status.isNull() && status.toInt() == 0)
+            return Resposta::Bloqueado;
+        const bool tem = codigo == 1
+            || (antigo ? uPermissoes::permissaoGravada(codigo, acao, conexao) == uPermissoes::tokenAntigo(codigo, acao)
+                       : uPermissoes::funcionarioTem(codigo, acao, conexao));
+        return tem ? Resposta::Autorizado : Resposta::SemPermissao;
+    }
+    return Resposta::SenhaInvalida;
+}
+
+bool TformModuloPedirSenha::semFuncionarios(const QString &conexao)
+{
+    try {
+        return TDataSet::valorUnico(conexao, QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS")).toInt() == 0;
+    } catch (const EBancoErro &e) {
+        if (e.codigo() == -204)
+            return true;
+        throw;
+    }
 }

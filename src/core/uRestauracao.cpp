@@ -217,6 +217,42 @@ bool emUso(const QString &arquivo)
     return !t.obtida() && t.ocupada();
 }
 
+Presenca abrirParaLer(const uScriptComando::Conexao &c, const QString &nome, bool exclusivo, QString *erro)
+{
+    const bool embutido = c.hostName.isEmpty();
+    if (embutido && !QFileInfo::exists(c.database))
+        return Presenca::Nenhum;
+    QString falha;
+    QSqlDatabase db = abrir(nome, c, c.database, &falha);
+    if (!db.isOpen()) {
+        if (embutido)
+            return emUso(c.database) || falha.contains(QLatin1String("already opened with engine instance"), Qt::CaseInsensitive)
+                ? Presenca::EmOutraCopia
+                : (*erro = falha, Presenca::Ilegivel);
+        // The server says so when the file is not there: "I/O error ... No such file or directory".
+        if (falha.contains(QLatin1String("No such file or directory"), Qt::CaseInsensitive))
+            return Presenca::Nenhum;
+        *erro = falha;
+        return Presenca::Ilegivel;
+    }
+    if (!exclusivo || embutido)
+        return Presenca::Aberto; // an embedded file that opened here is held by no other process
+    // Through a server: anyone else attached, this process's own connections aside.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                             "AND MON$SYSTEM_FLAG = 0 AND MON$REMOTE_PID IS DISTINCT FROM ?"));
+    q.addBindValue(QCoreApplication::applicationPid());
+    if (!q.exec() || !q.next()) {
+        *erro = q.lastError().databaseText().trimmed();
+        return Presenca::Ilegivel;
+    }
+    const bool outros = q.value(0).toInt() > 0;
+    q.finish();
+    return outros ? Presenca::EmOutraCopia : Presenca::Aberto;
+}
+
+void fecharLeitura(const QString &nome) { descartar(nome); }
+
 bool fecharConexoes(const uScriptComando::Conexao &c, QString *erro)
 {
     const QString arquivo = arquivoLocal(c);

@@ -41,6 +41,19 @@ bool emUso(const QString &arquivo);
 // file any more. False, with *erro saying what still holds it, otherwise.
 bool fecharConexoes(const uScriptComando::Conexao &c, QString *erro);
 
+// What stands at c before something replaces it or the program leaves it for another.
+enum class Presenca {
+    Nenhum,       // no database there: nothing of anyone's would be lost
+    Aberto,       // read on the connection named by the caller, left open for it
+    EmOutraCopia, // another copy of the program holds it (the embedded engine's lock, or,
+                  // when `exclusivo`, attachments of other processes through a server)
+    Ilegivel,     // there, but it could not be opened (*erro says why)
+};
+// Opens the database at c on connection `nome` to read who may act on it; nothing is written.
+// The caller ends the connection with fecharLeitura(nome), whatever the answer.
+Presenca abrirParaLer(const uScriptComando::Conexao &c, const QString &nome, bool exclusivo, QString *erro);
+void fecharLeitura(const QString &nome);
+
 // Bytes the database's pages take, read on the connection; 0 when it cannot be told.
 qint64 tamanhoBanco(const QString &conexao);
 // Says that `pasta` lacks room for `bytes` (with both figures); empty when there is room

@@ -28,6 +28,8 @@ struct Passo {
 };
 const QVector<Passo> &passos();
 int versaoPrograma(); // the version the steps reach
+// From this version on passwords are hashes and permission tokens are keyed with the database's secret.
+constexpr int versaoSenhasProtegidas = 9;
 
 // The statements of a script, in order, with SET TERM honoured and dropped.
 QStringList instrucoes(const QString &script);

@@ -7,12 +7,25 @@
 #include <QMessageAuthenticationCode>
 
 namespace uPermissoes {
+namespace {
+
+QString tokenCom(int codigoFuncionario, const QString &acao, const QByteArray &segredo)
+{
+    const QByteArray texto = QByteArray::number(codigoFuncionario) + acao.toUtf8();
+    return QString::fromLatin1(QMessageAuthenticationCode::hash(texto, segredo, QCryptographicHash::Sha256).toHex().toUpper());
+}
+
+// A check only reads: with no secret yet no token was ever made, and none is valid.
+bool valido(int codigoFuncionario, const QString &acao, const QString &gravada, const QByteArray &segredo)
+{
+    return !gravada.isEmpty() && !segredo.isEmpty() && gravada == tokenCom(codigoFuncionario, acao, segredo);
+}
+
+} // namespace
 
 QString token(int codigoFuncionario, const QString &acao, const QString &conexao)
 {
-    const QByteArray texto = QByteArray::number(codigoFuncionario) + acao.toUtf8();
-    return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(texto, uSenhas::segredo(conexao), QCryptographicHash::Sha256).toHex().toUpper());
+    return tokenCom(codigoFuncionario, acao, uSenhas::segredo(conexao));
 }
 
 QString tokenAntigo(int codigoFuncionario, const QString &acao)
@@ -56,7 +69,7 @@ bool funcionarioTem(int codigoFuncionario, const QString &acao, const QString &c
     if (codigoFuncionario == 1)
         return true;
     const QString gravada = permissaoGravada(codigoFuncionario, acao, conexao);
-    return !gravada.isEmpty() && gravada == token(codigoFuncionario, acao, conexao);
+    return !gravada.isEmpty() && valido(codigoFuncionario, acao, gravada, uSenhas::segredoGuardado(conexao));
 }
 
 bool temPermissao(const TSessao &sessao, const QString &acao)
@@ -137,10 +150,10 @@ QStringList chavesDe(int codigoFuncionario, const QString &conexao)
     q.setSQL(QStringLiteral("SELECT PER_ACAO, PER_PERMISSAO FROM PERMISSOES WHERE PER_FUNCIONARIO = ?"), {codigoFuncionario});
     q.open();
     QStringList tem;
+    const QByteArray segredo = uSenhas::segredoGuardado(conexao);
     for (q.first(); !q.eof(); q.next()) {
         const QString acao = q.fieldTexto(QStringLiteral("PER_ACAO"));
-        const QString gravada = q.fieldTexto(QStringLiteral("PER_PERMISSAO"));
-        if (!gravada.isEmpty() && gravada == token(codigoFuncionario, acao, conexao) && !tem.contains(acao))
+        if (valido(codigoFuncionario, acao, q.fieldTexto(QStringLiteral("PER_PERMISSAO")), segredo) && !tem.contains(acao))
             tem << acao;
     }
     QStringList ordem;

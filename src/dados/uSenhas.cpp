@@ -56,7 +56,9 @@ QString resumo(const QString &senha)
 
 bool ehResumo(const QString &guardado) { return guardado.startsWith(QLatin1String("$argon2id$")); }
 
-bool confere(int funcionario, const QString &senha, const QString &conexao)
+namespace {
+
+bool conferir(int funcionario, const QString &senha, const QString &conexao, bool gravar)
 {
     const QVariant g = TDataSet::valorUnico(conexao, QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = ?"),
                                             {funcionario});
@@ -70,13 +72,22 @@ bool confere(int funcionario, const QString &senha, const QString &conexao)
         // and is kept as a hash from then on.
         if (guardado != senha)
             return false;
-        const QString h = resumo(senha);
+        const QString h = gravar ? resumo(senha) : QString();
         if (!h.isEmpty())
             TDataSet::executar(conexao, QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = ? WHERE FUN_CODIGO = ?"), {h, funcionario});
         return true;
     }
     const QByteArray s = senha.toUtf8(), h = guardado.toLatin1();
     return crypto_pwhash_str_verify(h.constData(), s.constData(), quint64(s.size())) == 0;
+}
+
+} // namespace
+
+bool confere(int funcionario, const QString &senha, const QString &conexao) { return conferir(funcionario, senha, conexao, true); }
+
+bool confereSemGravar(int funcionario, const QString &senha, const QString &conexao)
+{
+    return conferir(funcionario, senha, conexao, false);
 }
 
 void encerrarSenhaPadrao(const QString &conexao)
@@ -117,6 +128,8 @@ QByteArray segredo(const QString &conexao)
     }
     return QByteArray::fromHex(v.toLatin1());
 }
+
+QByteArray segredoGuardado(const QString &conexao) { return QByteArray::fromHex(valor(kSegredo, conexao).toLatin1()); }
 
 QString maquina()
 {

@@ -22,6 +22,8 @@ bool ehResumo(const QString &guardado);
 // Is `senha` the password of employee `funcionario`? False when there is no such employee,
 // when nothing is stored, and for the default password once any was changed. Throws EBancoErro.
 bool confere(int funcionario, const QString &senha, const QString &conexao);
+// The same answer, writing nothing: a password still kept as typed is compared and left so.
+bool confereSemGravar(int funcionario, const QString &senha, const QString &conexao);
 
 // Keeps `senha` (hashed) as the password of employee `funcionario`, in the caller's
 // transaction when there is one; his automatic logins are revoked, and once employee 1 has
@@ -37,6 +39,8 @@ bool senhaPadraoEncerrada(const QString &conexao);
 // The database's own secret (32 random bytes), made at first need; it keys the
 // permission tokens. Throws EBancoErro.
 QByteArray segredo(const QString &conexao);
+// The secret as stored, made by no one: empty when none was made yet. Throws EBancoErro.
+QByteArray segredoGuardado(const QString &conexao);
 
 // This machine, as the automatic login is bound to it.
 QString maquina();

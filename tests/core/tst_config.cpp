@@ -10,6 +10,8 @@
 #include "core/uLancadores.h"
 #include "core/uModuloConfig.h"
 #include "core/uModuloConfigBanco.h"
+#include "core/uModuloPedirSenha.h"
+#include "dados/uPermissoesDados.h"
 #include "core/uScriptComando.h"
 #include "platform/uAmbiente.h"
 #include "platform/uModal.h"
@@ -83,6 +85,39 @@ template <typename T> T *achar(QWidget *w, const QString &nome)
 }
 
 void clicar(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); }
+
+// The shop of the trial: employee 1 with a password of his own, a cashier without the key, a
+// manager with it, a blocked one with it.
+void funcionariosDaLoja(BancoTeste &b, const QString &chave)
+{
+    const QList<std::tuple<int, QString, QString, int>> l{{1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("CHEFE"), 1},
+                                                          {2, QStringLiteral("CAIXA"), QStringLiteral("C1"), 1},
+                                                          {3, QStringLiteral("GERENTE"), QStringLiteral("G1"), 1},
+                                                          {4, QStringLiteral("BLOQUEADO"), QStringLiteral("B1"), 0}};
+    for (const auto &[codigo, nome, senha, status] : l)
+        b.executar("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (?, ?, ?, ?)",
+                   {codigo, nome, uSenhas::resumo(senha), status});
+    conceder(b, 3, {chave});
+    conceder(b, 4, {chave});
+}
+
+// Answers the question of who may act on a database with that name and password; records
+// which windows were shown, in order.
+void responderQuemPode(QStringList &janelas, const QString &nome, const QString &senha)
+{
+    instalarManipuladorModal([&janelas, nome, senha](QDialog *d) {
+        janelas << d->objectName();
+        auto *f = qobject_cast<TformModuloPedirSenha *>(d);
+        if (!f || !f->ed_funcionario)
+            return 0;
+        QTest::keyClicks(f->ed_funcionario, nome);
+        QTest::keyClicks(f->ed_senha, senha);
+        f->bntEntrar->click();
+        if (f->isVisible())
+            f->bntCancelar->click();
+        return f->result();
+    });
+}
 
 void preencher(TformModuloConfigBanco &f, const uScriptComando::Conexao &c)
 {
@@ -307,6 +342,156 @@ private slots:
         QCOMPARE(m.vistas().first().texto, QStringLiteral("Restauração concluída."));
         // The restore leaves the INI as it was: the new location is used once confirmed.
         QVERIFY(ini("Banco_Dados", "Database").isEmpty());
+    }
+
+    // A restore over a database that exists is asked, before anything else, of one of its own
+    // employees who holds the restore key, read in that database; here no one is logged in (a
+    // copy of the program that could not start), embedded or through the server.
+    void restaurarSobreBancoPedeQuemPode_data()
+    {
+        QTest::addColumn<bool>("servidor");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("aviso"); // empty: the restore goes on
+        const QString chave = QStringLiteral("RestaurarBackupDoBancoDeDados");
+        for (bool servidor : {false, true}) {
+            const char *onde = servidor ? "servidor, " : "";
+            QTest::addRow("%scom a chave", onde) << servidor << "gerente" << "G1" << "";
+            QTest::addRow("%sfuncionario 1", onde) << servidor << "funcionario padrao" << "CHEFE" << "";
+            QTest::addRow("%ssem a chave", onde) << servidor << "CAIXA" << "C1" << uPermissoes::mensagemSemPermissao(chave);
+            QTest::addRow("%ssenha de outro", onde)
+                << servidor << "GERENTE" << "C1" << "ATENÇÃO: Funcionário ou senha inválidos neste banco de dados!";
+            QTest::addRow("%sbloqueado", onde)
+                << servidor << "BLOQUEADO" << "B1"
+                << "ATENÇÃO: Você está bloqueado. Fale com seu Gerente ou Pessoa responsável pelo sistema!";
+        }
+    }
+    void restaurarSobreBancoPedeQuemPode()
+    {
+        QFETCH(bool, servidor);
+        QFETCH(QString, nome);
+        QFETCH(QString, senha);
+        QFETCH(QString, aviso);
+        if (servidor && hostServidor().isEmpty())
+            QSKIP("sem servidor Firebird de teste");
+        BancoTeste b(servidor);
+        funcionariosDaLoja(b, QStringLiteral("RestaurarBackupDoBancoDeDados"));
+        Mundo w;
+        w.abrir = pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk");
+        Mensagens m;
+        m.responder({true});
+        QStringList janelas;
+        responderQuemPode(janelas, nome, senha);
+        TformModuloConfigBanco f;
+        f.show();
+        m.limpar();
+        f.bntRestore->click();
+        QCOMPARE(janelas, QStringList{QStringLiteral("formModuloPedirSenha")});
+        if (aviso.isEmpty()) {
+            // Only then the question and the script.
+            QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::PerguntaAviso);
+            QCOMPARE(w.scripts.size(), 1);
+        } else {
+            QCOMPARE(m.textos(), QStringList{aviso});
+            QVERIFY(w.scripts.isEmpty());
+        }
+    }
+
+    // Another copy of the program holds the database: it is named, and neither a restore over it
+    // nor leaving it for another database is offered.
+    void bancoDeOutraCopiaNadaOferece()
+    {
+        BancoTeste b;
+        const QString preso = b.pasta().caminho() + QStringLiteral("PRESO.FDB");
+        criarBancoVazio(preso);
+        QProcess outra;
+        outra.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), preso});
+        QVERIFY2(outra.waitForStarted(30000), qPrintable(outra.errorString()));
+        outra.write("SELECT 'CONECTADO' FROM RDB$DATABASE;\n");
+        QByteArray lido;
+        QTRY_VERIFY_WITH_TIMEOUT((lido += outra.readAllStandardOutput()).contains("CONECTADO") || outra.state() != QProcess::Running,
+                                 60000);
+        QVERIFY2(lido.contains("CONECTADO"), qPrintable(QString::fromLocal8Bit(outra.readAllStandardError())));
+
+        Mundo w;
+        w.abrir = pastaModelo() + QStringLiteral("FINANCEIRO_DADOS_VAZIO.fbk");
+        Mensagens m;
+        QStringList janelas;
+        responderQuemPode(janelas, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("486"));
+        const QString outraCopia = QStringLiteral("O banco de dados \"%1\" está aberto em outra cópia do programa (neste ou em "
+                                                  "outro computador). Feche a outra cópia antes: nada foi feito.")
+                                       .arg(preso);
+        {
+            TformModuloConfigBanco f;
+            f.show();
+            preencher(f, {QString(), QStringLiteral("0"), preso, QStringLiteral("SYSDBA"), QStringLiteral("pinecrown")});
+            m.limpar();
+            f.bntRestore->click();
+            QCOMPARE(m.textos(), QStringList{outraCopia});
+        }
+        // The program uses the held database; the settings would leave it for another.
+        uIni::gravar(QStringLiteral("Banco_Dados"), QStringLiteral("Database"), preso);
+        const QString iniAntes = lerLinhas(uIni::caminho()).join('\n');
+        {
+            TformModuloConfigBanco f;
+            f.show();
+            preencher(f, {QString(), QStringLiteral("0"), b.arquivoBanco(), QStringLiteral("SYSDBA"), QStringLiteral("pinecrown")});
+            m.limpar();
+            f.bntOK->click();
+            QCOMPARE(m.textos(), (QStringList{QStringLiteral("Conectado com sucesso!"), outraCopia}));
+        }
+        QCOMPARE(lerLinhas(uIni::caminho()).join('\n'), iniAntes);
+        QVERIFY(janelas.isEmpty());
+        QVERIFY(w.scripts.isEmpty());
+        outra.write("QUIT;\n");
+        outra.closeWriteChannel();
+        QVERIFY(outra.waitForFinished(30000));
+    }
+
+    // "Confirmar" that leaves the database in use for another asks one of its employees who
+    // may change the settings; the same database with other values asks no one.
+    void trocarDeBancoPedeQuemPode_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<bool>("trocado");
+        QTest::newRow("com a chave") << "GERENTE" << "G1" << true;
+        QTest::newRow("sem a chave") << "CAIXA" << "C1" << false;
+        QTest::newRow("senha errada") << "GERENTE" << "G2" << false;
+    }
+    void trocarDeBancoPedeQuemPode()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, senha);
+        QFETCH(bool, trocado);
+        BancoTeste b;
+        funcionariosDaLoja(b, QStringLiteral("AcessarAsConfiguracoesDoSistema"));
+        uIni::gravar(QStringLiteral("Banco_Dados"), QStringLiteral("Database"), b.arquivoBanco());
+        const QString novo = b.pasta().caminho() + QStringLiteral("NOVO.FDB");
+        criarBancoVazio(novo);
+        const QString iniAntes = lerLinhas(uIni::caminho()).join('\n');
+        Mundo w;
+        Mensagens m;
+        QStringList janelas;
+        responderQuemPode(janelas, nome, senha);
+        TformModuloConfigBanco f;
+        f.show();
+        preencher(f, {QString(), QStringLiteral("0"), novo, QStringLiteral("SYSDBA"), QStringLiteral("pinecrown")});
+        f.bntOK->click();
+        QCOMPARE(janelas, QStringList{QStringLiteral("formModuloPedirSenha")});
+        QCOMPARE(ini("Banco_Dados", "Database"), trocado ? novo : b.arquivoBanco());
+        QCOMPARE(w.scripts.size(), trocado ? 1 : 0);
+        if (!trocado)
+            QCOMPARE(lerLinhas(uIni::caminho()).join('\n'), iniAntes);
+        // Back on the database in use, with only the password changed: no one is asked.
+        janelas.clear();
+        w.scripts.clear();
+        uIni::gravar(QStringLiteral("Banco_Dados"), QStringLiteral("Database"), b.arquivoBanco());
+        preencher(f, {QString(), QString(), b.arquivoBanco(), QStringLiteral("SYSDBA"), QStringLiteral("pinecrown")});
+        f.show();
+        f.bntOK->click();
+        QVERIFY(janelas.isEmpty());
+        QCOMPARE(w.scripts.size(), 1);
     }
 
     void restaurarSobreBancoExistenteExigeCopia()
