@@ -8,8 +8,11 @@
 #include "platform/uAmbiente.h"
 #include "platform/uDebugLog.h"
 #include "platform/uMensagem.h"
+#include "platform/uModal.h"
 
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 
 namespace uConexao {
@@ -55,6 +58,22 @@ Resultado falhaGenerica(const QString &erro)
 Resultado conectarBanco()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // A server's password that this machine does not keep is asked before anything connects
+    // (the embedded engine checks none).
+    if (!formBanco && !uIni::lembrarSenhaBanco() && !uIni::senhaBancoInformada()
+        && !uIni::ler(QStringLiteral("Banco_Dados"), QStringLiteral("HostName")).isEmpty()) {
+        QInputDialog d;
+        d.setObjectName(QStringLiteral("formSenhaBanco"));
+        d.setWindowTitle(globais::tituloMensagem());
+        d.setLabelText(QStringLiteral("Senha do banco de dados no servidor \"%1\":")
+                           .arg(uIni::ler(QStringLiteral("Banco_Dados"), QStringLiteral("HostName"))));
+        d.setTextEchoMode(QLineEdit::Password);
+        if (executarModal(&d) != QDialog::Accepted) {
+            ambiente::encerrarPrograma();
+            return Resultado::Encerrar;
+        }
+        uIni::informarSenhaBanco(d.textValue());
+    }
     if (!formBanco)
         formBanco = new TformBanco();
     try {

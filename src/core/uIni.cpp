@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSettings>
 
+#include <optional>
+
 namespace uIni {
 
 const QString senhaPadrao = QStringLiteral("pinecrown");
@@ -30,6 +32,20 @@ bool gravar(const QString &secao, const QString &chave, const QString &valor)
     return s.status() == QSettings::NoError;
 }
 
+namespace {
+std::optional<QString> &senhaDigitada()
+{
+    static std::optional<QString> s;
+    return s;
+}
+} // namespace
+
+bool lembrarSenhaBanco() { return ler(QStringLiteral("Banco_Dados"), QStringLiteral("LembrarSenha")) != QLatin1String("nao"); }
+
+void informarSenhaBanco(const QString &senha) { senhaDigitada() = senha; }
+
+bool senhaBancoInformada() { return senhaDigitada().has_value(); }
+
 ConfigBanco lerConfigBanco()
 {
     // An empty host means the embedded engine on this machine: one machine needs no server.
@@ -38,7 +54,9 @@ ConfigBanco lerConfigBanco()
     c.hostName = ler(QStringLiteral("Banco_Dados"), QStringLiteral("HostName"));
     c.port = ler(QStringLiteral("Banco_Dados"), QStringLiteral("Port"), QStringLiteral("0"));
     c.user = ler(QStringLiteral("Banco_Dados"), QStringLiteral("User"), QStringLiteral("SYSDBA"));
-    c.password = ler(QStringLiteral("Banco_Dados"), QStringLiteral("Password"), senhaPadrao);
+    // Not kept: the one typed at this start; the embedded engine checks none, so its default serves.
+    c.password = lembrarSenhaBanco() ? ler(QStringLiteral("Banco_Dados"), QStringLiteral("Password"), senhaPadrao)
+                                     : senhaDigitada().value_or(c.hostName.isEmpty() ? senhaPadrao : QString());
     c.protocol = ler(QStringLiteral("Banco_Dados"), QStringLiteral("Protocol"), protocoloPadrao);
     return c;
 }

@@ -20,6 +20,12 @@ struct ConfigBanco {
 };
 ConfigBanco lerConfigBanco();
 
+// The database password is kept in the file only when the person asked for it ("LembrarSenha"
+// not "nao"); otherwise it is asked at each start and kept in memory for this run alone.
+bool lembrarSenhaBanco();
+void informarSenhaBanco(const QString &senha); // the password typed at this start
+bool senhaBancoInformada();
+
 extern const QString senhaPadrao;      // the server administrator's default password
 extern const QString protocoloPadrao;
 

@@ -130,6 +130,9 @@ TformModuloConfigBanco::TformModuloConfigBanco(QWidget *pai, const TSessao &sess
     poe(QStringLiteral("Porta:"), ed_Port, Image4);
     poe(QStringLiteral("Usuário:"), ed_User, Image5);
     poe(QStringLiteral("Senha:"), ed_Password, Image6);
+    ChecaLembrarSenha = new QCheckBox(QStringLiteral("Lembrar a senha neste computador"), this);
+    ChecaLembrarSenha->setObjectName(QStringLiteral("ChecaLembrarSenha"));
+    g->addWidget(ChecaLembrarSenha, linha++, 1);
     poe(QStringLiteral("Protocolo:"), ed_Protocol, Image7);
     ed_Database->setMinimumWidth(360);
 
@@ -201,6 +204,7 @@ void TformModuloConfigBanco::showEvent(QShowEvent *e)
     ed_Port->setText(c.port);
     ed_Protocol->setCurrentText(c.protocol);
     ed_User->setText(c.user);
+    ChecaLembrarSenha->setChecked(uIni::lembrarSenhaBanco());
     ed_Database->setFocus();
 }
 
@@ -300,7 +304,10 @@ void TformModuloConfigBanco::bntOKClick()
     uIni::gravar(secao, QStringLiteral("HostName"), c.hostName);
     uIni::gravar(secao, QStringLiteral("Port"), c.port);
     uIni::gravar(secao, QStringLiteral("User"), c.user);
-    uIni::gravar(secao, QStringLiteral("Password"), c.password);
+    // Kept on the disk only when asked; otherwise the next start asks it.
+    const bool lembrar = ChecaLembrarSenha->isChecked();
+    uIni::gravar(secao, QStringLiteral("Password"), lembrar ? c.password : QString());
+    uIni::gravar(secao, QStringLiteral("LembrarSenha"), lembrar ? QStringLiteral("sim") : QStringLiteral("nao"));
     uIni::gravar(secao, QStringLiteral("Protocol"), ed_Protocol->currentText());
     mensagem::informacao(titulo(),
                          QStringLiteral("As novas configurações foram aplicadas e o aplicativo será reiniciado. Caso as "

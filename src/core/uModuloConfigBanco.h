@@ -29,6 +29,7 @@ public:
     QPushButton *bntAbrirBanco, *bntTestar, *bntOK, *bntCancelar, *bntRestore;
     QToolButton *Image2, *Image3, *Image4, *Image5, *Image6, *Image7;
     QCheckBox *ChecaZIP2;
+    QCheckBox *ChecaLembrarSenha; // the password kept in config-local.ini, or asked at each start
 
     // The values in the fields (an empty port is the server's standard one).
     uScriptComando::Conexao conexaoDosCampos() const;

@@ -27,7 +27,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -492,6 +494,65 @@ private slots:
         f.bntOK->click();
         QVERIFY(janelas.isEmpty());
         QCOMPARE(w.scripts.size(), 1);
+    }
+
+    // The database password stays in config-local.ini only when "lembrar" is ticked; otherwise
+    // each start asks it before connecting (through a server: the embedded engine checks none).
+    void senhaDoBancoSoQuandoLembrar()
+    {
+        if (hostServidor().isEmpty())
+            QSKIP("sem servidor Firebird de teste");
+        BancoTeste b(true);
+        const uScriptComando::Conexao c = uScriptComando::conexaoAtual();
+        QVERIFY(!c.hostName.isEmpty() && !c.password.isEmpty());
+        Mundo w;
+        Mensagens m;
+        {
+            TformModuloConfigBanco f;
+            f.show();
+            QVERIFY(f.ChecaLembrarSenha->isChecked()); // earlier versions kept it
+            f.ChecaLembrarSenha->click();
+            f.bntOK->click();
+        }
+        QCOMPARE(ini("Banco_Dados", "LembrarSenha"), QStringLiteral("nao"));
+        QCOMPARE(ini("Banco_Dados", "HostName"), c.hostName);
+        QVERIFY(!lerLinhas(uIni::caminho()).join('\n').contains(c.password));
+
+        // The next start: cancelled, it ends there; answered, it connects with what was typed.
+        QStringList janelas;
+        bool cancelar = true;
+        instalarManipuladorModal([&](QDialog *d) {
+            janelas << d->objectName();
+            auto *i = qobject_cast<QInputDialog *>(d);
+            if (!i)
+                return 0;
+            QTest::keyClicks(i->findChild<QLineEdit *>(), c.password);
+            i->findChild<QDialogButtonBox *>()->button(cancelar ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)->click();
+            return i->result();
+        });
+        delete formBanco;
+        formBanco = nullptr;
+        const int encerrarAntes = w.encerrar;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Encerrar);
+        QCOMPARE(w.encerrar, encerrarAntes + 1);
+        QVERIFY(!formBanco);
+        cancelar = false;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QCOMPARE(janelas, (QStringList{QStringLiteral("formSenhaBanco"), QStringLiteral("formSenhaBanco")}));
+        QVERIFY(formBanco->conectado());
+        QCOMPARE(uScriptComando::conexaoAtual().password, c.password);
+
+        // Ticked again, it is kept.
+        {
+            TformModuloConfigBanco f;
+            f.show();
+            QVERIFY(!f.ChecaLembrarSenha->isChecked());
+            QCOMPARE(f.ed_Password->text(), c.password);
+            f.ChecaLembrarSenha->click();
+            f.bntOK->click();
+        }
+        QCOMPARE(ini("Banco_Dados", "Password"), c.password);
+        QCOMPARE(ini("Banco_Dados", "LembrarSenha"), QStringLiteral("sim"));
     }
 
     void restaurarSobreBancoExistenteExigeCopia()
