@@ -185,6 +185,9 @@ QVector<bool> reconhecidas(const QVector<TIdentidade> &arquivo, QVector<TIdentid
     return r;
 }
 
+// What EXTRATO_LINHAS holds of a line's texts.
+constexpr int kDescricao = 255, kDocumento = 40;
+
 QString linhaConhecida(const TLinhaExtrato &l)
 {
     return QStringLiteral("%1  %2  %3")
@@ -287,9 +290,15 @@ TImportacao importar(const QVector<TExtrato> &contas, const QString &arquivo, co
                         continue;
                     }
                     ++codigo;
+                    if (l.descricao.size() > kDescricao || l.documento.size() > kDocumento)
+                        r.cortadas << linhaConhecida(l)
+                                + QStringLiteral(" (descrição com %1 caracteres, documento com %2)")
+                                      .arg(l.descricao.size())
+                                      .arg(l.documento.size());
                     escrever.executar({codigo, extrato, banco, conta, doArquivo[i].id.left(255),
                                        sha1(banco + QChar(0x1f) + conta + QChar(0x1f) + QStringLiteral("#%1").arg(codigo)), l.data,
-                                       l.valor.paraBanco(), l.descricao.left(255), l.documento.left(40), l.valor.isZero() ? 1 : 0});
+                                       l.valor.paraBanco(), l.descricao.left(kDescricao), l.documento.left(kDocumento),
+                                       l.valor.isZero() ? 1 : 0});
                     ++r.novas;
                     if (l.valor.isZero())
                         ++r.ignoradas;

@@ -23,6 +23,8 @@ struct TImportacao {
     int ignoradas = 0;          // new lines of R$ 0,00, kept as "Ignorada"
     bool cancelada = false;     // stopped by the person: nothing stored
     QStringList conhecidas;     // the lines already imported, as "date  amount  description"
+    QStringList cortadas;       // new lines kept with their description or document cut to the
+                                // column (255 and 40 characters), each named and how long it was
 };
 // Stores the lines not yet kept, all or none, with a record of the import per account.
 // A line is known by its account, day and amount with the bank's id (where the file gives

@@ -58,6 +58,9 @@ bool lerArquivoBytes(const QString &caminho, QByteArray *dados, QString *erro);
 // A text from the file as it is kept and shown: control characters (NUL, tabs, line
 // breaks, C1) become blanks, runs of blanks one, and the whole no longer than `maximo`.
 QString limparTexto(QStringView texto, int maximo = 255);
+// How much of a line's description or document the readers keep: more than the columns hold,
+// so that the import can say which lines it had to cut; bounded against a file made to be huge.
+constexpr int kTextoLido = 2000;
 // A piece of the file quoted in a message: cleaned and cut to `maximo` characters with "...".
 QString trecho(QStringView texto, int maximo = 40);
 

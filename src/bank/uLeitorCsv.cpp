@@ -523,8 +523,8 @@ TLeituraExtrato ler(const QByteArray &dados, const TMapaCsv &mapaDado, const QSt
         l.banco = banco;
         l.conta = conta;
         l.linhaArquivo = x.linha;
-        l.descricao = uExtrato::limparTexto(campo(x, m.descricao));
-        l.documento = uExtrato::limparTexto(campo(x, m.documento), 40);
+        l.descricao = uExtrato::limparTexto(campo(x, m.descricao), uExtrato::kTextoLido);
+        l.documento = uExtrato::limparTexto(campo(x, m.documento), uExtrato::kTextoLido);
         if (!dataLida || !uExtrato::dataAceita(l.data))
             return TLeituraExtrato::falha(x.linha, QStringLiteral("data \"%1\" inválida (dd/mm/aaaa, de 1900 a 2100)").arg(uExtrato::trecho(data)));
         QString porque;

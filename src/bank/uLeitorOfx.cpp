@@ -361,14 +361,14 @@ TLeituraExtrato ler(const QByteArray &dados)
                 return TLeituraExtrato::falha(linha, porque);
             // Kept as written, even empty, "0" or repeated: what a line is known by is decided on import.
             x.idBanco = textoDe(a, l, "FITID", 255);
-            const QString nome = textoDe(a, l, "NAME", 255);
-            const QString memo = textoDe(a, l, "MEMO", 255);
+            const QString nome = textoDe(a, l, "NAME", uExtrato::kTextoLido);
+            const QString memo = textoDe(a, l, "MEMO", uExtrato::kTextoLido);
             x.descricao = nome.isEmpty() || nome == memo ? memo
                           : memo.isEmpty()               ? nome
-                                                         : uExtrato::limparTexto(nome + QStringLiteral(" - ") + memo);
-            x.documento = textoDe(a, l, "CHECKNUM", 40);
+                                                         : uExtrato::limparTexto(nome + QStringLiteral(" - ") + memo, uExtrato::kTextoLido);
+            x.documento = textoDe(a, l, "CHECKNUM", uExtrato::kTextoLido);
             if (x.documento.isEmpty())
-                x.documento = textoDe(a, l, "REFNUM", 40);
+                x.documento = textoDe(a, l, "REFNUM", uExtrato::kTextoLido);
             destino->linhas.append(x);
         }
 

@@ -448,6 +448,7 @@ QString TformModuloConciliacao::resumoImportacao(const TImportacao &r, const QSt
             t += QStringLiteral("\n... e mais %1.").arg(itens.size() - mostrar);
     };
     lista(QStringLiteral("Já importadas:"), r.conhecidas);
+    lista(QStringLiteral("Guardadas com a descrição cortada em 255 caracteres (ou o documento em 40):"), r.cortadas);
     lista(QStringLiteral("Linhas do arquivo que não são lançamentos:"), avisos);
     return t;
 }

@@ -352,6 +352,19 @@ qint64 refazerSaldos(qlonglong de, const QString &conexaoPedida, const std::func
             return true;
         },
         progresso);
+    // The column is DECIMAL(15,2), kept as a 64-bit integer: the engine would store a balance
+    // beyond its 13 digits without a word. Refused here, inside the caller's transaction, so
+    // nothing of the recompute is kept.
+    const QString limite = QStringLiteral("%1.%2").arg(TDinheiro::kMaximoCentavos / 100).arg(TDinheiro::kMaximoCentavos % 100, 2,
+                                                                                           10, QLatin1Char('0'));
+    const QVariant fora = escalar(conexao,
+                                  QStringLiteral("SELECT FIRST 1 CAIXA_CODIGO FROM CAIXA WHERE CAIXA_CODIGO >= ? AND "
+                                                 "(CAIXA_VATUAL > %1 OR CAIXA_VATUAL < -%1) ORDER BY CAIXA_CODIGO")
+                                      .arg(limite),
+                                  {de});
+    if (!fora.isNull())
+        throw EBancoErro(funcaoMoeda::mensagemLimite(QStringLiteral("Saldo"))
+                         + QStringLiteral(" O saldo do lançamento nº %1 passaria dele; nada foi alterado.").arg(fora.toLongLong()));
     return linhas;
 }
 

@@ -355,7 +355,16 @@ int versao(const QString &conexao)
 {
     if (existeTabela(conexao, QStringLiteral("ESQUEMA_VERSAO"))) {
         const QVariant v = escalar(conexao, QStringLiteral("SELECT MAX(EV_VERSAO) FROM ESQUEMA_VERSAO"));
-        return v.isNull() ? 1 : v.toInt();
+        if (v.isNull())
+            return 1;
+        // Said as found: a version that is no number is not taken for "none of the program's tables".
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        if (!ok || n < 1)
+            throw EBancoErro(QStringLiteral("A tabela ESQUEMA_VERSAO guarda \"%1\", que não é um número de versão deste "
+                                            "programa.")
+                                 .arg(v.toString()));
+        return n;
     }
     for (const char *t : kTabelasDoPrograma)
         if (!existeTabela(conexao, QString::fromLatin1(t)))
@@ -382,7 +391,8 @@ bool atualizarAoConectar()
     try {
         v = versao(conexao);
     } catch (const EBancoErro &e) {
-        mensagem::erro(titulo(), QStringLiteral("Não foi possível ler a versão do banco de dados.\n\nDados técnicos do erro: \"")
+        mensagem::erro(titulo(), QStringLiteral("Não foi possível ler a versão do banco de dados. Nada foi alterado no banco de "
+                                                "dados.\n\nDados técnicos do erro: \"")
                                      + e.mensagem() + QLatin1Char('"'));
         return false;
     }

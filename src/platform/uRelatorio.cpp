@@ -548,7 +548,10 @@ QString Montador::avaliar(const Modelo &m, int linhaMestre, int escopo, int nume
             s += p.texto;
             break;
         case Parte::Campo:
-            s += valorCampo(p, linhaMestre);
+            // The page marks are the engine's own: in data they are only unknown characters.
+            s += valorCampo(p, linhaMestre)
+                     .replace(marcaPagina, QChar(QChar::ReplacementCharacter))
+                     .replace(marcaPaginas, QChar(QChar::ReplacementCharacter));
             break;
         case Parte::Variavel:
             if (p.texto == QLatin1String("PAGINA"))

@@ -242,6 +242,7 @@ private slots:
     void arquivosRecusados_data();
     void arquivosRecusados();
     void arquivoQueNaoEExtrato();
+    void descricaoLongaCortadaDita();
     void periodosSobrepostos();
     void csvPerguntaAConta();
     void linhasReconhecidasPeloQueAconteceu_data();
@@ -382,6 +383,32 @@ void TesteConciliacao::arquivoQueNaoEExtrato()
     }
     ambiente::ganchos().arquivoAbrir = {};
     QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATOS")), 0);
+}
+
+// A description longer than the column: the line is kept cut, and the summary says which line
+// and how long it was; the same file again finds it already imported.
+void TesteConciliacao::descricaoLongaCortadaDita()
+{
+    BancoTeste b;
+    Mensagens m;
+    QString memo = QStringLiteral("Conta de energia elétrica");
+    while (memo.size() < 300)
+        memo += QStringLiteral(" referente ao consumo do mes");
+    QByteArray dados = amostra(QStringLiteral("banco_xml.ofx"));
+    dados.replace("Conta de energia elétrica", memo.toUtf8());
+    Arquivo a(dados, QStringLiteral("longa.ofx"));
+    Modais mo;
+    TformModuloConciliacao f(sessao());
+    QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    QCOMPARE(m.vistas().size(), 1);
+    const QString resumo = m.vistas().first().texto;
+    QVERIFY2(resumo.contains(QStringLiteral("Guardadas com a descrição cortada em 255 caracteres")), qPrintable(resumo));
+    QVERIFY2(resumo.contains(QStringLiteral("(descrição com %1 caracteres").arg(memo.size())), qPrintable(resumo));
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE CHAR_LENGTH(EL_DESCRICAO) = 255")), 1);
+    m.limpar();
+    QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    QVERIFY2(m.vistas().first().texto.contains(QStringLiteral(", 0 novas")), qPrintable(m.vistas().first().texto));
+    QVERIFY(!m.vistas().first().texto.contains(QStringLiteral("cortada")));
 }
 
 void TesteConciliacao::periodosSobrepostos()

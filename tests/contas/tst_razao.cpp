@@ -352,6 +352,32 @@ private slots:
         QCOMPARE(b.linhas("SELECT CD_DIA, CD_LANCAMENTOS, CD_LUCRO, CD_ULTIMO FROM CAIXA_DIAS ORDER BY 1"), guardados);
     }
 
+    // A typed balance at the column's limit: the rows after it would pass the 13 digits the
+    // column holds. The edit is refused saying so, and nothing is stored.
+    void saldoDigitadoAlemDoLimite()
+    {
+        BancoTeste b;
+        const QString c = formBanco->Banco();
+        uCaixa::TLancamentoCaixa l;
+        l.conta = QStringLiteral("VENDA");
+        l.quando = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+        l.forma = QStringLiteral("DINHEIRO");
+        l.entrada = cent(10000);
+        const qlonglong primeiro = uCaixa::lancar(l, c);
+        l.entrada = cent(25000);
+        uCaixa::lancar(l, c);
+        const auto antes = b.linhas("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO");
+        const auto origensAntes = b.linhas("SELECT * FROM CAIXA_ORIGEM ORDER BY CO_CAIXA");
+        l.entrada = cent(10000);
+        const TDinheiro digitado = cent(TDinheiro::kMaximoCentavos);
+        const TResultado r = uContaOperacoes::alterarLancamento(primeiro, l, &digitado, sessao());
+        QVERIFY(!r.ok);
+        QVERIFY2(r.erroBanco.contains(QStringLiteral("passa do limite")), qPrintable(r.erroBanco + r.recusa));
+        QCOMPARE(b.linhas("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO"), antes);
+        QCOMPARE(b.linhas("SELECT * FROM CAIXA_ORIGEM ORDER BY CO_CAIXA"), origensAntes);
+        QCOMPARE(uCaixa::primeiraQuebra(c), 0LL);
+    }
+
     // A recompute killed halfway: the delete and every balance it had rewritten are gone
     // with the transaction; the chain is as exact as before.
     void recalculoInterrompidoNaoDeixaCadeiaQuebrada()

@@ -222,6 +222,11 @@ private slots:
                            "DROP PROCEDURE TOTAIS_REFAZER", "DROP PROCEDURE TOTAIS_CAIXA_DIA",
                            "DROP TABLE CAIXA", "DROP TABLE ESQUEMA_VERSAO"}
             << "não é um banco de dados deste programa";
+        // Said as found, not as "none of the program's tables".
+        QTest::newRow("versão que não é número")
+            << QStringList{"DROP TABLE ESQUEMA_VERSAO", "CREATE TABLE ESQUEMA_VERSAO (EV_VERSAO VARCHAR(20), EV_ATUALIZADO TIMESTAMP)",
+                           "INSERT INTO ESQUEMA_VERSAO (EV_VERSAO) VALUES ('nove')"}
+            << "A tabela ESQUEMA_VERSAO guarda \"nove\", que não é um número de versão deste programa.";
     }
     void recusadosSemAlterar()
     {

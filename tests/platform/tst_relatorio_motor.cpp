@@ -269,6 +269,21 @@ private slots:
                                              "Página 1 de 1"}));
     }
 
+    // The engine marks the page number and the page count with two private-use characters:
+    // the same characters in data print as unknown characters, never as page numbers.
+    void marcasDePaginaNosDados()
+    {
+        const QByteArray xml = R"(<relatorio titulo="Teste">
+          <banda tipo="dados" dataset="D" altura="5"><texto x="0" y="0" largura="190" altura="5">[D."CAT"]</texto></banda>
+          <banda tipo="rodapePagina" altura="6"><texto x="0" y="0" largura="190" altura="5">Página [PAGINA] de [PAGINAS]</texto></banda>
+        </relatorio>)";
+        const QString comMarcas = QStringLiteral("A") + QChar(0xE000) + QStringLiteral("B") + QChar(0xE001);
+        const Documento d = preparar(xml, dados({{1, comMarcas, 1.0, {}}}));
+        const QChar desconhecido(QChar::ReplacementCharacter);
+        QCOMPARE(textos(d), (QStringList{QStringLiteral("A") + desconhecido + QStringLiteral("B") + desconhecido,
+                                         QStringLiteral("Página 1 de 1")}));
+    }
+
     // Rows fill each page exactly up to the reserved footer; the next row starts the next page.
     void paginacaoNoLimiteDaBanda()
     {
