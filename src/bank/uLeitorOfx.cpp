@@ -272,6 +272,9 @@ TLeituraExtrato dataRecusada(int linha, const QString &data)
     return TLeituraExtrato::falha(linha, QStringLiteral("data \"%1\" inválida (aceitas de 1900 a 2100)").arg(uExtrato::trecho(data)));
 }
 
+// What EXTRATO_LINHAS holds of a line's bank and account.
+constexpr int kContaGuardada = 40;
+
 QString textoDe(const TArvore &a, int de, const char *nome, int maximo)
 {
     return uExtrato::limparTexto(a.valor(de, QLatin1String(nome)), maximo);
@@ -326,13 +329,21 @@ TLeituraExtrato ler(const QByteArray &dados)
         if (contaDe < 0)
             return TLeituraExtrato::falha(a.nos[st].linha, QStringLiteral("extrato sem a conta (<BANKACCTFROM>)"));
         TExtrato e;
-        e.banco = textoDe(a, contaDe, "BANKID", 40);
+        e.banco = textoDe(a, contaDe, "BANKID", uExtrato::kTextoLido);
         if (e.banco.isEmpty())
-            e.banco = textoDe(a, ofx, "FID", 40);
-        const QString agencia = textoDe(a, contaDe, "BRANCHID", 40);
-        e.conta = textoDe(a, contaDe, "ACCTID", 40);
+            e.banco = textoDe(a, ofx, "FID", uExtrato::kTextoLido);
+        const QString agencia = textoDe(a, contaDe, "BRANCHID", uExtrato::kTextoLido);
+        e.conta = textoDe(a, contaDe, "ACCTID", uExtrato::kTextoLido);
         if (!agencia.isEmpty())
             e.conta = agencia + u'/' + e.conta;
+        // The bank and the account are what every line is known by: never kept cut.
+        for (const auto &[rotulo, texto] : {std::pair{QStringLiteral("o banco"), e.banco}, std::pair{QStringLiteral("a conta"), e.conta}})
+            if (texto.size() > kContaGuardada)
+                return TLeituraExtrato::falha(a.nos[contaDe].linha,
+                                              QStringLiteral("%1 \"%2\" tem %3 caracteres; o programa guarda até %4")
+                                                  .arg(rotulo, uExtrato::trecho(texto))
+                                                  .arg(texto.size())
+                                                  .arg(kContaGuardada));
         // The same account split over several statements of one file is one account.
         TExtrato *destino = nullptr;
         for (TExtrato &c : contas)

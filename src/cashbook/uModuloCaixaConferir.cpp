@@ -153,8 +153,15 @@ void TformModuloCaixaConferir::bntCorrigirClick()
             if (!r.ok)
                 throw EBancoErro(r.erroBanco.isEmpty() ? r.recusa : r.erroBanco);
         }
-        if (totaisDiferentes != 0)
-            uTotais::refazer(m_sessao.conexao());
+        if (totaisDiferentes != 0) {
+            const TResultado r = uContaOperacoes::refazerTotais(m_sessao);
+            if (r.motivo == TResultado::Motivo::SemPermissao) {
+                mensagem::aviso(kTitulo, r.recusa);
+                return;
+            }
+            if (!r.ok)
+                throw EBancoErro(r.erroBanco.isEmpty() ? r.recusa : r.erroBanco);
+        }
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(),
                        QStringLiteral("Erro ao corrigir os saldos do caixa. Nenhum saldo foi alterado.\n\nDados técnicos do "

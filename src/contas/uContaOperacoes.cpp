@@ -1,4 +1,5 @@
 #include "contas/uContaOperacoes.h"
+#include "contas/uTotais.h"
 
 #include "contas/uCaixa.h"
 #include "dados/uDataSet.h"
@@ -533,6 +534,18 @@ TResultado corrigirSaldos(qlonglong de, const TSessao &sessao, const std::functi
             conexao);
     } catch (const uCaixa::EForaDaFaixa &) {
         return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+    return sucesso();
+}
+
+TResultado refazerTotais(const TSessao &sessao)
+{
+    if (TResultado r = TResultado::exigir(sessao, QStringLiteral("AdicionarEditarValoresNoCaixa")); !r.ok)
+        return r;
+    try {
+        uTotais::refazer(sessao.conexao());
     } catch (const EBancoErro &e) {
         return erro(e);
     }

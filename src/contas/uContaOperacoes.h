@@ -121,6 +121,8 @@ TResultado alterarLancamento(qlonglong codigo, const uCaixa::TLancamentoCaixa &l
 // (the correction of "Conferir Saldos"); *linhas gets the rows read.
 TResultado corrigirSaldos(qlonglong de, const TSessao &sessao, const std::function<void(double)> &progresso = {},
                           qint64 *linhas = nullptr);
+// Recounts the kept totals (charts, notices) from the rows, the other half of that correction.
+TResultado refazerTotais(const TSessao &sessao);
 
 // What is still open of the open installments due between two dates (inclusive), for the
 // receivable/payable balance. Throws EBancoErro.

@@ -1,4 +1,5 @@
 #include "core/uInicial.h"
+#include "core/uVersaoBanco.h"
 
 #include "contas/uTotais.h"
 #include "core/uBanco.h"
@@ -511,6 +512,7 @@ TformInicial::Inicio TformInicial::executarInicio()
         if (!s)
             return m_inicio = Inicio::SemLogin;
         m_sessao = *s;
+        uVersaoBanco::conferirSaldosAposAtualizar(m_sessao);
         atualizarAvisos();
         atualizarBotoes();
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "core/uVersaoBanco.h"
 
 #include "contas/uCaixa.h"
+#include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "core/uRestauracao.h"
@@ -272,6 +273,11 @@ bool copiaDeSeguranca(const QString &motivo, QString *arquivo, QString *erro)
     return true;
 }
 
+namespace {
+// Set by an upgrade; the first login after it hears of the balances.
+bool g_conferirAposEntrar = false;
+} // namespace
+
 const QVector<Passo> &passos()
 {
     static const QVector<Passo> p = {
@@ -468,35 +474,47 @@ bool atualizarAoConectar()
     if (std::any_of(passos().cbegin(), passos().cend(),
                     [&](const Passo &p) { return p.reescreverArquivo && p.versao > v && p.versao <= programa; }))
         reescreverArquivo(c);
-    conferirSaldosAposAtualizar(conexao);
+    g_conferirAposEntrar = true;
     return true;
 }
 
-void conferirSaldosAposAtualizar(const QString &conexao)
+void conferirSaldosAposAtualizar(const TSessao &sessao)
 {
-    // Once, right after an upgrade: the balances the earlier program left are checked, and a
-    // break it left is told and offered for correction instead of being mended silently by the
-    // next edit's recompute.
+    // Once, right after an upgrade, with the first one to log in: the balances the earlier
+    // program left are checked, and a break it left is told and offered for correction, to
+    // whom may correct them, instead of being mended silently by the next edit's recompute.
+    if (!g_conferirAposEntrar)
+        return;
+    g_conferirAposEntrar = false;
+    const QString &conexao = sessao.conexao();
     TDinheiro esperado;
     qlonglong quebra = 0;
+    bool pode = false;
+    QString texto;
     try {
         quebra = uCaixa::primeiraQuebra(conexao, &esperado,
                                         progresso::barra(nullptr, QStringLiteral("Conferindo os saldos do caixa...")));
+        if (quebra == 0)
+            return;
+        const uCaixa::TLancamentoCaixa l = uCaixa::lancamento(quebra, conexao);
+        texto = QStringLiteral("O banco de dados foi atualizado. Na conferência dos saldos do caixa, o primeiro saldo fora da regra é "
+                               "o do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, mas deveria ser %5. Os saldos dos "
+                               "lançamentos seguintes dependem dele; foram deixados assim pela versão anterior do programa.")
+                    .arg(quebra)
+                    .arg(l.quando.date().toString(QStringLiteral("dd/MM/yyyy")), l.conta.trimmed(),
+                         funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoGravado(quebra, conexao)),
+                         funcaoMoeda::valorParaMoedaExibicao(esperado));
+        pode = uPermissoes::temPermissao(sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"));
     } catch (const EBancoErro &e) {
         debugLog(QStringLiteral("Conferência dos saldos após a atualização falhou: %1\r").arg(e.mensagem()));
         return;
     }
-    if (quebra == 0)
+    if (!pode) {
+        mensagem::informacao(titulo(), texto + QStringLiteral("\n\nQuem tem a permissão \"%1\" pode corrigi-los em \"Conferir "
+                                                              "Saldos\".")
+                                                   .arg(uPermissoes::rotulo(QStringLiteral("AdicionarEditarValoresNoCaixa"))));
         return;
-    const uCaixa::TLancamentoCaixa l = uCaixa::lancamento(quebra, conexao);
-    const QString texto =
-        QStringLiteral("O banco de dados foi atualizado. Na conferência dos saldos do caixa, o primeiro saldo fora da regra é o "
-                       "do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, mas deveria ser %5. Os saldos dos lançamentos "
-                       "seguintes dependem dele; foram deixados assim pela versão anterior do programa.")
-            .arg(quebra)
-            .arg(l.quando.date().toString(QStringLiteral("dd/MM/yyyy")), l.conta.trimmed(),
-                 funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoGravado(quebra, conexao)),
-                 funcaoMoeda::valorParaMoedaExibicao(esperado));
+    }
     if (!mensagem::pergunta(titulo(), texto + QStringLiteral("\n\nCorrigir agora o saldo desse lançamento e de todos os seguintes? "
                                                              "Uma cópia de segurança do banco de dados será feita antes.\n"
                                                              "(Se preferir, corrija depois em \"Conferir Saldos\".)")))
@@ -509,13 +527,13 @@ void conferirSaldosAposAtualizar(const QString &conexao)
         return;
     }
     qint64 linhas = 0;
-    try {
-        auto barra = progresso::barra(nullptr, QStringLiteral("Corrigindo os saldos do caixa..."));
-        uCaixa::comSaldo([&](double) { linhas = uCaixa::refazerSaldos(quebra, conexao, barra); }, conexao);
-    } catch (const EBancoErro &e) {
+    // The same operation as "Conferir Saldos", which asks the key where the work is done.
+    const TResultado r = uContaOperacoes::corrigirSaldos(
+        quebra, sessao, progresso::barra(nullptr, QStringLiteral("Corrigindo os saldos do caixa...")), &linhas);
+    if (!r.ok) {
         mensagem::erro(titulo(), QStringLiteral("Erro ao corrigir os saldos do caixa. Nenhum saldo foi alterado.\n\nDados técnicos "
                                                 "do erro: \"")
-                                     + e.mensagem() + QLatin1Char('"'));
+                                     + (r.erroBanco.isEmpty() ? r.recusa : r.erroBanco) + QLatin1Char('"'));
         return;
     }
     mensagem::informacao(titulo(), QStringLiteral("Saldos corrigidos a partir do lançamento nº %1 (%2 lançamentos conferidos). "

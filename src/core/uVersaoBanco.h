@@ -9,6 +9,8 @@
 // rows (INSERT, UPDATE, MERGE) follow in a second transaction together with the new
 // version number, since Firebird lets no statement touch a table created in the
 // transaction still open.
+#include "dados/uSessao.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,8 +58,9 @@ bool copiaDeSeguranca(const QString &motivo, QString *arquivo, QString *erro);
 // program cannot go on with this database (the message was shown).
 bool atualizarAoConectar();
 
-// Right after an upgrade: checks the cash book's balances once and, where the earlier program
-// left a break, tells it and offers to correct it (with a copy first).
-void conferirSaldosAposAtualizar(const QString &conexao);
+// After the login that follows an upgrade: checks the cash book's balances once and, where the
+// earlier program left a break, tells it and offers its correction (with a copy first) to an
+// employee who holds the cash book's key; to another, says who may correct it.
+void conferirSaldosAposAtualizar(const TSessao &sessao);
 
 } // namespace uVersaoBanco

@@ -243,6 +243,8 @@ private slots:
     void arquivosRecusados();
     void arquivoQueNaoEExtrato();
     void descricaoLongaCortadaDita();
+    void contaNoLimiteDaColuna_data();
+    void contaNoLimiteDaColuna();
     void periodosSobrepostos();
     void csvPerguntaAConta();
     void linhasReconhecidasPeloQueAconteceu_data();
@@ -409,6 +411,39 @@ void TesteConciliacao::descricaoLongaCortadaDita()
     QTest::mouseClick(f.bntImportar, Qt::LeftButton);
     QVERIFY2(m.vistas().first().texto.contains(QStringLiteral(", 0 novas")), qPrintable(m.vistas().first().texto));
     QVERIFY(!m.vistas().first().texto.contains(QStringLiteral("cortada")));
+}
+
+// The account the bank names is what every line is known by: 40 characters, what the column
+// holds, are kept whole; one more refuses the file naming the line, and nothing is stored.
+void TesteConciliacao::contaNoLimiteDaColuna_data()
+{
+    QTest::addColumn<int>("tamanho");
+    QTest::newRow("40, o tamanho da coluna") << 40;
+    QTest::newRow("41") << 41;
+}
+
+void TesteConciliacao::contaNoLimiteDaColuna()
+{
+    QFETCH(int, tamanho);
+    BancoTeste b;
+    Mensagens m;
+    const QByteArray conta = QByteArray("12345-6") + QByteArray(tamanho - 7, 'X');
+    QByteArray dados = amostra(QStringLiteral("banco_xml.ofx"));
+    dados.replace("<ACCTID>98765-4</ACCTID>", "<ACCTID>" + conta + "</ACCTID>");
+    Arquivo a(dados, QStringLiteral("conta.ofx"));
+    Modais mo;
+    TformModuloConciliacao f(sessao());
+    QTest::mouseClick(f.bntImportar, Qt::LeftButton);
+    QCOMPARE(m.vistas().size(), 1);
+    if (tamanho <= 40) {
+        QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("2 novas")), qPrintable(m.vistas().first().texto));
+        QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_CONTA = ?"), {QString::fromLatin1(conta)}), 2);
+    } else {
+        QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("tem 41 caracteres; o programa guarda até 40")),
+                 qPrintable(m.vistas().first().texto));
+        QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("linha 17")), qPrintable(m.vistas().first().texto));
+        QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 0);
+    }
 }
 
 void TesteConciliacao::periodosSobrepostos()

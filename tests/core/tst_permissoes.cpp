@@ -119,7 +119,8 @@ QStringList fotografia(BancoTeste &b, const Mundo &mundo)
     QStringList foto;
     for (const char *tabela : {"CONFIGURACOES", "PERMISSOES", "FUNCIONARIOS", "CLIENTES_GRUPO", "CLIENTES", "FORNECEDORES",
                                "EMPRESA", "RECEBER", "PAGAR", "CAIXA", "FUNCIONARIOS_PAGAMENTOS", "CONTAS_USADAS",
-                               "CAIXA_ORIGEM", "EXTRATOS", "EXTRATO_LINHAS", "EXTRATO_CONTAS", "EXTRATO_LAYOUTS"}) {
+                               "CAIXA_ORIGEM", "EXTRATOS", "EXTRATO_LINHAS", "EXTRATO_CONTAS", "EXTRATO_LAYOUTS",
+                               "CAIXA_DIAS", "CONTAS_VENCIMENTOS", "SEGREDOS", "LOGIN_AUTOMATICO"}) {
         QStringList linhas;
         for (const QVariantList &l : b.linhas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)))) {
             QStringList campos;
@@ -846,6 +847,11 @@ const QVector<OperacaoComChave> &operacoes()
                                   const qlonglong c = primeiro(b, "SELECT MIN(CAIXA_CODIGO) FROM CAIXA");
                                   return [c](const TSessao &s) { return resposta(uContaOperacoes::corrigirSaldos(c, s)); };
                               }};
+        o << OperacaoComChave{"refazerTotais", "AdicionarEditarValoresNoCaixa", [](BancoTeste &b) -> Ato {
+                                  // A kept total apart from the rows, so that the recount has something to write.
+                                  b.executar(QStringLiteral("UPDATE CAIXA_DIAS SET CD_ENTRADA = CD_ENTRADA + 1"));
+                                  return [](const TSessao &s) { return resposta(uContaOperacoes::refazerTotais(s)); };
+                              }};
         o << OperacaoComChave{"excluirLancamento", "ApagarMovimentacoesDoCaixa", [](BancoTeste &b) -> Ato {
                                   const qlonglong c = primeiro(b, "SELECT MIN(CAIXA_CODIGO) FROM CAIXA");
                                   return [c](const TSessao &s) {
@@ -952,16 +958,19 @@ private slots:
     {
         QTest::addColumn<int>("indice");
         QTest::addColumn<bool>("tem");
+        QTest::addColumn<bool>("todasAsOutras"); // every other key held: only the missing one can refuse
         for (int i = 0; i < lugares().size(); ++i) {
             const Lugar &l = lugares().at(i);
-            QTest::addRow("%s @ %s / sem", qPrintable(l.chave), qPrintable(l.onde)) << i << false;
-            QTest::addRow("%s @ %s / com", qPrintable(l.chave), qPrintable(l.onde)) << i << true;
+            QTest::addRow("%s @ %s / sem", qPrintable(l.chave), qPrintable(l.onde)) << i << false << false;
+            QTest::addRow("%s @ %s / todas menos ela", qPrintable(l.chave), qPrintable(l.onde)) << i << false << true;
+            QTest::addRow("%s @ %s / com", qPrintable(l.chave), qPrintable(l.onde)) << i << true << false;
         }
     }
     void chaves()
     {
         QFETCH(int, indice);
         QFETCH(bool, tem);
+        QFETCH(bool, todasAsOutras);
         const Lugar &lugar = lugares().at(indice);
         BancoTeste b;
         Mundo mundo;
@@ -969,8 +978,10 @@ private slots:
         Modais mo;
         prepararBase(b);
         mo.em(QStringLiteral("formModuloPedirSenha"), [](QDialog *d) { return entrarSenha(d, kSenha) ? 1 : 0; });
-        QStringList chaves = lugar.alem;
-        if (tem || lugar.retirada)
+        QStringList chaves = todasAsOutras ? uPermissoes::chaves() : lugar.alem;
+        if (todasAsOutras && !lugar.retirada)
+            chaves.removeAll(lugar.chave);
+        if (!todasAsOutras && (tem || lugar.retirada))
             chaves << lugar.chave;
         const std::optional<TSessao> sessao = entrarComo(b, 2, QStringLiteral("ANA"), kSenha, chaves);
         QVERIFY(sessao);

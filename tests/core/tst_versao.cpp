@@ -483,14 +483,20 @@ private slots:
     // A book the earlier program left with a break (a balance off the chain): right after the
     // upgrade the break is told, and correcting it is offered with a copy first; refused, the
     // balances stay as they were, for the person to correct later.
+    // After an upgrade, the first one to log in hears of a break the earlier program left: the
+    // correction is offered to whom holds the cash book's key, and done by the operation that
+    // asks it; another employee is told who may correct it, and nothing is written.
     void quebraDeixadaPeloProgramaAnteriorOferecidaAposAtualizar_data()
     {
+        QTest::addColumn<int>("usuario");
         QTest::addColumn<bool>("corrigir");
-        QTest::newRow("corrige") << true;
-        QTest::newRow("deixa para depois") << false;
+        QTest::newRow("corrige") << 1 << true;
+        QTest::newRow("deixa para depois") << 1 << false;
+        QTest::newRow("sem a chave do caixa") << 2 << true;
     }
     void quebraDeixadaPeloProgramaAnteriorOferecidaAposAtualizar()
     {
+        QFETCH(int, usuario);
         QFETCH(bool, corrigir);
         BancoTeste b;
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', '2015-01-05', 500, 500)");
@@ -502,17 +508,24 @@ private slots:
         m.responder({corrigir});
         Encerrar e;
         QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
-        QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
-        const QString pergunta = m.vistas().first().texto;
-        QVERIFY2(pergunta.contains(QStringLiteral("lançamento nº %1 (20/01/2015, conta \"LUZ\"): está gravado R$ 633,35, mas "
-                                                  "deveria ser R$ 450,00")
-                                       .arg(luz)),
-                 qPrintable(pergunta));
+        // No one is logged in yet: nothing is said or offered.
+        QCOMPARE(m.textos(), QStringList());
+        uVersaoBanco::conferirSaldosAposAtualizar(sessao(usuario));
+        QCOMPARE(m.vistas().size() >= 1, true);
+        const QString aviso = m.vistas().first().texto;
+        QVERIFY2(aviso.contains(QStringLiteral("lançamento nº %1 (20/01/2015, conta \"LUZ\"): está gravado R$ 633,35, mas "
+                                                "deveria ser R$ 450,00")
+                                     .arg(luz)),
+                 qPrintable(aviso));
+        const bool pode = usuario == 1;
+        QCOMPARE(m.contar(mensagem::Tipo::Pergunta), pode ? 1 : 0);
+        if (!pode)
+            QVERIFY2(aviso.contains(QStringLiteral("Quem tem a permissão")), qPrintable(aviso));
         const int copias = QDir(b.pasta().caminho() + QStringLiteral("backups"))
                                .entryList({QStringLiteral("*_antes_de_corrigir_saldos_*")}, QDir::Files)
                                .size();
         const auto saldos = b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO");
-        if (corrigir) {
+        if (pode && corrigir) {
             QCOMPARE(copias, 1);
             QCOMPARE(saldos, (QVector<QVariantList>{{500.0}, {450.0}, {460.0}}));
             QVERIFY(m.textos().last().startsWith(QStringLiteral("Saldos corrigidos a partir do lançamento nº %1").arg(luz)));
@@ -521,9 +534,11 @@ private slots:
             QCOMPARE(saldos, (QVector<QVariantList>{{500.0}, {633.35}, {643.35}}));
             QCOMPARE(m.textos().size(), 1);
         }
-        // Asked once: the next connection finds the version current and says nothing.
+        // Told once: the next login, and the next connection, say nothing.
         m.limpar();
+        uVersaoBanco::conferirSaldosAposAtualizar(sessao(1));
         QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        uVersaoBanco::conferirSaldosAposAtualizar(sessao(1));
         QCOMPARE(m.textos(), QStringList());
     }
 };

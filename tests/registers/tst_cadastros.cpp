@@ -11,6 +11,7 @@
 #include "platform/uAmbiente.h"
 #include "platform/uGridModel.h"
 #include "platform/uModal.h"
+#include "platform/uDbControles.h"
 #include "registers/uModuloClientesCadastro.h"
 #include "registers/uModuloClientesGrupos.h"
 #include "registers/uModuloClientesPesquisa.h"
@@ -197,6 +198,8 @@ private slots:
     void novoFuncionarioOfereceAsPermissoes();
     void funcionario1Protegido();
     void edicaoGuardaASenha();
+    void camposNoTamanhoDaColuna_data();
+    void camposNoTamanhoDaColuna();
     void enterPercorreOCadastro_data();
     void enterPercorreOCadastro();
     void admissaoECpfDoFuncionario();
@@ -1255,6 +1258,67 @@ void TesteCadastros::edicaoGuardaASenha()
     QCOMPARE(b->linhas("SELECT FUN_NOME, FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = 2"),
              (QVector<QVariantList>{{QStringLiteral("NOVO CAIXA"), resumo}}));
     QVERIFY(uSenhas::confere(2, QStringLiteral("SEGREDO1"), formBanco->Banco()));
+}
+
+// Every text field of the registers takes as many characters as its column holds, read from the
+// database's own catalogue, and shows one more as cut before anything is saved.
+void TesteCadastros::camposNoTamanhoDaColuna_data()
+{
+    QTest::addColumn<QString>("cadastro");
+    QTest::newRow("clientes") << "CLIENTES";
+    QTest::newRow("fornecedores") << "FORNECEDORES";
+    QTest::newRow("funcionarios") << "FUNCIONARIOS";
+}
+
+void TesteCadastros::camposNoTamanhoDaColuna()
+{
+    QFETCH(QString, cadastro);
+    QHash<QString, int> tamanhos;
+    for (const QVariantList &l : b->linhas("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf "
+                                           "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                           "WHERE rf.RDB$RELATION_NAME = ? AND f.RDB$CHARACTER_LENGTH IS NOT NULL",
+                                           {cadastro}))
+        tamanhos.insert(l.at(0).toString(), l.at(1).toInt());
+    QVERIFY(tamanhos.size() > 10);
+    Mensagens m;
+    std::unique_ptr<TformCadastroBase> f;
+    TDataSet *q = nullptr;
+    if (cadastro == QLatin1String("CLIENTES")) {
+        q = formBanco->qClientes;
+        q->open();
+        cadastro::iniciarNovo(q, TformModuloClientesCadastro::configuracao(q));
+        f = std::make_unique<TformModuloClientesCadastro>(sessao(), q);
+    } else if (cadastro == QLatin1String("FORNECEDORES")) {
+        q = formBanco->qFornecedores;
+        q->open();
+        cadastro::iniciarNovo(q, TformModuloFornecedoresCadastro::configuracao(q));
+        f = std::make_unique<TformModuloFornecedoresCadastro>(q);
+    } else {
+        q = formBanco->qFuncionarios;
+        q->open();
+        cadastro::iniciarNovo(q, TformModuloFuncionariosCadastro::configuracao(q));
+        f = std::make_unique<TformModuloFuncionariosCadastro>(sessao(), q);
+    }
+    QVERIFY(ativar(f.get()));
+    QStringList vistos;
+    for (QLineEdit *e : f->findChildren<QLineEdit *>()) {
+        const auto *v = e->findChild<TVinculo *>(QString(), Qt::FindDirectChildrenOnly);
+        // Masked fields (dates, documents, phones) have their own form; read-only ones take nothing.
+        if (!v || !tamanhos.contains(v->campo()) || !e->inputMask().isEmpty() || e->isReadOnly() || !e->isEnabled())
+            continue;
+        const int n = tamanhos.value(v->campo());
+        QString letra = QStringLiteral("A");
+        int pos = 0;
+        if (e->validator() && e->validator()->validate(letra, pos) == QValidator::Invalid)
+            letra = QStringLiteral("7");
+        entrar(e);
+        e->clear();
+        QTest::keyClicks(e, QString(n + 1, letra.at(0)));
+        QVERIFY2(e->text().size() == n, qPrintable(QStringLiteral("%1: %2 de %3").arg(v->campo()).arg(e->text().size()).arg(n)));
+        QCOMPARE(q->fieldTexto(v->campo()).size(), n);
+        vistos << v->campo();
+    }
+    QVERIFY2(vistos.size() >= 8, qPrintable(vistos.join(' ')));
 }
 
 void TesteCadastros::admissaoECpfDoFuncionario()
