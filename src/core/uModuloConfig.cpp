@@ -632,32 +632,35 @@ void TformModuloConfig::bntOKClick()
         ed_dias_conciliacao->setFocus();
         return;
     }
+    // Every key is tried; one that could not be stored is named, and success is not claimed.
+    QStringList falharam;
+    const auto gravar = [&falharam](const QString &valor, const QString &chave) {
+        if (!uConfiguracoes::gravar(valor, chave))
+            falharam << chave;
+    };
     for (const QString &k : chavesTexto())
-        uConfiguracoes::gravar(textoDe(m_controles.value(k)), k); // a key that fails stays as it was
-    uConfiguracoes::gravar(ed_dias_conciliacao->text().trimmed().isEmpty() ? QString() : QString::number(diasConciliacao),
-                           uConfiguracoes::kChaveDiasConciliacao);
+        gravar(textoDe(m_controles.value(k)), k);
+    gravar(ed_dias_conciliacao->text().trimmed().isEmpty() ? QString() : QString::number(diasConciliacao),
+           uConfiguracoes::kChaveDiasConciliacao);
     // Stored as they are shown next time; an empty field stays empty (no charge).
     const auto vazio = [](QLineEdit *e) { return e->text().trimmed().isEmpty(); };
-    uConfiguracoes::gravar(vazio(ed_juros_atraso) ? QString() : uReceberCalculos::percentualTexto(juros),
-                           uConfiguracoes::kChaveJurosAtraso);
-    uConfiguracoes::gravar(vazio(ed_multa_atraso) ? QString() : uReceberCalculos::percentualTexto(multa),
-                           uConfiguracoes::kChaveMultaAtraso);
-    uConfiguracoes::gravar(vazio(ed_carencia_atraso) ? QString() : QString::number(carencia),
-                           uConfiguracoes::kChaveCarenciaAtraso);
+    gravar(vazio(ed_juros_atraso) ? QString() : uReceberCalculos::percentualTexto(juros), uConfiguracoes::kChaveJurosAtraso);
+    gravar(vazio(ed_multa_atraso) ? QString() : uReceberCalculos::percentualTexto(multa), uConfiguracoes::kChaveMultaAtraso);
+    gravar(vazio(ed_carencia_atraso) ? QString() : QString::number(carencia), uConfiguracoes::kChaveCarenciaAtraso);
     formConfig_PIX_CHAVE->setText(chavePix);
-    uConfiguracoes::gravar(chavePix, chavePixChave);
-    uConfiguracoes::gravar(formConfig_PIX_CIDADE->text(), chavePixCidade);
+    gravar(chavePix, chavePixChave);
+    gravar(formConfig_PIX_CIDADE->text(), chavePixCidade);
     const QList<QPair<QString, QCheckBox *>> simNao{{chavesSimNao().at(0), formPrincipal_MENU_BOTOES},
                                                     {chavesSimNao().at(1), formPrincipal_AVISOS},
                                                     {chaveBackupAoFechar, formPrincipal_BACKUP_AO_FECHAR},
                                                     {chaveMultiplos005, formReceberParcelas_MULTIPLOS_005}};
-    for (const auto &p : simNao) {
-        const QString valor = p.second->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-        if (!uConfiguracoes::gravar(valor, p.first)) {
-            mensagem::erro(globais::tituloMensagemCurto(),
-                           QStringLiteral("Não foi possível salvar a configuração \"%1\". Tente novamente.").arg(p.first));
-            return;
-        }
+    for (const auto &p : simNao)
+        gravar(p.second->isChecked() ? QStringLiteral("true") : QStringLiteral("false"), p.first);
+    if (!falharam.isEmpty()) {
+        mensagem::erro(globais::tituloMensagemCurto(),
+                       QStringLiteral("Não foi possível salvar a configuração \"%1\". Tente novamente.")
+                           .arg(falharam.join(QStringLiteral("\", \""))));
+        return;
     }
     mensagem::informacao(globais::tituloMensagemCurto(), QStringLiteral("Suas preferências foram salvas com sucesso!"));
     accept();

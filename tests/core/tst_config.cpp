@@ -627,6 +627,31 @@ private slots:
         QCOMPARE(b.escalar("SELECT GEN_ID(G_ATUALIZACOES, 0) FROM RDB$DATABASE").toInt(), 0);
     }
 
+    // A key the database refuses is named, the window stays open and success is not claimed;
+    // the other keys are stored.
+    void chaveRecusadaNaoEhSucesso()
+    {
+        BancoTeste b;
+        b.executar("CREATE EXCEPTION E_CONF_RECUSADA 'recusada'");
+        b.executar("CREATE TRIGGER CONF_RECUSA FOR CONFIGURACOES BEFORE INSERT OR UPDATE AS BEGIN "
+                   "IF (NEW.CHAVE = 'formClientesCadastro_PAIS') THEN EXCEPTION E_CONF_RECUSADA; END");
+        Mensagens m;
+        TformModuloConfig f;
+        f.show();
+        QLineEdit *pais = achar<QLineEdit>(&f, "formClientesCadastro_PAIS");
+        pais->clear();
+        QTest::keyClicks(pais, QStringLiteral("PORTUGAL"));
+        QTest::keyClicks(f.formConfig_PIX_CIDADE, QStringLiteral("SAO LUIS"));
+        m.limpar();
+        f.bntOK->click();
+        QCOMPARE(m.textos(), QStringList{QStringLiteral(
+                                 "Não foi possível salvar a configuração \"formClientesCadastro_PAIS\". Tente novamente.")});
+        QCOMPARE(m.vistas().first().tipo, mensagem::Tipo::Erro);
+        QVERIFY(f.isVisible());
+        QCOMPARE(b.escalar("SELECT VALOR FROM CONFIGURACOES WHERE CHAVE = 'formConfig_PIX_CIDADE'").toString(),
+                 QStringLiteral("SAO LUIS"));
+    }
+
     void guardaOQueFoiMudado()
     {
         BancoTeste b;
