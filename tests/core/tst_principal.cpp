@@ -2,6 +2,7 @@
 #include "core/uBanco.h"
 #include "dados/uSenhas.h"
 #include "core/uConexao.h"
+#include "core/uVersaoBanco.h"
 #include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "core/uIni.h"
@@ -161,6 +162,33 @@ private slots:
     }
 
     // ------------------------------------------------------------ start-up
+
+    // After an upgrade, a break in the cash book the earlier program left is told once someone
+    // has logged in, not before: the login window comes first.
+    void inicioConfereOsSaldosDepoisDoLogin()
+    {
+        BancoTeste b;
+        funcionario(b, 1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("486"));
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', '2015-01-05', 500, 500)");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_SAIDA, CAIXA_VATUAL) VALUES ('LUZ', '2015-01-20', 50, 633.35)");
+        b.executar("UPDATE ESQUEMA_VERSAO SET EV_VERSAO = ?", {uVersaoBanco::versaoPrograma() - 1});
+        Mundo mundo;
+        Mensagens m;
+        m.responder({false});
+        Modais modais;
+        int perguntasAntesDoLogin = -1;
+        modais.acoes.insert(QStringLiteral("formModuloLogin"), [&](QDialog *d) {
+            perguntasAntesDoLogin = m.contar(mensagem::Tipo::Pergunta);
+            return esperarFechar(d);
+        });
+        TformInicial janela;
+        janela.show();
+        QTRY_VERIFY_WITH_TIMEOUT(janela.inicio() != TformInicial::Inicio::NaoExecutado, 15000);
+        QCOMPARE(janela.inicio(), TformInicial::Inicio::Completo);
+        QCOMPARE(perguntasAntesDoLogin, 0);
+        QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
+        QVERIFY2(m.textos().first().contains(QStringLiteral("conta \"LUZ\"")), qPrintable(m.textos().join('|')));
+    }
 
     void inicioNaOrdemCertaComLoginAutomatico()
     {
