@@ -5,7 +5,7 @@ PACOTES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   libqt6sql6-ibase libqt6sql6-sqlite qt6-multimedia-dev libgl-dev
-  libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
+  libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   sqlite3 libbenchmark-dev poppler-utils fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev libqrencode-dev zbar-tools zip unzip
   libsodium-dev

@@ -15,8 +15,8 @@ namespace {
 const QString kSaldoAnterior = QStringLiteral(
     "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MAX (CAIXA_CODIGO) FROM CAIXA)");
 // A writer that keeps losing the race (a busy server, several machines posting at
-// once) keeps trying for this long rather than a fixed number of times.
-const qint64 kEsperaMaximaMs = 120000;
+// once) keeps trying for this long rather than a fixed number of times; then it says so.
+const qint64 kEsperaMaximaMs = 30000;
 
 double lerSaldo(const QString &conexao)
 {
@@ -27,6 +27,8 @@ double lerSaldo(const QString &conexao)
     q.close();
     return v;
 }
+
+const char *const kOutroComputador = "outro computador está alterando o caixa; tente de novo em instantes";
 
 bool conflito(const EBancoErro &e)
 {
@@ -117,8 +119,10 @@ void comSaldo(const std::function<void(double)> &unidade, const QString &conexao
             t.commit();
             return;
         } catch (const EBancoErro &e) {
-            if (!conflito(e) || relogio.elapsed() >= kEsperaMaximaMs)
+            if (!conflito(e))
                 throw;
+            if (relogio.elapsed() >= kEsperaMaximaMs)
+                throw EBancoErro(QString::fromUtf8(kOutroComputador), e.codigo());
             // Spread apart so the losers do not meet again at the same instant.
             QThread::msleep(std::min(5 * tentativa, 50) + QRandomGenerator::global()->bounded(20));
         }

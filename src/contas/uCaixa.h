@@ -32,7 +32,8 @@ TDinheiro saldoApos(TDinheiro anterior, TDinheiro entrada, TDinheiro rjuros, TDi
 
 // Runs `unidade` in one transaction holding the cash book lock; it receives the
 // previous balance read under the lock. Update conflicts with another writer are
-// retried a few times; anything else (or a conflict that persists) is thrown.
+// retried for up to 30 seconds, then thrown as "outro computador está alterando o caixa;
+// tente de novo em instantes"; anything else is thrown as it came.
 void comSaldo(const std::function<void(double saldoAnterior)> &unidade, const QString &conexao);
 
 // What produced a cash row (the table CAIXA_ORIGEM): one or more per row.

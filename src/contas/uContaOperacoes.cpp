@@ -261,17 +261,14 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
                           QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                  QVariantList{codigo} + valores);
     };
-    if (!comEntrada) {
-        try {
-            TTransacao t(conexao);
+    // Every writer of installments takes the cash book lock first: the kept totals per due date
+    // and per client are shared rows, and one order of locks keeps two machines from waiting on
+    // each other; a conflict is retried.
+    if (!comEntrada)
+        return noCaixa(conexao, [&](double) {
             for (const TParcelaPlano &p : parcelas)
                 inserir(p, QVariant());
-            t.commit();
-        } catch (const EBancoErro &e) {
-            return erro(e);
-        }
-        return sucesso();
-    }
+        });
     // The down payment is received as any installment is: its cash row, through the one balance
     // writer, names it as its origin; all under the cash book lock, with the rest of the plan.
     return noCaixa(conexao, [&](double anterior) {
@@ -472,12 +469,9 @@ TResultado escreverParcela(const QString &chave, const TSessao &sessao, Escrita 
 {
     if (TResultado r = TResultado::exigir(sessao, chave); !r.ok)
         return r;
-    try {
-        escrita();
-    } catch (const EBancoErro &e) {
-        return erro(e);
-    }
-    return sucesso();
+    // Under the cash book lock, as every writer of installments (their kept totals); a rollback
+    // puts the data set's edit back, so a retry posts it again.
+    return noCaixa(sessao.conexao(), [&](double) { escrita(); });
 }
 } // namespace
 

@@ -60,6 +60,7 @@ TformBanco::~TformBanco()
     qDeleteAll(filhos);
     {
         QSqlDatabase b = QSqlDatabase::database(m_banco, false);
+        TLeitura::encerrarLeituras(b); // lists of windows still open: the engine detaches only without them
         if (b.isOpen())
             b.close();
         QSqlDatabase t = QSqlDatabase::database(m_temp, false);
@@ -182,6 +183,7 @@ void TformBanco::desconectar()
         if (d->nomeConexao() == m_banco)
             d->close();
     QSqlDatabase db = banco();
+    TLeitura::encerrarLeituras(db);
     if (db.isOpen())
         db.close();
 }

@@ -261,8 +261,10 @@ bool fecharConexoes(const uScriptComando::Conexao &c, QString *erro)
         QSqlDatabase db = QSqlDatabase::database(nome, false);
         if (db.driverName() != QLatin1String("QIBASE") || !db.isOpen())
             continue;
-        if (db.databaseName() == c.database || (!arquivo.isEmpty() && QFileInfo(db.databaseName()) == QFileInfo(arquivo)))
+        if (db.databaseName() == c.database || (!arquivo.isEmpty() && QFileInfo(db.databaseName()) == QFileInfo(arquivo))) {
+            TLeitura::encerrarLeituras(db); // a transaction left open keeps the engine attached
             db.close();
+        }
     }
     TDataSet::esquecerDescricoes();
     if (arquivo.isEmpty())

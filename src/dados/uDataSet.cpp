@@ -156,10 +156,10 @@ QHash<QString, QSqlRecord> &descricoes()
     return d;
 }
 
-QSqlRecord descricao(const QSqlQuery &q, const QSqlDatabase &db, const QString &sql)
+QSqlRecord descricao(const QSqlDatabase &db, const QString &sql, const std::function<QSqlRecord()> &ler)
 {
     if (db.driverName() != QLatin1String("QIBASE"))
-        return q.record();
+        return ler();
     const QChar sep(0x1f);
     const QString chave = db.connectionName() + sep + db.hostName() + sep + db.databaseName() + sep
         + QString::number(quintptr(db.driver()), 16) + sep + sql;
@@ -169,7 +169,7 @@ QSqlRecord descricao(const QSqlQuery &q, const QSqlDatabase &db, const QString &
         return *i;
     if (d.size() > 2000)
         d.clear();
-    return *d.insert(chave, q.record());
+    return *d.insert(chave, ler());
 }
 
 // A command that may change what a table's columns are.
@@ -280,6 +280,7 @@ void TDataSet::fecharCursor()
         m_cursor->finish();
         m_cursor.reset();
     }
+    m_leitura.reset();
 }
 
 void TDataSet::open()
@@ -290,20 +291,29 @@ void TDataSet::open()
     if (!db.isOpen())
         throw EBancoErro(QStringLiteral("%1: sem conexão com o banco de dados.").arg(objectName()));
 
-    // A fresh query for every read: a re-executed prepared select can keep an old snapshot.
-    auto q = std::make_unique<QSqlQuery>(db);
-    q->setForwardOnly(true);
-    if (!q->prepare(m_sql))
-        lancar(q->lastError());
-    for (const QVariant &p : std::as_const(m_parametros))
-        q->addBindValue(p);
-    if (!q->exec())
-        lancar(q->lastError());
-    if (!q->isSelect())
-        throw EBancoErro(QStringLiteral("%1: o comando não retorna registros.").arg(objectName()));
-
-    montarCampos(*q);
-    m_cursor = std::move(q);
+    // Outside a transaction of the program a list is read in a read-only, read-committed one of
+    // its own, which holds back nothing on any machine however long the grid keeps its cursor.
+    if (!TTransacao::ativa(m_conexao)) {
+        if (std::unique_ptr<TLeitura> l = TLeitura::abrir(db, m_sql, m_parametros)) {
+            montarCampos(descricao(db, m_sql, [&l] { return l->registro(); }));
+            m_leitura = std::move(l);
+        }
+    }
+    if (!m_leitura) {
+        // A fresh query for every read: a re-executed prepared select can keep an old snapshot.
+        auto q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(m_sql))
+            lancar(q->lastError());
+        for (const QVariant &p : std::as_const(m_parametros))
+            q->addBindValue(p);
+        if (!q->exec())
+            lancar(q->lastError());
+        if (!q->isSelect())
+            throw EBancoErro(QStringLiteral("%1: o comando não retorna registros.").arg(objectName()));
+        montarCampos(descricao(db, m_sql, [&q] { return q->record(); }));
+        m_cursor = std::move(q);
+    }
     m_linhas.clear();
     m_estado = Navegando;
     buscar(kPaginaInicial);
@@ -315,9 +325,8 @@ void TDataSet::open()
     emit linhaAtualMudou(m_atual);
 }
 
-void TDataSet::montarCampos(const QSqlQuery &q)
+void TDataSet::montarCampos(const QSqlRecord &r)
 {
-    const QSqlRecord r = descricao(q, banco(), m_sql);
     const QString tab = tabela();
     const bool sqlite = banco().driverName() == QLatin1String("QSQLITE");
     m_campos.clear();
@@ -470,22 +479,36 @@ QVariant TDataSet::converterGravar(int coluna, const QVariant &v) const
 
 int TDataSet::buscar(int quantidade)
 {
-    if (!m_cursor)
+    if (!temCursor())
         return 0;
     int lidas = 0;
     const int n = m_colunasBanco;
     const int total = m_campos.size();
     while (lidas < quantidade) {
-        if (!m_cursor->next()) {
-            const QSqlError e = m_cursor->lastError();
-            fecharCursor();
-            if (e.isValid() && e.type() != QSqlError::NoError)
-                lancar(e);
-            break;
-        }
         QVector<QVariant> linha(total);
-        for (int i = 0; i < n; ++i)
-            linha[i] = m_cursor->value(i);
+        if (m_leitura) {
+            bool tem = false;
+            try {
+                tem = m_leitura->proxima(linha);
+            } catch (const EBancoErro &) {
+                fecharCursor();
+                throw;
+            }
+            if (!tem) {
+                fecharCursor();
+                break;
+            }
+        } else {
+            if (!m_cursor->next()) {
+                const QSqlError e = m_cursor->lastError();
+                fecharCursor();
+                if (e.isValid() && e.type() != QSqlError::NoError)
+                    lancar(e);
+                break;
+            }
+            for (int i = 0; i < n; ++i)
+                linha[i] = m_cursor->value(i);
+        }
         for (int i : std::as_const(m_converter))
             linha[i] = converterLido(i, linha[i]);
         m_linhas.append(std::move(linha));
@@ -496,7 +519,7 @@ int TDataSet::buscar(int quantidade)
 
 int TDataSet::carregarMais(int quantidade)
 {
-    if (m_estado == Inativo || !m_cursor)
+    if (m_estado == Inativo || !temCursor())
         return 0;
     const int antes = m_linhas.size();
     const int lidas = buscar(quantidade);
@@ -507,7 +530,7 @@ int TDataSet::carregarMais(int quantidade)
 
 void TDataSet::carregarTudo()
 {
-    while (m_cursor)
+    while (temCursor())
         carregarMais(4096);
 }
 
@@ -626,7 +649,7 @@ bool TDataSet::setRecNo(int linha)
     exigirAberto();
     if (m_estado == Inserindo || m_estado == Editando)
         post();
-    while (linha >= m_linhas.size() && m_cursor)
+    while (linha >= m_linhas.size() && temCursor())
         carregarMais(256);
     if (linha < 0 || linha >= m_linhas.size())
         return false;
@@ -650,7 +673,7 @@ void TDataSet::next()
     exigirAberto();
     if (m_estado == Inserindo || m_estado == Editando)
         post();
-    if (m_atual + 1 >= m_linhas.size() && m_cursor)
+    if (m_atual + 1 >= m_linhas.size() && temCursor())
         carregarMais(256);
     if (m_atual + 1 < m_linhas.size()) {
         m_bof = false;
@@ -709,7 +732,7 @@ bool TDataSet::locate(const QStringList &campos, const QVariantList &valores, bo
         throw EBancoErro(QStringLiteral("%1: número de valores diferente do número de campos.").arg(objectName()));
     for (int linha = 0;; ++linha) {
         if (linha >= m_linhas.size()) {
-            if (!m_cursor || carregarMais(1024) == 0)
+            if (!temCursor() || carregarMais(1024) == 0)
                 return false;
         }
         bool todos = true;
@@ -1348,7 +1371,7 @@ void TDataSet::remove()
     anotar({Desfazer::Removida, linha, m_linhas.at(linha)});
     m_linhas.removeAt(linha);
     emit linhaRemovida(linha);
-    if (m_linhas.isEmpty() && m_cursor)
+    if (m_linhas.isEmpty() && temCursor())
         buscar(1);
     m_eof = m_linhas.isEmpty();
     m_bof = m_linhas.isEmpty();

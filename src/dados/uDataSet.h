@@ -3,6 +3,7 @@
 // reopen the data sets they show and edit their current row.
 // Values always travel as bound parameters, never inside the SQL text.
 #include "dados/uCondicoes.h"
+#include "dados/uLeitura.h"
 
 #include <QHash>
 #include <QObject>
@@ -97,7 +98,7 @@ public:
     // Rows. Rows are fetched from the cursor in pages as they are needed.
     int recordCount();               // fetches every row
     int linhasCarregadas() const { return m_linhas.size(); }
-    bool todasCarregadas() const { return !m_cursor; }
+    bool todasCarregadas() const { return !m_cursor && !m_leitura; }
     int carregarMais(int quantidade); // returns rows added
     bool isEmpty();
 
@@ -183,7 +184,8 @@ signals:
     void linhaRemovida(int linha);
 
 private:
-    void montarCampos(const QSqlQuery &q);
+    void montarCampos(const class QSqlRecord &r);
+    bool temCursor() const { return m_cursor || m_leitura; }
     int buscar(int quantidade);
     void carregarTudo();
     void fecharCursor();
@@ -220,7 +222,10 @@ private:
     int m_colunasBanco = 0;             // columns that come from the statement
     QVector<int> m_converter;           // columns needing conversion when read
     QVector<QVector<QVariant>> m_linhas;
+    // The rows still to read: the driver's cursor inside a transaction of the program (it sees
+    // that transaction's writes), a reading of its own outside one (uLeitura.h).
     std::unique_ptr<QSqlQuery> m_cursor;
+    std::unique_ptr<TLeitura> m_leitura;
     int m_atual = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -405,6 +405,83 @@ private slots:
         QVERIFY(!formBanco->qClientes->isOpen());
     }
 
+    // A list read outside a transaction comes through the Firebird client's own read-only
+    // transaction; inside one, through the driver. Both give the same values of the same types,
+    // row for row, whatever the column type, with nulls, parameters and text with accents, or
+    // the same error.
+    void leituraIgualADoDriver_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("parametros");
+        QTest::newRow("caixa") << QString("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO") << QVariantList{};
+        QTest::newRow("clientes") << QString("SELECT * FROM CLIENTES") << QVariantList{};
+        QTest::newRow("parâmetros")
+            << QString("SELECT CAIXA_CODIGO, CAIXA_OBS, CAIXA_VATUAL FROM CAIXA WHERE CAIXA_DATA >= ? AND CAIXA_ENTRADA > ? "
+                       "AND CAIXA_CONTA LIKE ? AND CAIXA_HORA >= ? ORDER BY CAIXA_CODIGO")
+            << QVariantList{QDate(2026, 1, 2), 0.05, QString("VEND%"), QTime(9, 0)};
+        QTest::newRow("parâmetros nulos e texto longo")
+            << QString("SELECT COUNT(*) AS N FROM CAIXA WHERE CAIXA_DOCUMENTO = ? OR CAIXA_CONTA = ? OR CAIXA_VATUAL = ?")
+            << QVariantList{QVariant(), QString(300, QChar(0x00e7)), QVariant(QMetaType::fromType<double>())};
+        QTest::newRow("tipos") << QString(
+            "SELECT CAST(1.5 AS FLOAT) F, CAST(2.25 AS DOUBLE PRECISION) D, CAST(7 AS SMALLINT) S, CAST(3 AS BIGINT) B, "
+            "CAST(0.07 AS NUMERIC(4,2)) N4, CAST(0.07 AS NUMERIC(9,2)) N9, CAST(-1234567.89 AS NUMERIC(18,2)) N18, "
+            "CAST(1.005 AS NUMERIC(9,3)) N3, TRUE AS BO, CAST('2026-03-01 10:11:12.345' AS TIMESTAMP) TS, "
+            "CAST('abç' AS CHAR(5)) C5, CAST(NULL AS INTEGER) NI, CAST(NULL AS NUMERIC(15,2)) NN, CAST(NULL AS DATE) ND, "
+            "CAST('memo ção' AS BLOB SUB_TYPE TEXT) BT, CAST(NULL AS VARCHAR(3)) NV, RDB$RELATION_ID FROM RDB$DATABASE")
+                                << QVariantList{};
+        QTest::newRow("erro") << QString("SELECT NADA FROM CAIXA") << QVariantList{};
+        QTest::newRow("catálogo") << QString("SELECT * FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME")
+                                  << QVariantList{};
+    }
+    void leituraIgualADoDriver()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, parametros);
+        BancoTeste b;
+        b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_CIDADE) VALUES (1, 'JOÃO DA SILVA', 'SÃO PAULO')");
+        b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME) VALUES (2, 'ANA')");
+        const char *caixa = "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
+                            "CAIXA_VATUAL, CAIXA_OBS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+        b.executar(caixa, {"VENDAS", "NF 1", QDate(2026, 1, 2), QTime(9, 30, 15, 120), 0.07, 0.0, 0.07, "ação"});
+        b.executar(caixa, {"VENDAS À VISTA", QVariant(), QDate(2026, 2, 3), QTime(23, 59, 59), 99999999.99, 1.01, -1234.56, QVariant()});
+        b.executar(caixa, {"DESPESAS", "D", QDate(1999, 12, 31), QTime(0, 0), 0.0, 0.05, 1.15, QString(2000, 'x')});
+        const auto ler = [&](bool naTransacao) {
+            std::unique_ptr<TTransacao> t;
+            if (naTransacao)
+                t = std::make_unique<TTransacao>(formBanco->Banco());
+            TDataSet q(formBanco->Banco(), QStringLiteral("qLeitura"));
+            q.setSQL(sql, parametros);
+            QVector<QVariantList> linhas;
+            try {
+                q.open();
+            } catch (const EBancoErro &e) {
+                linhas << QVariantList{e.mensagem(), e.codigo()};
+                return linhas;
+            }
+            for (q.first(); !q.eof(); q.next()) {
+                QVariantList l;
+                for (int i = 0; i < q.numCampos(); ++i)
+                    l << q.valor(q.recNo(), i);
+                linhas << l;
+            }
+            q.close();
+            return linhas;
+        };
+        const QVector<QVariantList> cliente = ler(false);
+        const QVector<QVariantList> driver = ler(true);
+        QVERIFY(!driver.isEmpty());
+        QCOMPARE(cliente.size(), driver.size());
+        for (int l = 0; l < driver.size(); ++l)
+            for (int c = 0; c < driver[l].size(); ++c) {
+                const QVariant &a = cliente[l][c], &d = driver[l][c];
+                QVERIFY2(a.metaType() == d.metaType() && a.isNull() == d.isNull() && a == d,
+                         qPrintable(QStringLiteral("linha %1 coluna %2: %3 %4 / driver %5 %6")
+                                        .arg(l).arg(c).arg(QString::fromLatin1(a.typeName()), a.toString(),
+                                                           QString::fromLatin1(d.typeName()), d.toString())));
+            }
+        QCOMPARE(TLeitura::abertas(), 0);
+    }
+
     void transacaoTudoOuNada()
     {
         BancoTeste b;
