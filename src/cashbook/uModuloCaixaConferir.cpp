@@ -120,6 +120,16 @@ void TformModuloCaixaConferir::conferir()
     }
 }
 
+void TformModuloCaixaConferir::oferecerCorrecao(QWidget *pai, const TSessao &sessao, const QString &titulo,
+                                                 const QString &texto)
+{
+    if (!mensagem::pergunta(titulo, texto + QStringLiteral("\n\nAbrir \"Conferir Saldos\" agora?")))
+        return;
+    TformModuloCaixaConferir f(sessao, pai);
+    f.bntConferirClick();
+    executarModal(&f);
+}
+
 void TformModuloCaixaConferir::bntCorrigirClick()
 {
     if ((quebra == 0 && totaisDiferentes == 0)

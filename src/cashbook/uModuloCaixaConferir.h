@@ -23,6 +23,10 @@ public:
     void bntConferirClick();
     void bntCorrigirClick();
 
+    // A change refused because the balances after it were already broken: tells it and offers
+    // this window, already conferred, where "Corrigir Saldos" corrects them after a copy.
+    static void oferecerCorrecao(QWidget *pai, const TSessao &sessao, const QString &titulo, const QString &texto);
+
 private:
     void conferir();
 

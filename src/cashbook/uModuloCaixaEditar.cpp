@@ -1,5 +1,7 @@
 #include "cashbook/uModuloCaixaEditar.h"
 
+#include "cashbook/uModuloCaixaConferir.h"
+
 #include "contas/uCaixa.h"
 #include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
@@ -385,7 +387,9 @@ void TformModuloCaixaEditar::bntConfirmarClick()
                                                progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
     }
     if (!r.ok) {
-        if (r.motivo == TResultado::Motivo::SemPermissao)
+        if (r.motivo == TResultado::Motivo::QuebraAdiante)
+            TformModuloCaixaConferir::oferecerCorrecao(this, m_sessao, kTitulo, r.recusa);
+        else if (r.motivo == TResultado::Motivo::SemPermissao)
             mensagem::aviso(kTitulo, r.recusa);
         else
             mensagem::erro(globais::tituloMensagem(), r.erroBanco);

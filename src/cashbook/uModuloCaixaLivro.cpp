@@ -1,5 +1,6 @@
 #include "cashbook/uModuloCaixaLivro.h"
 
+#include "cashbook/uModuloCaixaConferir.h"
 #include "cashbook/uModuloCaixaEditar.h"
 #include "cashbook/uModuloCaixaSaldo.h"
 #include "contas/uCaixaConsultas.h"
@@ -282,7 +283,9 @@ void TformModuloCaixaLivro::bntApagarClick()
     const TResultado r = uContaOperacoes::excluirLancamento(
         codigo, desfazer, m_sessao, progresso::barra(this, QStringLiteral("Recalculando os saldos do caixa...")));
     if (!r.ok) {
-        if (!r.erroBanco.isEmpty())
+        if (r.motivo == TResultado::Motivo::QuebraAdiante)
+            TformModuloCaixaConferir::oferecerCorrecao(this, m_sessao, kTitulo, r.recusa);
+        else if (!r.erroBanco.isEmpty())
             mensagem::erro(globais::tituloMensagem(), r.erroBanco);
         else
             mensagem::aviso(kTitulo, r.recusa);

@@ -149,6 +149,7 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
         throw EBancoErro(funcaoMoeda::mensagemLimite(QString::fromUtf8(campo)));
     comSaldo(
         [&](double) {
+            exigirCadeiaAdiante(codigo, conexao);
             QString sql = QStringLiteral("UPDATE CAIXA SET CAIXA_CONTA = ?, CAIXA_DOCUMENTO = ?, CAIXA_DATA = ?, CAIXA_HORA = ?, "
                                          "CAIXA_VCUSTO = ?, CAIXA_ENTRADA = ?, CAIXA_SAIDA = ?, CAIXA_RJUROS = ?, "
                                          "CAIXA_PJUROS = ?, CAIXA_FPAGAMENTO = ?, CAIXA_FUNCIONARIO = ?, CAIXA_VCOMISSAO = ?, "
@@ -388,16 +389,19 @@ QVector<TCorrecao> correcoes(const QString &conexao)
     return r;
 }
 
-qlonglong primeiraQuebra(const QString &conexaoPedida, TDinheiro *esperado, const std::function<void(double)> &progresso)
+namespace {
+
+// The first row from `de` to the last whose stored balance breaks the chain that starts at
+// `base`; 0 when none.
+qlonglong quebraDesde(const QString &conexao, qlonglong de, TDinheiro base, TDinheiro *esperado,
+                      const std::function<void(double)> &progresso)
 {
-    const QString &conexao = conexaoPedida;
-    const qlonglong menor = escalar(conexao, QStringLiteral("SELECT MIN(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
     const qlonglong maior = escalar(conexao, QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
-    if (maior <= 0)
+    if (maior <= 0 || maior < de)
         return 0;
     qlonglong quebra = 0;
     percorrer(
-        conexao, menor, maior, TDinheiro(), QStringLiteral("CAIXA_PRIMEIRA_QUEBRA"),
+        conexao, de, maior, base, QStringLiteral("CAIXA_PRIMEIRA_QUEBRA"),
         [&](TDataSet &q, TDinheiro *b) {
             const QVariant v = q.field(QStringLiteral("QUEBRA"));
             if (!v.isNull()) {
@@ -419,6 +423,31 @@ qlonglong primeiraQuebra(const QString &conexaoPedida, TDinheiro *esperado, cons
         },
         progresso);
     return quebra;
+}
+
+} // namespace
+
+qlonglong primeiraQuebra(const QString &conexaoPedida, TDinheiro *esperado, const std::function<void(double)> &progresso)
+{
+    const QString &conexao = conexaoPedida;
+    const qlonglong menor = escalar(conexao, QStringLiteral("SELECT MIN(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
+    return quebraDesde(conexao, menor, TDinheiro(), esperado, progresso);
+}
+
+void exigirCadeiaAdiante(qlonglong de, const QString &conexao)
+{
+    const TDinheiro base = TDinheiro::deVariant(escalar(
+        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO < ? ORDER BY CAIXA_CODIGO DESC"), {de}));
+    if (const qlonglong q = quebraDesde(conexao, de, base, nullptr, {}))
+        throw EQuebraAdiante{q};
+}
+
+QString textoQuebraAdiante(qlonglong caixa)
+{
+    return QStringLiteral("O saldo do caixa não confere a partir do lançamento nº %1, de antes desta alteração: refazer os "
+                          "saldos seguintes corrigiria também essa diferença, sem que ninguém a visse. Nada foi alterado.\n\n"
+                          "Use \"Corrigir Saldos\" (com uma cópia de segurança feita antes) e depois faça a alteração.")
+        .arg(caixa);
 }
 
 } // namespace uCaixa

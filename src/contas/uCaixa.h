@@ -58,6 +58,14 @@ struct EForaDaFaixa {
     QString campo;
 };
 
+// A change or deletion refused because the balances after it were already broken at row
+// `caixa`: bringing them in line would silently repair a break it did not cause.
+struct EQuebraAdiante {
+    qlonglong caixa;
+};
+// "O saldo do caixa não confere a partir do lançamento nº N…", said of such a refusal.
+QString textoQuebraAdiante(qlonglong caixa);
+
 // A new cash row as values; the balance is computed by the writer.
 struct TLancamentoCaixa {
     QString conta, documento, forma, obs;
@@ -77,7 +85,8 @@ qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &c
 // (an amount beyond the columns with the common limit message).
 qlonglong lancar(const TLancamentoCaixa &l, const QString &conexao);
 // Changes the row `codigo` to the values of `l` (its origins stay) and brings its balance and
-// every later one in line, in one transaction under the lock. With `saldoDigitado` the row takes
+// every later one in line, in one transaction under the lock; when the rows from it on already
+// break the chain, nothing is changed and EQuebraAdiante is thrown. With `saldoDigitado` the row takes
 // that balance as a correction: the difference between it and the balance its movement gives is
 // kept with the row (its CORRECAO origin), so a later change of the row's amounts moves its
 // balance by the change and the correction stays what was typed on top. `progresso` hears the
@@ -104,6 +113,11 @@ QVector<TOrigem> origens(qlonglong caixa, const QString &conexao);
 // (0..1) between blocks of rows. Returns the number of rows read.
 qint64 refazerSaldos(qlonglong de, const QString &conexao,
                      const std::function<void(double)> &progresso = {});
+
+// Inside a comSaldo unit, before a change of row `de`'s amounts (or the deletion of the row
+// before it): throws EQuebraAdiante when the rows from `de` on already break the chain, the first
+// starting from the stored balance of the row before it.
+void exigirCadeiaAdiante(qlonglong de, const QString &conexao);
 
 // Every balance typed by hand, in the book's order: the row, its day and the difference it adds.
 struct TCorrecao {

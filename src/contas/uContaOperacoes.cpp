@@ -150,6 +150,8 @@ TResultado noCaixa(const QString &conexao, const std::function<void(double)> &un
         uCaixa::comSaldo(unidade, conexao);
     } catch (const Recusada &r) {
         return recusa(r.motivo, r.texto);
+    } catch (const uCaixa::EQuebraAdiante &q) {
+        return recusa(TResultado::Motivo::QuebraAdiante, uCaixa::textoQuebraAdiante(q.caixa));
     } catch (const EBancoErro &e) {
         return erro(e);
     }
@@ -428,6 +430,8 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSess
         return r;
     const QString &conexao = sessao.conexao();
     return noCaixa(conexao, [&](double) {
+        // The balances after it move by its movement only: a break already there is not repaired unseen.
+        uCaixa::exigirCadeiaAdiante(caixa, conexao);
         if (desfazerQuitacao) {
             for (const uCaixa::TOrigem &o : quitacoesDoLancamento(caixa, sessao)) {
                 const TConta &c = o.tabela == contaReceber().tabela ? contaReceber() : contaPagar();
@@ -506,6 +510,8 @@ TResultado alterarLancamento(qlonglong codigo, const uCaixa::TLancamentoCaixa &l
         return r;
     try {
         uCaixa::alterar(codigo, l, saldoDigitado, sessao.conexao(), progresso);
+    } catch (const uCaixa::EQuebraAdiante &q) {
+        return recusa(TResultado::Motivo::QuebraAdiante, uCaixa::textoQuebraAdiante(q.caixa));
     } catch (const EBancoErro &e) {
         return erro(e);
     }

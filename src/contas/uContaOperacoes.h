@@ -20,7 +20,8 @@
 
 struct TResultado {
     enum class Motivo { Nenhum, ValorNaoPositivo, JurosNegativo, AcimaDoAberto, NadaEmAberto, SemFormaPagamento,
-                        PlanoVazio, ForaDaFaixa, ErroBanco, SemPermissao };
+                        PlanoVazio, ForaDaFaixa, ErroBanco, SemPermissao,
+                        QuebraAdiante /* the balances after it were already broken: offer "Corrigir Saldos" */ };
     bool ok = false;
     QString erroBanco;     // the engine's message when a database error happened (window shows it after "Dados técnicos do erro:")
     QString recusa;        // a refusal in plain words (bad amount, nothing open...) when ok == false and no engine error

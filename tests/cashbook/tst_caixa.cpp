@@ -2,6 +2,7 @@
 // through the Firebird server.
 #include "contas/uCaixa.h"
 #include "dados/uSenhas.h"
+#include "cashbook/uModuloCaixaConferir.h"
 #include "cashbook/uModuloCaixaEditar.h"
 #include "core/uGlobais.h"
 #include "platform/uModal.h"
@@ -264,6 +265,56 @@ private slots:
                  qPrintable(pergunta));
         QVERIFY2(!pergunta.contains(QStringLiteral("100,00")), qPrintable(pergunta));
         QCOMPARE(uCaixa::primeiraQuebra(formBanco->Banco()), 0LL);
+    }
+
+    // The third entry's balance was broken before (999,00 where 160,00 belongs): changing the first
+    // entry would bring it in line unseen. Nothing is changed; the person is told and offered
+    // "Conferir Saldos", which opens on that break.
+    void edicaoNaoConsertaQuebraAntigaSemDizer_data()
+    {
+        QTest::addColumn<bool>("abrirConferir");
+        QTest::newRow("não abre") << false;
+        QTest::newRow("abre Conferir Saldos") << true;
+    }
+    void edicaoNaoConsertaQuebraAntigaSemDizer()
+    {
+        QFETCH(bool, abrirConferir);
+        BancoTeste b;
+        prepararUsuario(b);
+        b.executar("UPDATE FUNCIONARIOS SET FUN_SENHA = ? WHERE FUN_CODIGO = 1", {uSenhas::resumo(QStringLiteral("S1"))});
+        const char *sql = "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VATUAL, "
+                          "CAIXA_FUNCIONARIO, CAIXA_FPAGAMENTO, CAIXA_OBS) VALUES (?, CURRENT_DATE, '10:00', 'D', ?, ?, 1, 'DINHEIRO', 'x')";
+        b.executar(sql, {"A", 100.0, 100.0});
+        b.executar(sql, {"B", 50.0, 150.0});
+        b.executar(sql, {"C", 10.0, 999.0});
+        const auto antes = b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO");
+        formBanco->qCaixa->refresh();
+        QVERIFY(formBanco->qCaixa->locate("CAIXA_CONTA", "A"));
+        Mensagens m;
+        m.responder({true, abrirConferir});
+        qlonglong quebraVista = -1;
+        bool corrigirOferecido = false;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            if (entrarSenha(d, "s1"))
+                return 1;
+            if (auto *c = qobject_cast<TformModuloCaixaConferir *>(d)) {
+                quebraVista = c->quebra;
+                corrigirOferecido = c->bntCorrigir->isEnabled();
+                return 0;
+            }
+            auto *f = qobject_cast<TformModuloCaixaEditar *>(d);
+            f->ed_entrada->selectAll();
+            QTest::keyClicks(f->ed_entrada, "80");
+            f->bntConfirmar->click();
+            return 1;
+        });
+        QVERIFY(!TformModuloCaixaEditar::editar(nullptr, sessao(), formBanco->qCaixa));
+        QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"), antes);
+        QCOMPARE(m.vistas().size(), 2);
+        QVERIFY2(m.textos().at(1).startsWith(uCaixa::textoQuebraAdiante(3)), qPrintable(m.textos().at(1)));
+        QVERIFY(m.textos().at(1).endsWith(QStringLiteral("Abrir \"Conferir Saldos\" agora?")));
+        QCOMPARE(quebraVista, abrirConferir ? 3 : -1);
+        QCOMPARE(corrigirOferecido, abrirConferir);
     }
 
     void cancelarEdicaoDeixaALinhaComoEstava()
