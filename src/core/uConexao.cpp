@@ -4,6 +4,7 @@
 #include "core/uGlobais.h"
 #include "core/uIni.h"
 #include "core/uScriptComando.h"
+#include "core/uRestauracao.h"
 #include "core/uVersaoBanco.h"
 #include "platform/uAmbiente.h"
 #include "platform/uDebugLog.h"
@@ -148,6 +149,9 @@ Resultado conectarBanco()
         ambiente::encerrarPrograma();
         return Resultado::Encerrar;
     }
+
+    // A restore stopped midway leaves its files beside the database; the live one is whole.
+    uRestauracao::limparSobras(uScriptComando::conexaoAtual());
 
     if (uIni::ler(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomConexao")) != QLatin1String("nao"))
         ambiente::tocarSom(ambiente::pastaPrograma() + QStringLiteral("conectado.wav"));

@@ -12,6 +12,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <functional>
 #include <cstring>
 #include <fcntl.h>
@@ -408,6 +410,37 @@ Resultado colocarCopia(const uScriptComando::Conexao &c, const QString &copia, i
     debugLog(QStringLiteral("Cópia %1 posta no lugar de %2\r").arg(copia, vivo));
     r.ok = true;
     return r;
+}
+
+QStringList limparSobras(const uScriptComando::Conexao &c)
+{
+    QStringList removidos;
+    const QString vivo = arquivoLocal(c);
+    const QFileInfo v(vivo);
+    if (vivo.isEmpty() || !v.isFile())
+        return removidos;
+    const QString ext = v.suffix().isEmpty() ? QString() : QLatin1Char('.') + v.suffix();
+    // The names aoLado gives, with its date and time.
+    const QRegularExpression nome(QStringLiteral("^%1_(restaurando|falhou)_\\d{4}(_\\d{2}){5}_\\d{3}%2$")
+                                      .arg(QRegularExpression::escape(v.completeBaseName()), QRegularExpression::escape(ext)));
+    const QDir pasta = v.absoluteDir();
+    for (const QFileInfo &f : pasta.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!nome.match(f.fileName()).hasMatch() || f.isSymLink() || f == v)
+            continue;
+        // A second name of the live file (stopped before the swap) goes whatever holds the file;
+        // any other only when no engine has it open (a restore of another machine at work on it).
+        struct stat a {}, b {};
+        const bool mesmo = ::stat(QFile::encodeName(vivo).constData(), &a) == 0
+            && ::stat(QFile::encodeName(f.absoluteFilePath()).constData(), &b) == 0 && a.st_dev == b.st_dev
+            && a.st_ino == b.st_ino;
+        if (!mesmo && emUso(f.absoluteFilePath()))
+            continue;
+        if (QFile::remove(f.absoluteFilePath())) {
+            removidos << f.absoluteFilePath();
+            debugLog(QStringLiteral("Sobra de uma restauração interrompida removida: %1\r").arg(f.absoluteFilePath()));
+        }
+    }
+    return removidos;
 }
 
 void podar(const QString &pasta, const QString &prefixo, int manter)

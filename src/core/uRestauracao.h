@@ -77,6 +77,12 @@ struct Resultado {
 // the restored database to be of that version.
 Resultado colocarCopia(const uScriptComando::Conexao &c, const QString &copia, int versaoEsperada = 0);
 
+// What a restore stopped midway (the program killed, the machine off) left beside the database
+// at c: its new file not yet swapped in ("<nome>_restaurando_<data>") and the old file's second
+// name ("<nome>_falhou_<data>"), each removed when no engine holds it. Only these names of this
+// database's own; the live file is never touched. Returns the files removed.
+QStringList limparSobras(const uScriptComando::Conexao &c);
+
 // Of the copies in `pasta` whose names start with `prefixo` and go on with a date and time,
 // only the newest `manter` stay.
 void podar(const QString &pasta, const QString &prefixo, int manter);

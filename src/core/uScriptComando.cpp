@@ -304,10 +304,12 @@ QStringList linhasRestauracao(const Conexao &c, const QString &arquivo, bool com
         pastaBackups() + prefixoAnterior + agora.toString(QStringLiteral("yyyy_MM_dd_HHmmss")) + QStringLiteral(".fbk");
     // The copy is restored into a new file beside the database and checked there; the live file
     // is only ever replaced by a rename, while nothing holds it.
-    Conexao novo = c;
-    novo.database = uRestauracao::aoLado(c.database, QStringLiteral("restaurando"), agora);
-    const QString falhou = uRestauracao::aoLado(c.database, QStringLiteral("falhou"), agora);
+    // A copy this machine cannot swap in waits for the person as "_restaurado_": the next start
+    // on the server's machine removes only what a stopped restore leaves ("_restaurando_").
     const bool aqui = uRestauracao::alcancavel(c);
+    Conexao novo = c;
+    novo.database = uRestauracao::aoLado(c.database, aqui ? QStringLiteral("restaurando") : QStringLiteral("restaurado"), agora);
+    const QString falhou = uRestauracao::aoLado(c.database, QStringLiteral("falhou"), agora);
     QStringList l;
     l << marca(kArquivo, arquivo);
     if (compactado && w.isEmpty()) {

@@ -353,9 +353,9 @@ private slots:
             << uScriptComando::scriptRestauracao(servidor, QStringLiteral("/b/c.fbk"), false, CopiaAnterior::Tentar)
             << QStringList{QStringLiteral("-b -v -t -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/nao_alcancavel/FIN.FDB'"),
                            QStringLiteral(" -r -v -c -user 'SYSDBA' -password 'se'\\''nha' '/b/c.fbk' "
-                                          "'127.0.0.1/3051:/nao_alcancavel/FIN_restaurando_"),
-                           QStringLiteral(" -q -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/nao_alcancavel/FIN_restaurando_"),
-                           QStringLiteral("### TQ-NOVO: /nao_alcancavel/FIN_restaurando_"), QStringLiteral("r=ao_lado"), inicio}
+                                          "'127.0.0.1/3051:/nao_alcancavel/FIN_restaurado_"),
+                           QStringLiteral(" -q -user 'SYSDBA' -password 'se'\\''nha' '127.0.0.1/3051:/nao_alcancavel/FIN_restaurado_"),
+                           QStringLiteral("### TQ-NOVO: /nao_alcancavel/FIN_restaurado_"), QStringLiteral("r=ao_lado"), inicio}
             << (nunca + QStringList{QStringLiteral("r=copia_falhou"), QStringLiteral("flock"), QStringLiteral("mv -f"),
                                     QStringLiteral("-REP")});
         QTest::newRow("primeira execução")

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <cstdio>
 
 using namespace tqteste;
@@ -91,6 +92,47 @@ private slots:
         QVERIFY(uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario"), QStringLiteral("JOSÉ D'ÁVILA")));
         QCOMPARE(uIni::ler(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario")), QStringLiteral("JOSÉ D'ÁVILA"));
         QCOMPARE(uIni::ler(QStringLiteral("Outras_Config"), QStringLiteral("Acessos")), QStringLiteral("3"));
+    }
+
+    // What a restore stopped midway left beside the database goes at the next start: its new file
+    // not yet swapped in and the old file's second name (a hard link of the live file). Other files
+    // with those words, another database's and a copy waiting to be swapped by hand stay.
+    void sobrasDeRestauracaoRemovidasAoConectar()
+    {
+        PastaPrograma p;
+        p.copiarTemp();
+        const QString vivo = p.caminho() + QStringLiteral("FINANCEIRO_DADOS.FDB");
+        criarBancoVazio(vivo);
+        p.escreverIni(QStringLiteral("[Outras_Config]\nChecaSomConexao=nao\n"));
+        const QString base = p.caminho() + QStringLiteral("FINANCEIRO_DADOS");
+        const QString restaurando = base + QStringLiteral("_restaurando_2026_01_02_10_00_00_123.FDB");
+        const QString falhou = base + QStringLiteral("_falhou_2026_01_02_10_00_01_456.FDB");
+        {
+            QFile f(restaurando);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x')); // a gbak stopped halfway
+        }
+        QCOMPARE(::link(QFile::encodeName(vivo).constData(), QFile::encodeName(falhou).constData()), 0);
+        const QStringList ficam{base + QStringLiteral("_restaurando_copia.FDB"),
+                                p.caminho() + QStringLiteral("OUTRO_restaurando_2026_01_02_10_00_00_123.FDB"),
+                                base + QStringLiteral("_restaurado_2026_01_02_10_00_00_123.FDB"),
+                                base + QStringLiteral("_falhou_2026_01_02_10_00_01_456.fbk")};
+        for (const QString &n : ficam) {
+            QFile f(n);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("guardado");
+        }
+        Efeitos ef;
+        Mensagens m;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QVERIFY(!QFileInfo::exists(restaurando));
+        QVERIFY(!QFileInfo::exists(falhou));
+        for (const QString &n : ficam)
+            QVERIFY2(QFileInfo::exists(n), qPrintable(n));
+        QVERIFY(formBanco->conectado());
+        QVERIFY(QFileInfo(vivo).size() > 0);
+        QCOMPARE(TDataSet::valorUnico(formBanco->Banco(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CAIXA'")).toInt(), 1);
+        delete formBanco;
     }
 
     void conectaTocaSomEMarcaCriarBanco_data()
