@@ -181,8 +181,7 @@ uCaixa::TLancamentoCaixa novoLancamento()
 
 void inserirUm(const uCaixa::TLancamentoCaixa &l)
 {
-    uCaixa::comSaldo([&](double anterior) { uCaixa::gravar(l, TDinheiro::deReais(anterior), formBanco->Banco()); },
-                     formBanco->Banco());
+    uCaixa::comSaldo([&](double) { uCaixa::gravar(l, formBanco->Banco()); }, formBanco->Banco());
 }
 
 // The rows added at the end of the book go: no balance before them changes.
@@ -478,7 +477,7 @@ void BM_Caixa_ExcluirMesAtual(benchmark::State &st)
             cmd.setSQL(repor, valores);
             cmd.execSQL();
             uCaixa::registrarOrigens(codigo, origens, formBanco->Banco());
-            uCaixa::refazerSaldos(codigo + 1, formBanco->Banco());
+            uCaixa::refazerSaldos(uCaixa::posicao(codigo, formBanco->Banco()), formBanco->Banco());
         }, formBanco->Banco());
         st.ResumeTiming();
     }

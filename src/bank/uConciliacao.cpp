@@ -2,6 +2,7 @@
 
 #include "contas/uCaixa.h"
 #include "contas/uConta.h"
+#include "dados/uCondicoes.h"
 #include "dados/uDataSet.h"
 #include "helpers/funcaoMoeda.h"
 #include "helpers/funcaoRemoverAcentos.h"
@@ -392,7 +393,7 @@ QVector<TLinha> linhas(const TSessao &sessao, const QDate &de, const QDate &ate,
     QString sql = QStringLiteral(
         "SELECT L.EL_CODIGO, L.EL_BANCO, L.EL_CONTA, L.EL_DATA, L.EL_VALOR, L.EL_DESCRICAO, L.EL_DOCUMENTO, L.EL_CAIXA, "
         "C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, C.CAIXA_DATA, (SELECT COUNT(*) FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = L.EL_CAIXA "
-        "AND O.CO_TIPO = ? AND O.CO_CODIGO = L.EL_CODIGO) AS CRIADO, L.EL_EXTRATO, L.EL_IGNORADA, (SELECT LIST(IIF(O.CO_TABELA = 'RECEBER', 'Receber', 'Pagar') || ' nº ' || "
+        "AND O.CO_TIPO = ? AND O.CO_CODIGO = L.EL_CODIGO) AS CRIADO, L.EL_EXTRATO, L.EL_IGNORADA, (SELECT LIST(DISTINCT IIF(O.CO_TABELA = 'RECEBER', 'Receber', 'Pagar') || ' nº ' || "
         "O.CO_CODIGO, ', ') FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = L.EL_CAIXA AND O.CO_TABELA IN ('RECEBER', 'PAGAR')) AS PARCELAS "
         "FROM EXTRATO_LINHAS L LEFT JOIN CAIXA C ON "
         "C.CAIXA_CODIGO = L.EL_CAIXA WHERE L.EL_DATA BETWEEN ? AND ?");
@@ -661,6 +662,15 @@ void ligar(qlonglong linha, qlonglong caixa, const QVariant &quitacaoAntes, cons
 
 QDateTime quandoDaLinha(const TLinha &l) { return QDateTime(l.data, QTime::currentTime()); }
 
+// What the cash row moves (in plus interest received, less out and interest paid); NULL when it is gone.
+QVariant movimento(qlonglong caixa, const QString &conexao)
+{
+    return TDataSet::valorUnico(conexao,
+                                QStringLiteral("SELECT COALESCE(CAIXA_ENTRADA, 0) + COALESCE(CAIXA_RJUROS, 0) - COALESCE(CAIXA_SAIDA, 0) - "
+                                               "COALESCE(CAIXA_PJUROS, 0) FROM CAIXA WHERE CAIXA_CODIGO = ?"),
+                                {caixa});
+}
+
 } // namespace
 
 TResultado conciliar(const TLinha &l, const TSessao &sessao)
@@ -677,11 +687,7 @@ TResultado conciliar(const TLinha &l, const TSessao &sessao)
             return recusa(QStringLiteral("Não há lançamento nem parcela para esta linha: crie um lançamento para ela."));
         case TProposta::Tipo::Caixa: {
             TTransacao t(conexao);
-            const QVariant mov = TDataSet::valorUnico(
-                conexao,
-                QStringLiteral("SELECT COALESCE(CAIXA_ENTRADA, 0) + COALESCE(CAIXA_RJUROS, 0) - COALESCE(CAIXA_SAIDA, 0) - "
-                               "COALESCE(CAIXA_PJUROS, 0) FROM CAIXA WHERE CAIXA_CODIGO = ?"),
-                {l.proposta.codigo});
+            const QVariant mov = movimento(l.proposta.codigo, conexao);
             if (mov.isNull() || centavos(mov) != l.valor.centavos())
                 return recusa(QStringLiteral("O lançamento proposto foi alterado ou excluído. Atualize a lista."));
             ligar(l.codigo, l.proposta.codigo, QVariant(), conexao);
@@ -718,6 +724,148 @@ TResultado conciliar(const TLinha &l, const TSessao &sessao)
     return TResultado();
 }
 
+QVector<TCaixaLivre> lancamentosParaLigar(const TLinha &l, const TSessao &sessao)
+{
+    TDataSet q(sessao.conexao(), QStringLiteral("qExtratoCaixaLivre"));
+    q.setSQL(QStringLiteral("SELECT FIRST 200 C.CAIXA_CODIGO, C.CAIXA_DATA, C.CAIXA_CONTA, C.CAIXA_DOCUMENTO, C.CAIXA_OBS "
+                            "FROM CAIXA C WHERE COALESCE(C.CAIXA_ENTRADA, 0) + COALESCE(C.CAIXA_RJUROS, 0) - "
+                            "COALESCE(C.CAIXA_SAIDA, 0) - COALESCE(C.CAIXA_PJUROS, 0) = ? AND NOT EXISTS (SELECT 1 FROM "
+                            "EXTRATO_LINHAS L WHERE L.EL_CAIXA = C.CAIXA_CODIGO) "
+                            "ORDER BY ABS(DATEDIFF(DAY FROM COALESCE(C.CAIXA_DATA, DATE '1900-01-01') TO CAST(? AS DATE))), "
+                            "C.CAIXA_CODIGO"),
+             {l.valor.paraBanco(), l.data});
+    q.open();
+    QVector<TCaixaLivre> r;
+    for (q.first(); !q.eof(); q.next())
+        r.append({q.field(QStringLiteral("CAIXA_CODIGO")).toLongLong(), q.field(QStringLiteral("CAIXA_DATA")).toDate(),
+                  q.fieldTexto(QStringLiteral("CAIXA_CONTA")).trimmed(), q.fieldTexto(QStringLiteral("CAIXA_DOCUMENTO")).trimmed(),
+                  q.fieldTexto(QStringLiteral("CAIXA_OBS")).simplified().left(80)});
+    q.close();
+    return r;
+}
+
+TResultado ligarLancamento(const TLinha &l, qlonglong caixa, const TSessao &sessao)
+{
+    if (TResultado r = TResultado::exigir(sessao, kChave); !r.ok)
+        return r;
+    if (l.caixa)
+        return recusa(QStringLiteral("Esta linha já está conciliada."));
+    const QString &conexao = sessao.conexao();
+    try {
+        TTransacao t(conexao);
+        const QVariant mov = movimento(caixa, conexao);
+        if (mov.isNull())
+            return recusa(QStringLiteral("O lançamento escolhido não existe mais. Atualize a lista."));
+        if (centavos(mov) != l.valor.centavos())
+            return recusa(QStringLiteral("O lançamento escolhido movimenta %1 e a linha do extrato %2: só se ligam valores iguais.")
+                              .arg(funcaoMoeda::valorParaMoedaExibicao(TDinheiro::deVariant(mov)),
+                                   funcaoMoeda::valorParaMoedaExibicao(l.valor)));
+        if (TDataSet::valorUnico(conexao, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_CAIXA = ?"), {caixa}).toInt() > 0)
+            return recusa(QStringLiteral("O lançamento escolhido já está conciliado com outra linha do extrato."));
+        ligar(l.codigo, caixa, QVariant(), conexao);
+        t.commit();
+        return TResultado::sucesso();
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+}
+
+QVector<TParcelaAberta> parcelasAbertas(const TLinha &l, const QString &filtro, const TSessao &sessao)
+{
+    const TConta &c = l.valor.negativo() ? contaPagar() : contaReceber();
+    // The two tables' columns carry their own prefixes: no alias needed on the installment's.
+    QString sql = QStringLiteral("SELECT FIRST 500 %1, %2, %3, %4, %5 - COALESCE(%6, 0) AS ABERTO, X.%7 AS NOME "
+                                 "FROM %8 LEFT JOIN %9 X ON X.%10 = %11 WHERE ")
+                      .arg(c.cCodigo, c.cDocumento, c.cParcela, c.cDtVencimento, c.cVrTotal, c.cVrQuitado, c.cContraparteNome,
+                           c.tabela, c.tabelaContraparte)
+                      .arg(c.cContraparteCodigo, c.cContraparte)
+                  + uConta::condicao(c, uConta::Situacao::Aberta);
+    QVariantList p;
+    if (!filtro.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (") + uCondicoes::contem(c.cDocumento, filtro.trimmed(), &p)
+               + QStringLiteral(" OR ") + uCondicoes::contem(QStringLiteral("X.") + c.cContraparteNome, filtro.trimmed(), &p)
+               + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY %1, %2").arg(c.cDtVencimento, c.cCodigo);
+    TDataSet q(sessao.conexao(), QStringLiteral("qExtratoParcelasAbertas"));
+    q.setSQL(sql, p);
+    q.open();
+    QVector<TParcelaAberta> r;
+    for (q.first(); !q.eof(); q.next())
+        r.append({q.field(c.cCodigo).toLongLong(), q.fieldTexto(c.cDocumento).trimmed(), q.fieldTexto(c.cParcela).trimmed(),
+                  q.fieldTexto(QStringLiteral("NOME")).trimmed(), q.field(c.cDtVencimento).toDate(),
+                  TDinheiro::deVariant(q.field(QStringLiteral("ABERTO")))});
+    q.close();
+    return r;
+}
+
+TResultado quitarParcelas(const TLinha &l, const QVector<qlonglong> &parcelas, Falta falta, const TSessao &sessao)
+{
+    if (TResultado r = TResultado::exigir(sessao, kChave); !r.ok)
+        return r;
+    if (l.caixa)
+        return recusa(QStringLiteral("Esta linha já está conciliada."));
+    if (parcelas.isEmpty())
+        return recusa(QStringLiteral("Escolha as parcelas que a linha quita."));
+    if (l.valor.isZero())
+        return recusa(QStringLiteral("Uma linha de valor zero não quita parcelas."));
+    const TConta &c = l.valor.negativo() ? contaPagar() : contaReceber();
+    const QString &conexao = sessao.conexao();
+    const TDinheiro valor = l.valor.negativo() ? -l.valor : l.valor;
+    try {
+        // What is open now decides interest or discount; the spread reads it again under the lock
+        // and refuses if another machine settled any meanwhile.
+        TDinheiro aberto;
+        QVariantList codigos;
+        for (qlonglong k : parcelas)
+            codigos << k;
+        const QString marcas = QStringList(codigos.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        TDataSet q(conexao, QStringLiteral("qExtratoEscolhidas"));
+        q.setSQL(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %1 IN (%9) ORDER BY %1")
+                     .arg(c.cCodigo, c.cVrTotal, c.cVrQuitado, c.cConta, c.cDocumento, c.cDtQuitacao, c.cHrQuitacao, c.tabela,
+                          marcas),
+                 codigos);
+        q.open();
+        QString conta;
+        QStringList documentos;
+        // The latest settlement date any of them had, for the undo to put back where one stays partly settled.
+        QDateTime antes;
+        for (q.first(); !q.eof(); q.next()) {
+            const TDinheiro quitado = TDinheiro::deVariant(q.field(c.cVrQuitado));
+            aberto += uConta::emAberto(TDinheiro::deVariant(q.field(c.cVrTotal)), quitado);
+            if (conta.isEmpty())
+                conta = q.fieldTexto(c.cConta).trimmed();
+            const QString doc = q.fieldTexto(c.cDocumento).trimmed();
+            if (!doc.isEmpty() && !documentos.contains(doc))
+                documentos << doc;
+            const QDateTime dt(q.field(c.cDtQuitacao).toDate(), q.field(c.cHrQuitacao).toTime());
+            if (quitado.positivo() && dt.date().isValid() && (!antes.isValid() || dt > antes))
+                antes = dt;
+        }
+        q.close();
+        if (!aberto.positivo())
+            return recusa(c.recusaJaQuitada);
+        uContaOperacoes::TDistribuicao d;
+        for (qlonglong k : parcelas)
+            d.parcelas << k;
+        d.valor = TDinheiro::menor(valor, aberto);
+        d.juros = valor > aberto ? valor - aberto : TDinheiro();
+        d.descontar = valor < aberto && falta == Falta::Desconto;
+        d.formaPagamento = formaDaLinha(l.descricao);
+        d.contaLancamento = conta.left(30);
+        d.documento = documentos.join(QLatin1Char(' ')).left(25);
+        d.obs = l.descricao;
+        d.quando = quandoDaLinha(l);
+        d.junto = [&](qlonglong caixa, const QString &cx) {
+            uCaixa::registrarOrigens(caixa, {{QString::fromLatin1(uCaixa::origem::kExtrato), kTabelaLinhas, l.codigo}}, cx);
+            ligar(l.codigo, caixa, antes.isValid() ? QVariant(antes) : QVariant(), cx);
+        };
+        return uContaOperacoes::distribuir(c, d, sessao);
+    } catch (const EBancoErro &e) {
+        return erro(e);
+    }
+}
+
 TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSessao &sessao)
 {
     for (const QString &k : {kChave, QStringLiteral("AdicionarEditarValoresNoCaixa")})
@@ -742,8 +890,8 @@ TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSe
     n.origens = {{QString::fromLatin1(uCaixa::origem::kExtrato), kTabelaLinhas, l.codigo}};
     try {
         uCaixa::comSaldo(
-            [&](double anterior) {
-                const qlonglong caixa = uCaixa::gravar(n, TDinheiro::deReais(anterior), conexao);
+            [&](double) {
+                const qlonglong caixa = uCaixa::gravar(n, conexao);
                 ligar(l.codigo, caixa, QVariant(), conexao);
                 const QString chave = chaveDescricao(l.descricao);
                 if (!chave.isEmpty())
@@ -864,12 +1012,8 @@ TSaldos saldos(const QString &banco, const QString &conta, const TSessao &sessao
     s.extrato = TDinheiro::deVariant(e.field(QStringLiteral("EXT_SALDO")));
     s.data = e.field(QStringLiteral("EXT_DATA_SALDO")).toDate();
     e.close();
-    // The book's balance at its last entry dated on or before that day: the highest of the
-    // days' last entries kept for the charts (a code since deleted finds the row before it).
-    s.caixa = TDinheiro::deVariant(TDataSet::valorUnico(
-        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO <= (SELECT MAX(CD_ULTIMO) FROM "
-                                "CAIXA_DIAS WHERE CD_DIA <= ?) ORDER BY CAIXA_CODIGO DESC"),
-        {s.data}));
+    // The book's balance after its last entry dated on or before that day, in the book's order.
+    s.caixa = uCaixa::saldoEm(s.data, conexao);
     s.diferenca = s.extrato - s.caixa;
     TDataSet p(conexao, QStringLiteral("qExtratoPendentes"));
     p.setSQL(QStringLiteral("SELECT COUNT(*) AS N, SUM(EL_VALOR) AS SOMA FROM EXTRATO_LINHAS WHERE EL_BANCO = ? AND EL_CONTA = ? "

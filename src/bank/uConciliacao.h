@@ -92,6 +92,40 @@ TResultado conciliar(const TLinha &l, const TSessao &sessao);
 // Posts a pending line as a new cash entry on `contaCaixa`, linked, in one transaction, and
 // remembers the account for descriptions like it.
 TResultado criarLancamento(const TLinha &l, const QString &contaCaixa, const TSessao &sessao);
+// A cash row not reconciled with any line, offered for linking by hand.
+struct TCaixaLivre {
+    qlonglong codigo = 0;
+    QDate data;
+    QString conta, documento, obs;
+};
+// The cash rows with the line's movement not reconciled with any line, of any date, the nearest
+// day first (at most 200): the row of a payment settled elsewhere, days away from the bank's date.
+// Throws EBancoErro.
+QVector<TCaixaLivre> lancamentosParaLigar(const TLinha &l, const TSessao &sessao);
+// Links the line by hand to the cash row `caixa`: the same movement, of any date, not reconciled
+// with another line. Nothing is written in the cash book.
+TResultado ligarLancamento(const TLinha &l, qlonglong caixa, const TSessao &sessao);
+
+// An open installment a line may settle by hand.
+struct TParcelaAberta {
+    qlonglong codigo = 0;
+    QString documento, parcela, nome;
+    QDate vencimento;
+    TDinheiro aberto;
+};
+// The open installments of the line's direction (receivables for money in, payables for money
+// out) whose document or counterparty contains `filtro` (all when empty), due date first, at
+// most 500. Throws EBancoErro.
+QVector<TParcelaAberta> parcelasAbertas(const TLinha &l, const QString &filtro, const TSessao &sessao);
+// What a line worth less than the installments chosen does to them.
+enum class Falta { Parcial, Desconto };
+// Settles the chosen installments with the line's money in one cash row, oldest first, through the
+// spread of the receiving by client and paying by supplier windows, and links the line to it, all
+// in one transaction. Money beyond what they have open is interest received or paid (the cash
+// row's interest column, as the receiving window books it); money short of it leaves the rest
+// open (Parcial: the last ones stay open in part) or is a discount (each settled whole).
+TResultado quitarParcelas(const TLinha &l, const QVector<qlonglong> &parcelas, Falta falta, const TSessao &sessao);
+
 // Unlinks; a cash row the reconciliation wrote is removed (and the settlement it made
 // undone) with the later balances brought in line. Nothing else is deleted.
 TResultado desfazer(const TLinha &l, const TSessao &sessao);

@@ -220,7 +220,7 @@ bool TformModuloCaixaLivro::abrir(const uCondicoes::TConsulta &consulta, QWidget
 void TformModuloCaixaLivro::bntFiltrarDatasClick()
 {
     const QDate inicio = datainicial->date(), fim = datafinal->date();
-    abrir(uCaixaConsultas::periodo(inicio, fim, m_sessao.conexao()), datainicial, false);
+    abrir(uCaixaConsultas::periodo(inicio, fim), datainicial, false);
 }
 
 void TformModuloCaixaLivro::bntPesquisaNumeroClick()

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -118,10 +119,12 @@ TformModuloConciliacao::TformModuloConciliacao(const TSessao &sessao, QWidget *p
     acoes->addWidget(bntCriarLancamento);
     acoes->addStretch();
     bntConciliar = botao(this, "bntConciliar", QStringLiteral("Conciliar"));
+    bntConciliarManual = botao(this, "bntConciliarManual", QStringLiteral("Conciliar Manualmente..."));
     bntDesfazer = botao(this, "bntDesfazer", QStringLiteral("Desfazer"));
     bntExcluirLinhas = botao(this, "bntExcluirLinhas", QStringLiteral("Excluir Linhas"));
     bntExcluirImportacao = botao(this, "bntExcluirImportacao", QStringLiteral("Excluir Importação"));
     acoes->addWidget(bntConciliar);
+    acoes->addWidget(bntConciliarManual);
     acoes->addWidget(bntDesfazer);
     acoes->addWidget(bntExcluirLinhas);
     acoes->addWidget(bntExcluirImportacao);
@@ -155,6 +158,7 @@ TformModuloConciliacao::TformModuloConciliacao(const TSessao &sessao, QWidget *p
     connect(bntFiltrar, &QPushButton::clicked, this, &TformModuloConciliacao::bntFiltrarClick);
     connect(bntImportar, &QPushButton::clicked, this, &TformModuloConciliacao::bntImportarClick);
     connect(bntConciliar, &QPushButton::clicked, this, &TformModuloConciliacao::bntConciliarClick);
+    connect(bntConciliarManual, &QPushButton::clicked, this, &TformModuloConciliacao::bntConciliarManualClick);
     connect(bntCriarLancamento, &QPushButton::clicked, this, &TformModuloConciliacao::bntCriarLancamentoClick);
     connect(bntDesfazer, &QPushButton::clicked, this, &TformModuloConciliacao::bntDesfazerClick);
     connect(bntExcluirLinhas, &QPushButton::clicked, this, &TformModuloConciliacao::bntExcluirLinhasClick);
@@ -550,6 +554,34 @@ void TformModuloConciliacao::bntConciliarClick()
         mensagem::aviso(kTitulo, QStringLiteral("Nenhuma linha foi conciliada: escolha linhas com sugestão."));
 }
 
+void TformModuloConciliacao::bntConciliarManualClick()
+{
+    if (!uPermissoes::verificar(m_sessao, kChave, kTitulo))
+        return;
+    const QVector<int> s = selecionadas();
+    if (s.size() != 1 || m_linhas.at(s.first()).situacao == Situacao::Conciliado || m_linhas.at(s.first()).valor.isZero()) {
+        mensagem::aviso(kTitulo, QStringLiteral("Escolha uma linha não conciliada, de valor diferente de zero, para conciliar "
+                                                "manualmente."));
+        return;
+    }
+    const TLinha l = m_linhas.at(s.first());
+    TformConciliarManual f(l, m_sessao, this);
+    if (executarModal(&f) != QDialog::Accepted)
+        return;
+    TResultado r;
+    if (f.cbTipo->currentIndex() == TformConciliarManual::Lancamento) {
+        r = ligarLancamento(l, f.caixa(), m_sessao);
+    } else {
+        // Settling installments here asks what the receiving or paying window asks.
+        if (!uPermissoes::verificar(m_sessao, (l.valor.negativo() ? contaPagar() : contaReceber()).chaveQuitar, kTitulo))
+            return;
+        r = quitarParcelas(l, f.parcelas(), f.falta(), m_sessao);
+    }
+    if (!r.ok)
+        erroResultado(QStringLiteral("Erro ao conciliar a linha de %1.").arg(l.data.toString(QStringLiteral("dd/MM/yyyy"))), r);
+    atualizar();
+}
+
 void TformModuloConciliacao::bntCriarLancamentoClick()
 {
     if (!uPermissoes::verificar(m_sessao, kChave, kTitulo) || !uPermissoes::verificar(m_sessao, QStringLiteral("AdicionarEditarValoresNoCaixa"), kTitulo))
@@ -744,3 +776,183 @@ TQ_REGISTRAR_LANCADOR("MenuConciliacao", [](QWidget *pai, const TSessao &sessao)
     TformModuloConciliacao f(sessao, pai);
     executarModal(&f);
 })
+
+TformConciliarManual::TformConciliarManual(const TLinha &linha, const TSessao &sessao, QWidget *pai)
+    : QDialog(pai), m_linha(linha), m_sessao(sessao)
+{
+    setObjectName(QStringLiteral("formConciliarManual"));
+    setWindowTitle(QStringLiteral("Conciliar Manualmente"));
+    auto *v = new QVBoxLayout(this);
+    lbLinha = new QLabel(QStringLiteral("Linha do extrato: %1  %2  %3")
+                             .arg(linha.data.toString(QStringLiteral("dd/MM/yyyy")), moeda(linha.valor), linha.descricao.left(80)),
+                         this);
+    lbLinha->setObjectName(QStringLiteral("lbLinha"));
+    v->addWidget(lbLinha);
+    auto *tipo = new QHBoxLayout;
+    tipo->addWidget(new QLabel(QStringLiteral("Conciliar com:"), this));
+    cbTipo = combo(this, "cbTipo");
+    cbTipo->addItems({QStringLiteral("Um lançamento do caixa"),
+                      linha.valor.negativo() ? QStringLiteral("Parcelas a pagar") : QStringLiteral("Parcelas a receber")});
+    tipo->addWidget(cbTipo);
+    tipo->addStretch();
+    v->addLayout(tipo);
+
+    gradeCaixa = new QTableWidget(0, 5, this);
+    gradeCaixa->setObjectName(QStringLiteral("gradeCaixa"));
+    gradeCaixa->setHorizontalHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Data"), QStringLiteral("Conta"),
+                                           QStringLiteral("Documento"), QStringLiteral("Observações")});
+    auto *busca = new QHBoxLayout;
+    busca->addWidget(new QLabel(QStringLiteral("Documento ou nome:"), this));
+    edFiltro = new QLineEdit(this);
+    edFiltro->setObjectName(QStringLiteral("edFiltro"));
+    busca->addWidget(edFiltro);
+    bntPesquisar = botao(this, "bntPesquisar", QStringLiteral("Pesquisar"));
+    busca->addWidget(bntPesquisar);
+    gradeParcelas = new QTableWidget(0, 6, this);
+    gradeParcelas->setObjectName(QStringLiteral("gradeParcelas"));
+    gradeParcelas->setHorizontalHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Documento"), QStringLiteral("Parcela"),
+                                              linha.valor.negativo() ? QStringLiteral("Fornecedor") : QStringLiteral("Cliente"),
+                                              QStringLiteral("Vencimento"), QStringLiteral("Em Aberto")});
+    for (QTableWidget *g : {gradeCaixa, gradeParcelas}) {
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->horizontalHeader()->setStretchLastSection(true);
+        g->verticalHeader()->hide();
+        g->setMinimumSize(720, 220);
+    }
+    gradeCaixa->setSelectionMode(QAbstractItemView::SingleSelection);
+    gradeParcelas->setSelectionMode(QAbstractItemView::MultiSelection);
+    v->addWidget(gradeCaixa);
+    v->addLayout(busca);
+    v->addWidget(gradeParcelas);
+    auto *dif = new QHBoxLayout;
+    lbDiferenca = new QLabel(this);
+    lbDiferenca->setObjectName(QStringLiteral("lbDiferenca"));
+    lbDiferenca->setWordWrap(true);
+    dif->addWidget(lbDiferenca, 1);
+    cbFalta = combo(this, "cbFalta");
+    cbFalta->addItems({QStringLiteral("Baixa parcial (o resto fica em aberto)"), QStringLiteral("Desconto (quita as parcelas)")});
+    dif->addWidget(cbFalta);
+    v->addLayout(dif);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    bntOK = botao(this, "bntOK", QStringLiteral("Conciliar"));
+    bntCancelar = botao(this, "bntCancelar", QStringLiteral("Cancelar"));
+    h->addWidget(bntOK);
+    h->addWidget(bntCancelar);
+    v->addLayout(h);
+
+    connect(cbTipo, qOverload<int>(&QComboBox::currentIndexChanged), this, &TformConciliarManual::tipoEscolhido);
+    connect(bntPesquisar, &QPushButton::clicked, this, &TformConciliarManual::pesquisar);
+    connect(edFiltro, &QLineEdit::returnPressed, this, &TformConciliarManual::pesquisar);
+    connect(gradeParcelas, &QTableWidget::itemSelectionChanged, this, &TformConciliarManual::mostrarDiferenca);
+    connect(bntOK, &QPushButton::clicked, this, [this] {
+        if (cbTipo->currentIndex() == Lancamento ? caixa() == 0 : parcelas().isEmpty()) {
+            mensagem::aviso(kTitulo, cbTipo->currentIndex() == Lancamento
+                                         ? QStringLiteral("Escolha o lançamento do caixa desta linha.")
+                                         : QStringLiteral("Escolha as parcelas que a linha quita."));
+            return;
+        }
+        accept();
+    });
+    connect(bntCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    try {
+        m_caixa = lancamentosParaLigar(linha, sessao);
+    } catch (const EBancoErro &e) {
+        mensagem::erro(globais::tituloMensagem(),
+                       QStringLiteral("Erro ao ler os lançamentos do caixa.") + mensagem::dadosTecnicos(e.mensagem()));
+    }
+    gradeCaixa->setRowCount(m_caixa.size());
+    for (int i = 0; i < m_caixa.size(); ++i) {
+        const TCaixaLivre &c = m_caixa.at(i);
+        const QStringList t{QString::number(c.codigo), c.data.toString(QStringLiteral("dd/MM/yyyy")), c.conta, c.documento, c.obs};
+        for (int k = 0; k < t.size(); ++k)
+            gradeCaixa->setItem(i, k, new QTableWidgetItem(t.at(k)));
+    }
+    gradeCaixa->resizeColumnsToContents();
+    pesquisar();
+    // No cash row with the line's movement: installments are what is left to match.
+    cbTipo->setCurrentIndex(m_caixa.isEmpty() ? Parcelas : Lancamento);
+    tipoEscolhido();
+}
+
+void TformConciliarManual::tipoEscolhido()
+{
+    const bool parcelas = cbTipo->currentIndex() == Parcelas;
+    gradeCaixa->setVisible(!parcelas);
+    gradeParcelas->setVisible(parcelas);
+    edFiltro->setVisible(parcelas);
+    bntPesquisar->setVisible(parcelas);
+    mostrarDiferenca();
+}
+
+void TformConciliarManual::pesquisar()
+{
+    try {
+        m_parcelas = parcelasAbertas(m_linha, edFiltro->text(), m_sessao);
+    } catch (const EBancoErro &e) {
+        m_parcelas.clear();
+        mensagem::erro(globais::tituloMensagem(),
+                       QStringLiteral("Erro ao ler as parcelas em aberto.") + mensagem::dadosTecnicos(e.mensagem()));
+    }
+    gradeParcelas->clearSelection();
+    gradeParcelas->setRowCount(m_parcelas.size());
+    for (int i = 0; i < m_parcelas.size(); ++i) {
+        const TParcelaAberta &p = m_parcelas.at(i);
+        const QStringList t{QString::number(p.codigo), p.documento, p.parcela, p.nome,
+                            p.vencimento.toString(QStringLiteral("dd/MM/yyyy")), moeda(p.aberto)};
+        for (int k = 0; k < t.size(); ++k) {
+            auto *item = new QTableWidgetItem(t.at(k));
+            if (k == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            gradeParcelas->setItem(i, k, item);
+        }
+    }
+    gradeParcelas->resizeColumnsToContents();
+    mostrarDiferenca();
+}
+
+TDinheiro TformConciliarManual::escolhido() const
+{
+    TDinheiro t;
+    for (const QModelIndex &i : gradeParcelas->selectionModel()->selectedRows())
+        t += m_parcelas.at(i.row()).aberto;
+    return t;
+}
+
+void TformConciliarManual::mostrarDiferenca()
+{
+    const TDinheiro valor = m_linha.valor.negativo() ? -m_linha.valor : m_linha.valor;
+    const TDinheiro soma = escolhido();
+    const bool parcelas = cbTipo->currentIndex() == Parcelas;
+    cbFalta->setVisible(parcelas && soma.positivo() && valor < soma);
+    if (!parcelas) {
+        lbDiferenca->setText(QStringLiteral("O lançamento escolhido é ligado à linha; nada é lançado no caixa."));
+        return;
+    }
+    QString t = QStringLiteral("Em aberto nas parcelas escolhidas: %1. Valor da linha: %2.").arg(moeda(soma), moeda(valor));
+    if (soma.positivo() && valor > soma)
+        t += QStringLiteral(" A diferença de %1 será lançada como juros %2.")
+                 .arg(moeda(valor - soma), m_linha.valor.negativo() ? QStringLiteral("pagos") : QStringLiteral("recebidos"));
+    else if (soma.positivo() && valor < soma)
+        t += QStringLiteral(" Faltam %1: escolha se é baixa parcial ou desconto.").arg(moeda(soma - valor));
+    lbDiferenca->setText(t);
+}
+
+qlonglong TformConciliarManual::caixa() const
+{
+    const QModelIndexList s = gradeCaixa->selectionModel()->selectedRows();
+    return s.isEmpty() ? 0 : m_caixa.at(s.first().row()).codigo;
+}
+
+QVector<qlonglong> TformConciliarManual::parcelas() const
+{
+    QVector<qlonglong> r;
+    for (const QModelIndex &i : gradeParcelas->selectionModel()->selectedRows())
+        r.append(m_parcelas.at(i.row()).codigo);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+Falta TformConciliarManual::falta() const { return cbFalta->currentIndex() == 1 ? Falta::Desconto : Falta::Parcial; }

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLineEdit;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -26,7 +27,7 @@ public:
     QPushButton *bntFiltrar, *bntImportar;
     QTableWidget *ExibeDados;
     QComboBox *edConta;
-    QPushButton *bntConciliar, *bntCriarLancamento, *bntDesfazer, *bntExcluirLinhas, *bntExcluirImportacao, *bntImprimir, *bntFechar;
+    QPushButton *bntConciliar, *bntConciliarManual, *bntCriarLancamento, *bntDesfazer, *bntExcluirLinhas, *bntExcluirImportacao, *bntImprimir, *bntFechar;
     QLabel *lbSaldoExtrato, *lbSaldoCaixa, *lbDiferenca, *lbExplicacao;
 
     const QVector<uConciliacao::TLinha> &linhasExibidas() const { return m_linhas; }
@@ -34,6 +35,7 @@ public:
     void bntFiltrarClick();
     void bntImportarClick();
     void bntConciliarClick();
+    void bntConciliarManualClick();
     void bntCriarLancamentoClick();
     void bntDesfazerClick();
     void bntExcluirLinhasClick();
@@ -86,4 +88,35 @@ public:
     QComboBox *cbData, *cbHistorico, *cbDocumento, *cbValor, *cbDebito, *cbCredito, *cbDC;
     QPushButton *bntOK, *bntCancelar;
     uLeitorCsv::TMapaCsv mapa() const;
+};
+
+// A line matched by hand: to a cash row of any date with its movement, or to open installments
+// (several, part of one, with interest above, a discount or a part below).
+class TformConciliarManual : public QDialog
+{
+    Q_OBJECT
+public:
+    TformConciliarManual(const uConciliacao::TLinha &linha, const TSessao &sessao, QWidget *pai = nullptr);
+    enum Tipo { Lancamento = 0, Parcelas = 1 };
+    QLabel *lbLinha, *lbDiferenca;
+    QComboBox *cbTipo, *cbFalta;
+    QTableWidget *gradeCaixa, *gradeParcelas;
+    QLineEdit *edFiltro;
+    QPushButton *bntPesquisar, *bntOK, *bntCancelar;
+
+    // What was chosen once accepted.
+    qlonglong caixa() const;
+    QVector<qlonglong> parcelas() const;
+    uConciliacao::Falta falta() const;
+
+private:
+    void pesquisar();
+    void mostrarDiferenca();
+    void tipoEscolhido();
+    TDinheiro escolhido() const;
+
+    uConciliacao::TLinha m_linha;
+    TSessao m_sessao;
+    QVector<uConciliacao::TCaixaLivre> m_caixa;
+    QVector<uConciliacao::TParcelaAberta> m_parcelas;
 };

@@ -12,8 +12,6 @@
 namespace uCaixa {
 namespace {
 
-const QString kSaldoAnterior = QStringLiteral(
-    "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MAX (CAIXA_CODIGO) FROM CAIXA)");
 // A writer that keeps losing the race (a busy server, several machines posting at
 // once) keeps trying for this long rather than a fixed number of times; then it says so.
 const qint64 kEsperaMaximaMs = 30000;
@@ -21,7 +19,7 @@ const qint64 kEsperaMaximaMs = 30000;
 double lerSaldo(const QString &conexao)
 {
     TDataSet q(conexao, QStringLiteral("qSaldoAnterior"));
-    q.setSQL(kSaldoAnterior);
+    q.setSQL(QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA ORDER BY ") + ordem(true));
     q.open();
     const double v = q.isEmpty() ? 0.0 : q.field(QStringLiteral("CAIXA_VATUAL")).toDouble();
     q.close();
@@ -64,12 +62,111 @@ const char *foraDaFaixa(const TLancamentoCaixa &l, TDinheiro saldo)
     return nullptr;
 }
 
+// A date or time bound as a parameter: NULL when it has none.
+QVariant valor(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()); }
+QVariant valor(const QTime &t) { return t.isValid() ? QVariant(t) : QVariant(QMetaType::fromType<QTime>()); }
+
+// One walk of the chain (CAIXA_CADEIA) from `de`, a block at a time, starting from `base`. With
+// `gravar` every row out of line is rewritten; without, the walk stops at the first one (its code
+// and expected balance in *quebra and *esperado). Returns the rows read.
+qint64 cadeia(const QString &conexao, TPosicao de, TDinheiro base, bool gravar, qlonglong *quebra, TDinheiro *esperado,
+              const std::function<void(double)> &progresso)
+{
+    // The share done is the share of the days walked, which costs nothing to know.
+    QDate primeiro = de.data, ultimo;
+    if (progresso) {
+        ultimo = TDataSet::valorUnico(conexao, QStringLiteral("SELECT FIRST 1 CAIXA_DATA FROM CAIXA ORDER BY ") + ordem(true))
+                     .toDate();
+        if (!primeiro.isValid())
+            primeiro = TDataSet::valorUnico(conexao, QStringLiteral("SELECT MIN(CAIXA_DATA) FROM CAIXA")).toDate();
+    }
+    qint64 linhas = 0;
+    for (;;) {
+        TDataSet q(conexao, QStringLiteral("qCaixaCadeia"));
+        q.setSQL(QStringLiteral("SELECT * FROM CAIXA_CADEIA(?, ?, ?, ?, ?, ?)"),
+                 {valor(de.data), valor(de.hora), de.codigo, base.paraBanco(), kBloco, gravar ? 1 : 0});
+        q.open();
+        const qint64 n = q.field(QStringLiteral("LINHAS")).toLongLong();
+        linhas += n;
+        base = TDinheiro::deVariant(q.field(QStringLiteral("ULTIMO")));
+        const QVariant achada = q.field(QStringLiteral("QUEBRA"));
+        const TPosicao fim{q.field(QStringLiteral("FD")).toDate(), q.field(QStringLiteral("FH")).toTime(),
+                           q.field(QStringLiteral("FC")).toLongLong()};
+        const TDinheiro deveria = TDinheiro::deVariant(q.field(QStringLiteral("ESPERADO")));
+        const QVariant fora = q.field(QStringLiteral("FORA"));
+        q.close();
+        // Inside the caller's transaction: thrown, nothing of the change is kept.
+        if (!fora.isNull())
+            throw EBancoErro(funcaoMoeda::mensagemLimite(QStringLiteral("Saldo"))
+                             + QStringLiteral(" O saldo do lançamento nº %1 passaria dele; nada foi alterado.").arg(fora.toLongLong()));
+        if (!achada.isNull()) {
+            if (quebra)
+                *quebra = achada.toLongLong();
+            if (esperado)
+                *esperado = deveria;
+            return linhas;
+        }
+        if (n < kBloco)
+            return linhas;
+        de = {fim.data, fim.hora, fim.codigo + 1};
+        // A book of one day creeps on by the rows read.
+        if (progresso)
+            progresso(primeiro.isValid() && ultimo > primeiro && fim.data.isValid()
+                          ? double(primeiro.daysTo(fim.data)) / double(primeiro.daysTo(ultimo))
+                          : double(linhas) / double(linhas + kBloco));
+    }
+}
+
 } // namespace
+
+QString ordem(bool decrescente, const QString &apelido)
+{
+    const QString p = apelido.isEmpty() ? QString() : apelido + QLatin1Char('.');
+    const QString d = decrescente ? QStringLiteral(" DESC") : QString();
+    return p + QStringLiteral("CAIXA_DATA") + d + QStringLiteral(", ") + p + QStringLiteral("CAIXA_HORA") + d
+        + QStringLiteral(", ") + p + QStringLiteral("CAIXA_CODIGO") + d;
+}
+
+bool antes(const TPosicao &a, const TPosicao &b)
+{
+    // As the engine sorts: no date (or no time) before any.
+    const auto compara = [](bool va, bool vb, auto x, auto y) { return va != vb ? (va ? 1 : -1) : !va || x == y ? 0 : (x < y ? -1 : 1); };
+    if (const int c = compara(a.data.isValid(), b.data.isValid(), a.data, b.data))
+        return c < 0;
+    if (const int c = compara(a.hora.isValid(), b.hora.isValid(), a.hora, b.hora))
+        return c < 0;
+    return a.codigo < b.codigo;
+}
+
+TPosicao posicao(qlonglong codigo, const QString &conexao)
+{
+    TDataSet q(conexao, QStringLiteral("qCaixaPosicao"));
+    q.setSQL(QStringLiteral("SELECT CAIXA_DATA, CAIXA_HORA FROM CAIXA WHERE CAIXA_CODIGO = ?"), {codigo});
+    q.open();
+    TPosicao p;
+    if (!q.isEmpty())
+        p = {q.field(QStringLiteral("CAIXA_DATA")).toDate(), q.field(QStringLiteral("CAIXA_HORA")).toTime(), codigo};
+    q.close();
+    return p;
+}
+
+TDinheiro saldoAntes(const TPosicao &p, const QString &conexao)
+{
+    return TDinheiro::deVariant(TDataSet::valorUnico(conexao, QStringLiteral("SELECT SALDO FROM CAIXA_SALDO_ANTES(?, ?, ?)"),
+                                                     {valor(p.data), valor(p.hora), p.codigo}));
+}
+
+TDinheiro saldoEm(const QDate &dia, const QString &conexao)
+{
+    return TDinheiro::deVariant(TDataSet::valorUnico(
+        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_DATA <= ? ORDER BY ") + ordem(true), {dia}));
+}
 
 QStringList formasPagamento()
 {
     return {QStringLiteral("DINHEIRO"), QStringLiteral("PIX"), QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("CARTÃO DE DÉBITO"),
-            QStringLiteral("DEPÓSITO BANCÁRIO"), QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"),
+            QStringLiteral("DEPÓSITO BANCÁRIO"), QStringLiteral("TRANSFERÊNCIA"), QStringLiteral("DÉBITO AUTOMÁTICO"),
+            QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"),
             QStringLiteral("CHEQUE"), QStringLiteral("OUTROS")};
 }
 
@@ -134,7 +231,7 @@ qlonglong lancar(const TLancamentoCaixa &l, const QString &conexaoPedida)
     const QString &conexao = conexaoPedida;
     qlonglong codigo = 0;
     try {
-        comSaldo([&](double anterior) { codigo = gravar(l, TDinheiro::deReais(anterior), conexao); }, conexao);
+        comSaldo([&](double) { codigo = gravar(l, conexao); }, conexao);
     } catch (const EForaDaFaixa &e) {
         throw EBancoErro(funcaoMoeda::mensagemLimite(e.campo));
     }
@@ -149,12 +246,14 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
         throw EBancoErro(funcaoMoeda::mensagemLimite(QString::fromUtf8(campo)));
     comSaldo(
         [&](double) {
+            // Checked where the row stands now, before it moves.
             exigirCadeiaAdiante(codigo, conexao);
+            const TPosicao antiga = posicao(codigo, conexao);
             QString sql = QStringLiteral("UPDATE CAIXA SET CAIXA_CONTA = ?, CAIXA_DOCUMENTO = ?, CAIXA_DATA = ?, CAIXA_HORA = ?, "
                                          "CAIXA_VCUSTO = ?, CAIXA_ENTRADA = ?, CAIXA_SAIDA = ?, CAIXA_RJUROS = ?, "
                                          "CAIXA_PJUROS = ?, CAIXA_FPAGAMENTO = ?, CAIXA_FUNCIONARIO = ?, CAIXA_VCOMISSAO = ?, "
                                          "CAIXA_OBS = ?, CAIXA_VPAGAMENTO = ?");
-            QVariantList params{l.conta, l.documento, l.quando.date(), l.quando.time(), l.custo.paraBanco(),
+            QVariantList params{l.conta, l.documento, valor(l.quando.date()), valor(l.quando.time()), l.custo.paraBanco(),
                                 l.entrada.paraBanco(), l.saida.paraBanco(), l.rjuros.paraBanco(), l.pjuros.paraBanco(),
                                 l.forma, l.funcionario, l.comissao.paraBanco(), l.obs, l.vpagamento};
             sql += QStringLiteral(" WHERE CAIXA_CODIGO = ?");
@@ -164,39 +263,49 @@ void alterar(qlonglong codigo, const TLancamentoCaixa &l, const TDinheiro *saldo
             if (cmd.execSQL() == 0)
                 throw EBancoErro(QStringLiteral(
                     "O registro não foi encontrado no banco de dados: foi alterado ou excluído por outro usuário."));
+            // A new date moves the row: the balances from the earlier of its two places on change.
+            const TPosicao nova{l.quando.date(), l.quando.time(), codigo};
+            const TPosicao de = antes(nova, antiga) ? nova : antiga;
             // A typed balance is a correction of its own: the difference between it and the balance
             // the row's movement gives is kept, so a later change of the row's amounts moves its
-            // balance by the change, and the rows after it follow.
+            // balance by the change, and the rows after it follow. That difference is read once the
+            // rows before its new place hold their balances without it.
             if (saldoDigitado) {
-                const TDinheiro antes = TDinheiro::deVariant(escalar(
-                    conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO < ? ORDER BY CAIXA_CODIGO DESC"),
-                    {codigo}));
-                const TDinheiro diferenca = *saldoDigitado - saldoApos(antes, l.entrada, l.rjuros, l.saida, l.pjuros);
                 executar(conexao, QStringLiteral("DELETE FROM CAIXA_ORIGEM WHERE CO_CAIXA = ? AND CO_TIPO = ?"),
                          {codigo, QString::fromLatin1(origem::kCorrecao)});
+                refazerSaldos(de, conexao);
+                const TDinheiro diferenca = *saldoDigitado - saldoGravado(codigo, conexao);
                 registrarOrigens(codigo, {TOrigem{QString::fromLatin1(origem::kCorrecao), {}, {}, diferenca, {}}}, conexao);
+                refazerSaldos(nova, conexao, progresso);
+                return;
             }
-            refazerSaldos(codigo, conexao, progresso);
+            refazerSaldos(de, conexao, progresso);
         },
         conexao);
 }
 
-qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexaoPedida)
+qlonglong gravar(const TLancamentoCaixa &l, const QString &conexaoPedida)
 {
     const QString &conexao = conexaoPedida;
-    const TDinheiro saldo = saldoApos(anterior, l.entrada, l.rjuros, l.saida, l.pjuros);
-    if (const char *campo = foraDaFaixa(l, saldo))
+    if (const char *campo = foraDaFaixa(l, TDinheiro()))
         throw EForaDaFaixa{QString::fromUtf8(campo)};
     const qlonglong codigo = escalar(conexao, QStringLiteral("SELECT GEN_ID(GEN_CAIXA_ID, 1) FROM RDB$DATABASE")).toLongLong();
+    // The newest code goes last among the rows of its date and time.
+    const TPosicao aqui{l.quando.date(), l.quando.time(), codigo};
+    const TDinheiro saldo = saldoApos(saldoAntes(aqui, conexao), l.entrada, l.rjuros, l.saida, l.pjuros);
+    if (const char *campo = foraDaFaixa(l, saldo))
+        throw EForaDaFaixa{QString::fromUtf8(campo)};
     executar(conexao,
              QStringLiteral("INSERT INTO CAIXA (CAIXA_CODIGO, CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, "
                             "CAIXA_VCUSTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, CAIXA_PJUROS, CAIXA_VATUAL, "
                             "CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, CAIXA_VCOMISSAO, CAIXA_OBS, CAIXA_VPAGAMENTO) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {codigo, l.conta, l.documento, l.quando.date(), l.quando.time(), l.custo.paraBanco(), l.entrada.paraBanco(),
-              l.saida.paraBanco(), l.rjuros.paraBanco(), l.pjuros.paraBanco(), saldo.paraBanco(), l.forma, l.funcionario,
-              l.comissao.paraBanco(), l.obs, l.vpagamento});
+             {codigo, l.conta, l.documento, valor(l.quando.date()), valor(l.quando.time()), l.custo.paraBanco(),
+              l.entrada.paraBanco(), l.saida.paraBanco(), l.rjuros.paraBanco(), l.pjuros.paraBanco(), saldo.paraBanco(), l.forma,
+              l.funcionario, l.comissao.paraBanco(), l.obs, l.vpagamento});
     registrarOrigens(codigo, l.origens, conexao);
+    // A row dated before others: the ones after it take its movement.
+    cadeia(conexao, {aqui.data, aqui.hora, codigo + 1}, saldo, true, nullptr, nullptr, {});
     return codigo;
 }
 
@@ -258,127 +367,18 @@ QVector<TOrigem> origens(qlonglong caixa, const QString &conexaoPedida)
     return r;
 }
 
-namespace {
-
-// Rows whose balance was typed by hand (a correction): each is the base the rows after it follow.
-QVector<qlonglong> bases(const QString &conexao, qlonglong de, qlonglong ate)
+qint64 refazerSaldos(const TPosicao &de, const QString &conexao, const std::function<void(double)> &progresso)
 {
-    TDataSet q(conexao, QStringLiteral("qCaixaBases"));
-    q.setSQL(QStringLiteral("SELECT DISTINCT CO_CAIXA FROM CAIXA_ORIGEM WHERE CO_TIPO = ? AND CO_CAIXA >= ? AND CO_CAIXA <= ? "
-                            "ORDER BY CO_CAIXA"),
-             {QString::fromLatin1(origem::kCorrecao), de, ate});
-    q.open();
-    QVector<qlonglong> r;
-    for (q.first(); !q.eof(); q.next())
-        r.append(q.field(QStringLiteral("CO_CAIXA")).toLongLong());
-    q.close();
-    return r;
-}
-
-// A correction row's balance is the one before it plus its movement plus the difference typed
-// with it (the CO_VALOR of its CORRECAO origin); its stored balance beside what it should hold.
-struct Marco {
-    TDinheiro esperado, gravado;
-};
-Marco marco(const QString &conexao, qlonglong codigo, TDinheiro base)
-{
-    TDataSet q(conexao, QStringLiteral("qCaixaMarco"));
-    q.setSQL(QStringLiteral("SELECT C.CAIXA_VATUAL, "
-                            "COALESCE(C.CAIXA_ENTRADA, 0) + COALESCE(C.CAIXA_RJUROS, 0) - COALESCE(C.CAIXA_SAIDA, 0) "
-                            "- COALESCE(C.CAIXA_PJUROS, 0) AS MOVIMENTO, "
-                            "(SELECT COALESCE(SUM(O.CO_VALOR), 0) FROM CAIXA_ORIGEM O WHERE O.CO_CAIXA = C.CAIXA_CODIGO "
-                            "AND O.CO_TIPO = ?) AS DIFERENCA FROM CAIXA C WHERE C.CAIXA_CODIGO = ?"),
-             {QString::fromLatin1(origem::kCorrecao), codigo});
-    q.open();
-    Marco m{base + TDinheiro::deVariant(q.field(QStringLiteral("MOVIMENTO")))
-                + TDinheiro::deVariant(q.field(QStringLiteral("DIFERENCA"))),
-            TDinheiro::deVariant(q.field(QStringLiteral("CAIXA_VATUAL")))};
-    q.close();
-    return m;
-}
-
-// Walks the rows from `de` to `ate` through `procedimento` a block at a time, the chain starting
-// at `base`; a correction row is handed to `aoMarco` with the balance it should hold, which the
-// rows after it follow. `aoBloco` gets each block's result row; both say whether to go on.
-void percorrer(const QString &conexao, qlonglong de, qlonglong ate, TDinheiro base, const QString &procedimento,
-               const std::function<bool(TDataSet &, TDinheiro *base)> &aoBloco,
-               const std::function<bool(qlonglong codigo, const Marco &)> &aoMarco,
-               const std::function<void(double)> &progresso)
-{
-    QVector<qlonglong> marcos = bases(conexao, de, ate);
-    marcos.append(ate + 1);
-    qlonglong ini = de;
-    for (qlonglong codigo : std::as_const(marcos)) {
-        for (qlonglong a = ini; a < codigo; a += kBloco) {
-            const qlonglong fim = std::min(codigo - 1, a + kBloco - 1);
-            TDataSet q(conexao, QStringLiteral("qCaixaCadeia"));
-            q.setSQL(QStringLiteral("SELECT * FROM %1(?, ?, ?)").arg(procedimento), {a, fim, base.paraBanco()});
-            q.open();
-            const bool seguir = aoBloco(q, &base);
-            q.close();
-            if (!seguir)
-                return;
-            if (progresso)
-                progresso(double(fim - de + 1) / double(ate - de + 1));
-        }
-        if (codigo <= ate) {
-            const Marco m = marco(conexao, codigo, base);
-            if (!aoMarco(codigo, m))
-                return;
-            base = m.esperado;
-        }
-        ini = codigo + 1;
-    }
-}
-
-} // namespace
-
-qint64 refazerSaldos(qlonglong de, const QString &conexaoPedida, const std::function<void(double)> &progresso)
-{
-    const QString &conexao = conexaoPedida;
-    const qlonglong maior = escalar(conexao, QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
-    if (maior < de)
-        return 0;
-    const TDinheiro base = TDinheiro::deVariant(escalar(
-        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO < ? ORDER BY CAIXA_CODIGO DESC"), {de}));
-    qint64 linhas = 0;
-    percorrer(
-        conexao, de, maior, base, QStringLiteral("CAIXA_REFAZER_SALDOS"),
-        [&](TDataSet &q, TDinheiro *b) {
-            *b = TDinheiro::deVariant(q.field(QStringLiteral("ULTIMO")));
-            linhas += q.field(QStringLiteral("LINHAS")).toLongLong();
-            return true;
-        },
-        [&](qlonglong codigo, const Marco &m) {
-            ++linhas;
-            if (!(m.gravado == m.esperado))
-                executar(conexao, QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = ? WHERE CAIXA_CODIGO = ?"),
-                         {m.esperado.paraBanco(), codigo});
-            return true;
-        },
-        progresso);
-    // The column is DECIMAL(15,2), kept as a 64-bit integer: the engine would store a balance
-    // beyond its 13 digits without a word. Refused here, inside the caller's transaction, so
-    // nothing of the recompute is kept.
-    const QString limite = QStringLiteral("%1.%2").arg(TDinheiro::kMaximoCentavos / 100).arg(TDinheiro::kMaximoCentavos % 100, 2,
-                                                                                           10, QLatin1Char('0'));
-    const QVariant fora = escalar(conexao,
-                                  QStringLiteral("SELECT FIRST 1 CAIXA_CODIGO FROM CAIXA WHERE CAIXA_CODIGO >= ? AND "
-                                                 "(CAIXA_VATUAL > %1 OR CAIXA_VATUAL < -%1) ORDER BY CAIXA_CODIGO")
-                                      .arg(limite),
-                                  {de});
-    if (!fora.isNull())
-        throw EBancoErro(funcaoMoeda::mensagemLimite(QStringLiteral("Saldo"))
-                         + QStringLiteral(" O saldo do lançamento nº %1 passaria dele; nada foi alterado.").arg(fora.toLongLong()));
-    return linhas;
+    return cadeia(conexao, de, saldoAntes(de, conexao), true, nullptr, nullptr, progresso);
 }
 
 QVector<TCorrecao> correcoes(const QString &conexao)
 {
     TDataSet q(conexao, QStringLiteral("qCaixaCorrecoes"));
-    q.setSQL(QStringLiteral("SELECT O.CO_CAIXA, C.CAIXA_DATA, SUM(O.CO_VALOR) AS DIFERENCA FROM CAIXA_ORIGEM O "
-                            "JOIN CAIXA C ON C.CAIXA_CODIGO = O.CO_CAIXA WHERE O.CO_TIPO = ? "
-                            "GROUP BY O.CO_CAIXA, C.CAIXA_DATA ORDER BY O.CO_CAIXA"),
+    q.setSQL(QStringLiteral("SELECT O.CO_CAIXA, C.CAIXA_DATA, C.CAIXA_HORA, C.CAIXA_CODIGO, SUM(O.CO_VALOR) AS DIFERENCA "
+                            "FROM CAIXA_ORIGEM O JOIN CAIXA C ON C.CAIXA_CODIGO = O.CO_CAIXA WHERE O.CO_TIPO = ? "
+                            "GROUP BY O.CO_CAIXA, C.CAIXA_DATA, C.CAIXA_HORA, C.CAIXA_CODIGO ORDER BY ")
+                 + ordem(false, QStringLiteral("C")),
              {QString::fromLatin1(origem::kCorrecao)});
     q.open();
     QVector<TCorrecao> r;
@@ -389,57 +389,22 @@ QVector<TCorrecao> correcoes(const QString &conexao)
     return r;
 }
 
-namespace {
-
-// The first row from `de` to the last whose stored balance breaks the chain that starts at
-// `base`; 0 when none.
-qlonglong quebraDesde(const QString &conexao, qlonglong de, TDinheiro base, TDinheiro *esperado,
-                      const std::function<void(double)> &progresso)
+qlonglong primeiraQuebra(const QString &conexao, TDinheiro *esperado, const std::function<void(double)> &progresso)
 {
-    const qlonglong maior = escalar(conexao, QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
-    if (maior <= 0 || maior < de)
-        return 0;
     qlonglong quebra = 0;
-    percorrer(
-        conexao, de, maior, base, QStringLiteral("CAIXA_PRIMEIRA_QUEBRA"),
-        [&](TDataSet &q, TDinheiro *b) {
-            const QVariant v = q.field(QStringLiteral("QUEBRA"));
-            if (!v.isNull()) {
-                quebra = v.toLongLong();
-                if (esperado)
-                    *esperado = TDinheiro::deVariant(q.field(QStringLiteral("ESPERADO")));
-                return false;
-            }
-            *b = TDinheiro::deVariant(q.field(QStringLiteral("ULTIMO")));
-            return true;
-        },
-        [&](qlonglong codigo, const Marco &m) {
-            if (m.gravado == m.esperado)
-                return true;
-            quebra = codigo;
-            if (esperado)
-                *esperado = m.esperado;
-            return false;
-        },
-        progresso);
+    cadeia(conexao, TPosicao(), TDinheiro(), false, &quebra, esperado, progresso);
     return quebra;
-}
-
-} // namespace
-
-qlonglong primeiraQuebra(const QString &conexaoPedida, TDinheiro *esperado, const std::function<void(double)> &progresso)
-{
-    const QString &conexao = conexaoPedida;
-    const qlonglong menor = escalar(conexao, QStringLiteral("SELECT MIN(CAIXA_CODIGO) FROM CAIXA")).toLongLong();
-    return quebraDesde(conexao, menor, TDinheiro(), esperado, progresso);
 }
 
 void exigirCadeiaAdiante(qlonglong de, const QString &conexao)
 {
-    const TDinheiro base = TDinheiro::deVariant(escalar(
-        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO < ? ORDER BY CAIXA_CODIGO DESC"), {de}));
-    if (const qlonglong q = quebraDesde(conexao, de, base, nullptr, {}))
-        throw EQuebraAdiante{q};
+    const TPosicao p = posicao(de, conexao);
+    if (p.codigo == 0)
+        return; // gone: the change itself finds it missing
+    qlonglong quebra = 0;
+    cadeia(conexao, p, saldoAntes(p, conexao), false, &quebra, nullptr, {});
+    if (quebra)
+        throw EQuebraAdiante{quebra};
 }
 
 QString textoQuebraAdiante(qlonglong caixa)

@@ -23,7 +23,28 @@ QStringList formasPagamento();
 // "Exibindo valores com base nos laçamentos entre as datas: d1 e d2." for the balance windows.
 QString legendaPeriodo(const QDate &inicio, const QDate &fim);
 
-// Latest balance (0 when the book is empty), for display only.
+// The book's order: date, then time, then entry number (a row without a date or time comes
+// first, as the engine sorts NULLs). The running balance, the lists, the prints and the balance
+// at a date all follow it: "CAIXA_DATA, CAIXA_HORA, CAIXA_CODIGO" (each DESC when `decrescente`),
+// the columns prefixed with `apelido` and a dot when one is given.
+QString ordem(bool decrescente = false, const QString &apelido = {});
+
+// A place in the book's order. The default one comes before every row.
+struct TPosicao {
+    QDate data;
+    QTime hora;
+    qlonglong codigo = 0;
+};
+// Whether `a` comes before `b` in the book's order.
+bool antes(const TPosicao &a, const TPosicao &b);
+// Where the row `codigo` stands (the default position when there is none).
+TPosicao posicao(qlonglong codigo, const QString &conexao);
+// The balance of the last row before `p` in the book's order (0 when there is none).
+TDinheiro saldoAntes(const TPosicao &p, const QString &conexao);
+// The balance after the last row dated on or before `dia` (0 when there is none).
+TDinheiro saldoEm(const QDate &dia, const QString &conexao);
+
+// The balance after the book's last row (0 when the book is empty), for display only.
 double saldoAnterior(const QString &conexao);
 
 // Balance after an entry: previous + (in + interest received) - (out + interest paid).
@@ -45,6 +66,7 @@ inline const char *kFolha = "FOLHA";             // an employee payment
 inline const char *kManual = "MANUAL";           // typed in the cash entry window
 inline const char *kCorrecao = "CORRECAO";       // a correction of the book
 inline const char *kExtrato = "EXTRATO";         // written by reconciling a bank statement line (EXTRATO_LINHAS)
+inline const char *kDesconto = "DESCONTO";       // what an installment was settled for beyond the money: a discount
 } // namespace origem
 struct TOrigem {
     QString tipo;
@@ -76,11 +98,11 @@ struct TLancamentoCaixa {
     QVector<TOrigem> origens;
 };
 
-// Writes the row and its origins inside a comSaldo unit, with its balance the one
-// before it (`anterior`, as comSaldo read it) plus its movement; returns its code.
-// Throws EBancoErro; an amount or balance no column holds is refused before anything
-// is written (EBancoErro with the common limit message).
-qlonglong gravar(const TLancamentoCaixa &l, TDinheiro anterior, const QString &conexao);
+// Writes the row and its origins inside a comSaldo unit, with its balance the one of the row
+// before it in the book's order plus its movement, and brings the rows after it (a row dated
+// back) in line; returns its code. Throws EBancoErro; an amount or balance no column holds is
+// refused (EForaDaFaixa) before the row is written.
+qlonglong gravar(const TLancamentoCaixa &l, const QString &conexao);
 // Writes a new row on its own: comSaldo + gravar. Returns its code. Throws EBancoErro
 // (an amount beyond the columns with the common limit message).
 qlonglong lancar(const TLancamentoCaixa &l, const QString &conexao);
@@ -107,16 +129,17 @@ QVector<TOrigem> origens(qlonglong caixa, const QString &conexao);
 // first row's, 0 plus its movement); a row whose balance was typed by hand (origin CORRECAO)
 // adds the difference kept in that origin's CO_VALOR.
 //
-// Inside a comSaldo unit, after a row was changed or removed: every row from `de` on is
-// brought in line with the chain, the first one starting from the stored balance of the
-// row before it (0 when none). `progresso` hears the share done
-// (0..1) between blocks of rows. Returns the number of rows read.
-qint64 refazerSaldos(qlonglong de, const QString &conexao,
+// Inside a comSaldo unit, after a row was changed or removed: every row from the position `de`
+// on (in the book's order) is brought in line with the chain, the first one starting from the
+// stored balance of the row before it (0 when none). A removed row's position is read before
+// it goes. `progresso` hears the share done (0..1) between blocks of rows. Returns the number
+// of rows read.
+qint64 refazerSaldos(const TPosicao &de, const QString &conexao,
                      const std::function<void(double)> &progresso = {});
 
-// Inside a comSaldo unit, before a change of row `de`'s amounts (or the deletion of the row
-// before it): throws EQuebraAdiante when the rows from `de` on already break the chain, the first
-// starting from the stored balance of the row before it.
+// Inside a comSaldo unit, before a change or the deletion of row `de`: throws EQuebraAdiante when
+// the rows from `de` on (in the book's order) already break the chain, the first starting from
+// the stored balance of the row before it.
 void exigirCadeiaAdiante(qlonglong de, const QString &conexao);
 
 // Every balance typed by hand, in the book's order: the row, its day and the difference it adds.
@@ -127,8 +150,8 @@ struct TCorrecao {
 };
 QVector<TCorrecao> correcoes(const QString &conexao);
 
-// The first row whose stored balance breaks the chain, reading the whole book in
-// blocks; 0 when the chain is exact. *esperado gets the balance it should hold.
+// The first row (in the book's order) whose stored balance breaks the chain, reading the whole
+// book in blocks; 0 when the chain is exact. *esperado gets the balance it should hold.
 qlonglong primeiraQuebra(const QString &conexao, TDinheiro *esperado = nullptr,
                          const std::function<void(double)> &progresso = {});
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the cash book lists, as statements its data set reopens on: every entry,
-// a period, a document, words of the notes; all newest first.
+// a period, a document, words of the notes; all newest first in the book's order.
 #include "dados/uCondicoes.h"
 
 #include <QDate>
@@ -13,9 +13,8 @@ namespace uCaixaConsultas {
 using uCondicoes::TConsulta;
 
 TConsulta todos();
-// The period's rows by the quickest of three plans (read from the months' code ranges on
-// `conexao`); a database error while planning falls back to the sorted statement.
-TConsulta periodo(const QDate &inicio, const QDate &fim, const QString &conexao);
+// The period's rows, newest first in the book's order.
+TConsulta periodo(const QDate &inicio, const QDate &fim);
 TConsulta porDocumento(const QString &documento);
 TConsulta porObs(const QString &texto);
 // A cash book statement (every column, its filter and order) grouped by `colunaGrupo`

@@ -107,9 +107,9 @@ struct TLancamento {
     QVector<uCaixa::TOrigem> origens;
 };
 
-// The cash row of a settlement, in the descriptor's direction, written by the one balance
-// writer from the previous balance read under the cash book lock, with what it settled.
-qlonglong lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, const QString &conexao)
+// The cash row of a settlement, in the descriptor's direction, written under the cash book lock
+// by the one balance writer, with what it settled.
+qlonglong lancarNoCaixa(const TConta &c, const TLancamento &l, const QString &conexao)
 {
     const bool entra = c.sentido == TConta::Sentido::Entrada;
     uCaixa::TLancamentoCaixa n;
@@ -126,7 +126,7 @@ qlonglong lancarNoCaixa(const TConta &c, const TLancamento &l, double anterior, 
     n.funcionario = l.funcionario;
     n.origens = l.origens;
     try {
-        return uCaixa::gravar(n, TDinheiro::deReais(anterior), conexao);
+        return uCaixa::gravar(n, conexao);
     } catch (const uCaixa::EForaDaFaixa &) {
         throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
     }
@@ -273,7 +273,7 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
         });
     // The down payment is received as any installment is: its cash row, through the one balance
     // writer, names it as its origin; all under the cash book lock, with the rest of the plan.
-    return noCaixa(conexao, [&](double anterior) {
+    return noCaixa(conexao, [&](double) {
         for (const TParcelaPlano &p : parcelas) {
             if (!p.quitada) {
                 inserir(p, QVariant());
@@ -296,7 +296,7 @@ TResultado salvarPlano(const TConta &c, const TCabecalhoPlano &cab, const QVecto
             l.origens = {{QString::fromLatin1(c.sentido == TConta::Sentido::Entrada ? uCaixa::origem::kRecebimento
                                                                                     : uCaixa::origem::kPagamento),
                           c.tabela, codigo, p.total, TDinheiro()}};
-            lancarNoCaixa(c, l, anterior, conexao);
+            lancarNoCaixa(c, l, conexao);
         }
     });
 }
@@ -310,7 +310,7 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)
         return r;
     const QString &conexao = sessao.conexao();
     const QDateTime quando = q.quando.isValid() ? q.quando : QDateTime::currentDateTime();
-    return noCaixa(conexao, [&](double anterior) {
+    return noCaixa(conexao, [&](double) {
         // Read under the lock: a settlement made meanwhile on another machine is counted.
         TDataSet p(conexao, QStringLiteral("qContaParcela"));
         p.setSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(c.tabela, c.cCodigo), {q.codigoParcela});
@@ -345,7 +345,7 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)
 
         marcarQuitado(c, q.codigoParcela, quitado + q.valor + (c.jurosContaNoQuitado ? q.juros : TDinheiro()), quando,
                       conexao);
-        const qlonglong caixa = lancarNoCaixa(c, l, anterior, conexao);
+        const qlonglong caixa = lancarNoCaixa(c, l, conexao);
         if (q.junto)
             q.junto(caixa, conexao);
     });
@@ -363,38 +363,63 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &se
         return recusa(TResultado::Motivo::ForaDaFaixa, kForaDaFaixa);
     const QString &conexao = sessao.conexao();
     const QDateTime quando = d.quando.isValid() ? d.quando : QDateTime::currentDateTime();
-    return noCaixa(conexao, [&](double anterior) {
-        struct Aberta { QVariant codigo; TDinheiro total, quitado; };
+    return noCaixa(conexao, [&](double) {
+        struct Aberta { QVariant codigo; TDinheiro total, quitado, custo, comissao; };
         QVector<Aberta> abertas;
         TDinheiro devido;
+        const bool escolhidas = !d.parcelas.isEmpty();
         {
             TDataSet p(conexao, QStringLiteral("qContaAbertas"));
-            // Sorted rather than read in code order: walking the key index would visit every row.
-            p.setSQL(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %1 + 0")
-                         .arg(c.cCodigo, c.cVrTotal, c.cVrQuitado, c.tabela, uConta::abertasDaContraparte(c)),
-                     {d.contraparte, d.contraparte});
+            QString colunas = QStringList{c.cCodigo, c.cVrTotal, c.cVrQuitado, c.cVrCusto}.join(QStringLiteral(", "));
+            if (c.temComissao)
+                colunas += QStringLiteral(", ") + c.cComissao;
+            if (escolhidas) {
+                // Read under the lock: one settled meanwhile on another machine refuses the whole.
+                QVariantList codigos;
+                for (const QVariant &v : d.parcelas)
+                    codigos << v;
+                p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) AND %5 ORDER BY %3 + 0")
+                             .arg(colunas, c.tabela, c.cCodigo, QStringList(codigos.size(), QStringLiteral("?")).join(QLatin1Char(',')),
+                                  uConta::condicao(c, uConta::Situacao::Aberta)),
+                         codigos);
+            } else {
+                // Sorted rather than read in code order: walking the key index would visit every row.
+                p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 + 0")
+                             .arg(colunas, c.tabela, uConta::abertasDaContraparte(c), c.cCodigo),
+                         {d.contraparte, d.contraparte});
+            }
             p.open();
             for (p.first(); !p.eof(); p.next()) {
-                abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado)});
+                abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado), dinheiro(p, c.cVrCusto),
+                                c.temComissao ? dinheiro(p, c.cComissao) : TDinheiro()});
                 devido += uConta::emAberto(abertas.last().total, abertas.last().quitado);
             }
             p.close();
         }
         if (abertas.isEmpty())
-            throw Recusada{TResultado::Motivo::NadaEmAberto, kNadaEmAberto};
+            throw Recusada{TResultado::Motivo::NadaEmAberto, escolhidas ? c.recusaJaQuitada : kNadaEmAberto};
+        if (escolhidas && abertas.size() != d.parcelas.size())
+            throw Recusada{TResultado::Motivo::NadaEmAberto, c.recusaJaQuitada};
         if (d.valor > devido)
             throw Recusada{TResultado::Motivo::AcimaDoAberto, c.recusaAcimaDoAbertoContraparte};
 
-        // Oldest first; the interest settles no installment.
+        // Oldest first; the interest settles no installment; a discount settles the rest of each.
         QVector<uCaixa::TOrigem> origens;
-        TDinheiro resto = d.valor;
+        TDinheiro resto = d.valor, custo, comissao;
         for (const Aberta &a : abertas) {
-            if (!resto.positivo())
+            const TDinheiro aberto = uConta::emAberto(a.total, a.quitado);
+            const TDinheiro parte = TDinheiro::menor(resto, aberto);
+            const TDinheiro desconto = escolhidas && d.descontar ? aberto - parte : TDinheiro();
+            if (!parte.positivo() && !desconto.positivo())
                 break;
-            const TDinheiro parte = TDinheiro::menor(resto, uConta::emAberto(a.total, a.quitado));
-            marcarQuitado(c, a.codigo, a.quitado + parte, quando, conexao);
+            marcarQuitado(c, a.codigo, a.quitado + parte + desconto, quando, conexao);
             resto -= parte;
-            origens.append({QString::fromLatin1(uCaixa::origem::kRateio), c.tabela, a.codigo, parte, TDinheiro()});
+            if (parte.positivo())
+                origens.append({QString::fromLatin1(uCaixa::origem::kRateio), c.tabela, a.codigo, parte, TDinheiro()});
+            if (desconto.positivo())
+                origens.append({QString::fromLatin1(uCaixa::origem::kDesconto), c.tabela, a.codigo, desconto, TDinheiro()});
+            custo += (parte + desconto).proporcao(a.custo, a.total);
+            comissao += parte.proporcao(a.comissao, a.total);
         }
 
         TLancamento l;
@@ -406,10 +431,12 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &se
         l.quando = quando;
         l.valor = d.valor;
         l.juros = d.juros;
-        l.custo = d.custo;
-        l.comissao = d.comissao;
+        l.custo = escolhidas ? custo : d.custo;
+        l.comissao = escolhidas ? comissao : d.comissao;
         l.funcionario = d.funcionario.isNull() ? sessao.usuarioCampo() : d.funcionario;
-        lancarNoCaixa(c, l, anterior, conexao);
+        const qlonglong caixa = lancarNoCaixa(c, l, conexao);
+        if (d.junto)
+            d.junto(caixa, conexao);
     });
 }
 
@@ -453,13 +480,14 @@ TResultado excluirLancamento(qlonglong caixa, bool desfazerQuitacao, const TSess
         }
         if (junto)
             junto(conexao);
+        const uCaixa::TPosicao onde = uCaixa::posicao(caixa, conexao);
         TDataSet d(conexao, QStringLiteral("qCaixaExcluir"));
         d.setSQL(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?"), {caixa});
         if (d.execSQL() == 0)
             throw Recusada{TResultado::Motivo::Nenhum,
                            QStringLiteral("O registro não foi encontrado no banco de dados: foi alterado ou excluído por outro usuário.")};
         try {
-            uCaixa::refazerSaldos(caixa + 1, conexao, progresso);
+            uCaixa::refazerSaldos(onde, conexao, progresso);
         } catch (const uCaixa::EForaDaFaixa &) {
             throw Recusada{TResultado::Motivo::ForaDaFaixa, kForaDaFaixa};
         }
@@ -527,7 +555,7 @@ TResultado corrigirSaldos(qlonglong de, const TSessao &sessao, const std::functi
     try {
         uCaixa::comSaldo(
             [&](double) {
-                const qint64 n = uCaixa::refazerSaldos(de, conexao, progresso);
+                const qint64 n = uCaixa::refazerSaldos(uCaixa::posicao(de, conexao), conexao, progresso);
                 if (linhas)
                     *linhas = n;
             },

@@ -90,9 +90,19 @@ struct TDistribuicao {
     QVariant contraparte; TDinheiro valor, juros; QString formaPagamento, contaLancamento, documento, obs;
     QVariant funcionario; QDateTime quando;   // null funcionario: the session's user; invalid quando: now
     TDinheiro custo, comissao;  // the cash row's CAIXA_VCUSTO / CAIXA_VCOMISSAO, as the window computed them
+    // When given: these installments (whoever owes them) instead of the counterparty's, refused
+    // unless every one is open; the cost and commission are then each one's share of what it
+    // settles, as a single settlement computes them.
+    QVector<QVariant> parcelas;
+    // With parcelas: each is settled whole, what valor lacks kept as a discount (origin DESCONTO,
+    // taken off again when the cash row is removed with its settlement).
+    bool descontar = false;
+    // Runs inside the transaction once the cash row is written, as TQuitacao::junto.
+    std::function<void(qlonglong caixa, const QString &conexao)> junto;
 };
-// Spreads valor over the counterparty's open installments oldest first (ORDER BY code), one cash row;
-// refuses what the open installments cannot take. The interest goes to the cash row only. All or nothing.
+// Spreads valor over the counterparty's open installments (or the ones given) oldest first (ORDER BY
+// code), one cash row; refuses what the open installments cannot take. The interest goes to the cash
+// row only. All or nothing.
 TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &sessao);
 
 // The installments a cash row settled, from its origin (empty: none, or a row written before

@@ -129,7 +129,7 @@ TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo)
     QVariant novo;
     try {
         uCaixa::comSaldo(
-            [&](double anterior) {
+            [&](double) {
                 // The code is taken first so the cash row can name it; a rolled-back payment only leaves a gap.
                 novo = escalar(conexao,
                                QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_PAGAMENTOS_ID, 1) FROM RDB$DATABASE"), {});
@@ -151,7 +151,7 @@ TResultado pagar(const TPagamento &p, const TSessao &sessao, QVariant *codigo)
                 l.origens = {{QString::fromLatin1(uCaixa::origem::kFolha), QStringLiteral("FUNCIONARIOS_PAGAMENTOS"), novo,
                               total, TDinheiro()}};
                 try {
-                    uCaixa::gravar(l, TDinheiro::deReais(anterior), conexao);
+                    uCaixa::gravar(l, conexao);
                 } catch (const uCaixa::EForaDaFaixa &) {
                     throw Recusada{};
                 }
@@ -207,6 +207,13 @@ TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int 
                                          "alterado). Nada foi removido.");
                     throw Recusada{};
                 }
+                // The earliest of them in the book's order, read before they go.
+                uCaixa::TPosicao de;
+                for (qlonglong c : std::as_const(linhas)) {
+                    const uCaixa::TPosicao p = uCaixa::posicao(c, conexao);
+                    if (c == linhas.first() || uCaixa::antes(p, de))
+                        de = p;
+                }
                 for (qlonglong c : std::as_const(linhas))
                     removidos += executar(conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?"), {c});
                 const int pagamentos =
@@ -217,7 +224,7 @@ TResultado estornar(const QVariant &codigoPagamento, const TSessao &sessao, int 
                                               "usuário. Nada foi removido.");
                     throw Recusada{};
                 }
-                uCaixa::refazerSaldos(*std::min_element(linhas.begin(), linhas.end()), conexao);
+                uCaixa::refazerSaldos(de, conexao);
             },
             conexao);
     } catch (const Recusada &) {

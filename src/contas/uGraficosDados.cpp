@@ -85,7 +85,7 @@ QVector<TMovimento> caixaPorMes(int ano, const QString &conexao)
 QVector<TMovimento> caixaPorDia(int ano, int mes, const QString &conexao)
 {
     const QDate inicio(ano, mes, 1);
-    // The day's balance is the one its last entry (the highest code) left.
+    // The day's balance is the one its last entry in the book's order left.
     return movimentos(conexao, QStringLiteral("SELECT D.*, CAST(C.CAIXA_VATUAL * 100 AS BIGINT) AS SALDO FROM (%1) D "
                                      "LEFT JOIN CAIXA C ON C.CAIXA_CODIGO = D.ULTIMO ORDER BY D.PERIODO")
                           .arg(sqlMovimento(QStringLiteral("EXTRACT(DAY FROM CD_DIA)"), kNoPeriodo)),

@@ -1,5 +1,6 @@
 #include "contas/uTotais.h"
 
+#include "contas/uCaixa.h"
 #include "dados/uDataSet.h"
 
 #include <QDate>
@@ -36,7 +37,10 @@ QVector<TPar> pares()
                       c(QStringLiteral("SUM(CAIXA_PJUROS)"), 5),
                       c(QStringLiteral("SUM((CAIXA_ENTRADA+CAIXA_RJUROS)-(CAIXA_VCUSTO+CAIXA_PJUROS))"), 6)}
               .join(QStringLiteral(", "))
-        + QStringLiteral(", MAX(CAIXA_CODIGO) AS V7 FROM CAIXA WHERE CAIXA_DATA IS NOT NULL GROUP BY CAIXA_DATA");
+        // The day's last entry in the book's order.
+        + QStringLiteral(", (SELECT FIRST 1 U.CAIXA_CODIGO FROM CAIXA U WHERE U.CAIXA_DATA = CAIXA.CAIXA_DATA ORDER BY ")
+        + uCaixa::ordem(true, QStringLiteral("U"))
+        + QStringLiteral(") AS V7 FROM CAIXA WHERE CAIXA_DATA IS NOT NULL GROUP BY CAIXA_DATA");
     const auto vencimentos = [](const char *tabela) {
         return QStringLiteral("SELECT CV_VENCIMENTO AS K1, NULL AS K2, SUM(CV_PARCELAS) AS V0, ")
             + c(QStringLiteral("SUM(CV_ABERTO)"), 1) + QStringLiteral(", ") + c(QStringLiteral("SUM(CV_TOTAL)"), 2)

@@ -125,7 +125,7 @@ void TformBanco::criarDataSets()
     qEmpresa = q("qEmpresa", QStringLiteral("SELECT * FROM EMPRESA ORDER BY EMP_NOME"), "EMPRESA");
     qReceber = q("qReceber", QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC"), "RECEBER");
     qPagar = q("qPagar", QStringLiteral("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC"), "PAGAR");
-    qCaixa = q("qCaixa", QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"), "CAIXA");
+    qCaixa = q("qCaixa", uCaixaConsultas::todos().sql, "CAIXA");
     qFuncionariosPagamentos = q("qFuncionariosPagamentos",
                                 QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"),
                                 "FUNCIONARIOS_PAGAMENTOS");

@@ -299,6 +299,7 @@ const QVector<Passo> &passos()
              uPermissoes::converterTokens(conexao);
          },
          true},
+        {10, QStringLiteral(":/db/esquema/10_ordem_caixa.sql"), QStringLiteral("livro do caixa na ordem das datas")},
     };
     return p;
 }
@@ -499,7 +500,10 @@ void conferirSaldosAposAtualizar(const TSessao &sessao)
         const uCaixa::TLancamentoCaixa l = uCaixa::lancamento(quebra, conexao);
         texto = QStringLiteral("O banco de dados foi atualizado. Na conferência dos saldos do caixa, o primeiro saldo fora da regra é "
                                "o do lançamento nº %1 (%2, conta \"%3\"): está gravado %4, mas deveria ser %5. Os saldos dos "
-                               "lançamentos seguintes dependem dele; foram deixados assim pela versão anterior do programa.")
+                               "lançamentos seguintes dependem dele; foram deixados assim pela versão anterior do programa, que os calculava na "
+                               "ordem em que os lançamentos foram gravados. Agora o livro do caixa segue a ordem das datas (data, "
+                               "hora e número do lançamento): um lançamento gravado com data anterior à de outros muda os saldos "
+                               "seguintes.")
                     .arg(quebra)
                     .arg(l.quando.date().toString(QStringLiteral("dd/MM/yyyy")), l.conta.trimmed(),
                          funcaoMoeda::valorParaMoedaExibicao(uCaixa::saldoGravado(quebra, conexao)),

@@ -262,6 +262,8 @@ private slots:
     void lancamentoAlteradoVoltaAPendente();
     void conciliarTodasAsSugeridasECriarLancamento();
     void saldosEImpressao();
+    void conciliarManualmente_data();
+    void conciliarManualmente();
 };
 
 void TesteConciliacao::importarDuasVezes_data()
@@ -732,6 +734,35 @@ void TesteConciliacao::extratosAoAcaso()
     esperado.sort();
     guardado.sort();
     QCOMPARE(guardado, esperado);
+
+    // Posted in any order of their dates, after rows dated at the quarter's end, and undone: the
+    // cash book's balances follow the dates whatever the order of the work.
+    caixa(b, QStringLiteral("ABERTURA"), QString(), inicio.addDays(95), 5000, 0);
+    caixa(b, QStringLiteral("VENDAS"), QString(), inicio.addDays(92), 120, 0);
+    QVector<TLinha> ls = uConciliacao::linhas(sessao(), inicio, inicio.addDays(90));
+    std::shuffle(ls.begin(), ls.end(), std::mt19937(semente + 1));
+    QVector<TLinha> postas;
+    QStringList feitos;
+    for (int k = 0; k < std::min<int>(25, ls.size()); ++k) {
+        const TLinha &l = ls[k];
+        if (l.situacao == Situacao::Ignorada)
+            continue;
+        const TResultado r = uConciliacao::criarLancamento(l, QStringLiteral("BANCO"), sessao());
+        QVERIFY2(r.ok, qPrintable(r.recusa + r.erroBanco));
+        feitos << QStringLiteral("lançar %1").arg(l.data.toString(Qt::ISODate));
+        if (g.bounded(4) == 0) {
+            TLinha feita;
+            for (const TLinha &x : uConciliacao::linhas(sessao(), l.data, l.data))
+                if (x.codigo == l.codigo)
+                    feita = x;
+            QVERIFY(feita.caixa != 0);
+            const TResultado d = uConciliacao::desfazer(feita, sessao());
+            QVERIFY2(d.ok, qPrintable(d.recusa + d.erroBanco));
+            feitos << QStringLiteral("desfazer");
+        }
+        const QString quebra = quebraNaOrdemDasDatas(b);
+        QVERIFY2(quebra.isEmpty(), qPrintable(quebra + QStringLiteral(" depois de: ") + feitos.join(QStringLiteral(", "))));
+    }
 }
 
 void TesteConciliacao::csvComColunasIndicadas()
@@ -960,6 +991,8 @@ void TesteConciliacao::formaDePagamentoDaLinha()
     QCOMPARE(situacao(f, descricao + QStringLiteral(" X")), QStringLiteral("Conciliado"));
     QCOMPARE(b.linhas(QStringLiteral("SELECT DISTINCT C.CAIXA_FPAGAMENTO FROM CAIXA C JOIN EXTRATO_LINHAS L ON L.EL_CAIXA = C.CAIXA_CODIGO")),
              QVector<QVariantList>({QVariantList{forma}}));
+    // The windows that edit a cash row offer the method the line wrote.
+    QVERIFY2(uCaixa::formasPagamento().contains(forma), qPrintable(forma));
 }
 
 // A cash row changed or removed after it was reconciled gives its line back, and the person is told once.
@@ -1105,6 +1138,102 @@ void TesteConciliacao::saldosEImpressao()
     Modais mo;
     QTest::mouseClick(f.bntImprimir, Qt::LeftButton);
     QVERIFY2(!mo.vistas.isEmpty(), qPrintable(m.textos().join('|')));
+}
+
+void TesteConciliacao::conciliarManualmente_data()
+{
+    QTest::addColumn<qint64>("valor");        // the line's amount, cents
+    QTest::addColumn<QString>("escolha");     // "caixa" or the documents of the installments chosen
+    QTest::addColumn<int>("falta");           // 0 part, 1 discount, when the line is below them
+    QTest::addColumn<QString>("quitado");     // each installment's settled amount afterwards
+    QTest::addColumn<QString>("lancamento");  // the linked cash row: in, interest received, out, interest paid
+    QTest::newRow("lançamento de dez dias antes") << qint64(7500) << "caixa" << 0 << "1:0|2:0|3:0" << "75|0|0|0";
+    QTest::newRow("duas parcelas") << qint64(30000) << "NF1,NF2" << 0 << "1:100|2:200|3:0" << "300|0|0|0";
+    QTest::newRow("parte de uma") << qint64(5000) << "NF2" << 0 << "1:0|2:50|3:0" << "50|0|0|0";
+    QTest::newRow("parte de duas") << qint64(15000) << "NF1,NF2" << 0 << "1:100|2:50|3:0" << "150|0|0|0";
+    QTest::newRow("com juros") << qint64(21000) << "NF2" << 0 << "1:0|2:200|3:0" << "200|10|0|0";
+    QTest::newRow("com desconto") << qint64(18000) << "NF2" << 1 << "1:0|2:200|3:0" << "180|0|0|0";
+    QTest::newRow("pagamento com juros") << qint64(-20500) << "B3" << 0 << "1:0|2:0|3:200" << "0|0|200|5";
+}
+
+// A line matched by hand in the window: to a cash row days away (paid in the receiving window),
+// to several installments, to part of one, with interest above or a discount below; undone, the
+// installments are as before.
+void TesteConciliacao::conciliarManualmente()
+{
+    QFETCH(qint64, valor);
+    QFETCH(QString, escolha);
+    QFETCH(int, falta);
+    QFETCH(QString, quitado);
+    QFETCH(QString, lancamento);
+    BancoTeste b;
+    Mensagens m;
+    const QDate d = QDate::currentDate().addDays(-3);
+    b.executar("INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_APELIDO, CLI_STATUS) VALUES (10, 'MARIA', 'M', 1)");
+    b.executar("INSERT INTO FORNECEDORES (FOR_CODIGO, FOR_NOME) VALUES (20, 'ENERGIA')");
+    receber(b, 1, QStringLiteral("NF1"), 10, d.addDays(-5), 100);
+    receber(b, 2, QStringLiteral("NF2"), 10, d.addDays(5), 200);
+    pagar(b, 3, QStringLiteral("B3"), 20, d, 200);
+    caixa(b, QStringLiteral("VENDAS"), QStringLiteral("RC9"), d.addDays(-10), 75, 0); // settled in the receiving window
+    caixa(b, QStringLiteral("VENDAS"), QString(), d.addDays(1), 40, 0);               // a later row: the balances follow
+    QVERIFY(uConciliacao::importar(extrato({linha(d, valor, "TRANSFERENCIA RECEBIDA", "1")}), QString(), sessao()).ok);
+    const QStringList antes = foto(b);
+    TformModuloConciliacao f(sessao());
+    periodo(f, d.addDays(-1), d.addDays(1));
+    QCOMPARE(situacao(f, QStringLiteral("TRANSFERENCIA RECEBIDA")), QStringLiteral("Pendente"));
+
+    Modais mo;
+    QString diferenca;
+    int lancamentosOferecidos = -1;
+    mo.passos[QStringLiteral("formConciliarManual")] = [&](QDialog *d) -> int {
+        auto *j = static_cast<TformConciliarManual *>(d);
+        if (escolha == QLatin1String("caixa")) {
+            j->cbTipo->setCurrentIndex(TformConciliarManual::Lancamento);
+            lancamentosOferecidos = j->gradeCaixa->rowCount();
+            j->gradeCaixa->selectRow(0);
+        } else {
+            j->cbTipo->setCurrentIndex(TformConciliarManual::Parcelas);
+            for (const QString &doc : escolha.split(u','))
+                for (int i = 0; i < j->gradeParcelas->rowCount(); ++i)
+                    if (j->gradeParcelas->item(i, 1)->text() == doc)
+                        j->gradeParcelas->selectRow(i);
+            j->cbFalta->setCurrentIndex(falta);
+        }
+        diferenca = j->lbDiferenca->text();
+        QTest::mouseClick(j->bntOK, Qt::LeftButton);
+        return d->result();
+    };
+    escolher(f, QStringLiteral("TRANSFERENCIA RECEBIDA"));
+    QTest::mouseClick(f.bntConciliarManual, Qt::LeftButton);
+    QVERIFY2(mo.vistas.contains(QStringLiteral("formConciliarManual")), qPrintable(m.textos().join(u'|')));
+    QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join(u'|')));
+    QCOMPARE(situacao(f, QStringLiteral("TRANSFERENCIA RECEBIDA")), QStringLiteral("Conciliado"));
+    if (escolha == QLatin1String("caixa"))
+        QCOMPARE(lancamentosOferecidos, 1); // only the row with the line's movement
+    if (lancamento.section(u'|', 1, 1) != QLatin1String("0"))
+        QVERIFY2(diferenca.contains(QStringLiteral("juros recebidos")), qPrintable(diferenca));
+
+    QStringList q;
+    for (const QVariantList &l : b.linhas("SELECT REC_CODIGO, REC_VR_RECEBIDO FROM RECEBER UNION ALL "
+                                          "SELECT PAG_CODIGO, PAG_VR_PAGO FROM PAGAR ORDER BY 1"))
+        q << QStringLiteral("%1:%2").arg(l[0].toInt()).arg(l[1].toDouble());
+    QCOMPARE(q.join(u'|'), quitado);
+    const auto c = b.linhas("SELECT C.CAIXA_ENTRADA, C.CAIXA_RJUROS, C.CAIXA_SAIDA, C.CAIXA_PJUROS, C.CAIXA_DATA FROM CAIXA C "
+                            "JOIN EXTRATO_LINHAS L ON L.EL_CAIXA = C.CAIXA_CODIGO");
+    QCOMPARE(c.size(), 1);
+    QCOMPARE(QStringLiteral("%1|%2|%3|%4").arg(c[0][0].toDouble()).arg(c[0][1].toDouble()).arg(c[0][2].toDouble()).arg(c[0][3].toDouble()),
+             lancamento);
+    QCOMPARE(c[0][4].toDate(), escolha == QLatin1String("caixa") ? d.addDays(-10) : d);
+    QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM CAIXA")), escolha == QLatin1String("caixa") ? 2 : 3);
+    QCOMPARE(quebraNaOrdemDasDatas(b), QString());
+
+    // Undone in the window: the installments and the book as they were.
+    escolher(f, QStringLiteral("TRANSFERENCIA RECEBIDA"));
+    m.responder({true});
+    QTest::mouseClick(f.bntDesfazer, Qt::LeftButton);
+    QCOMPARE(situacao(f, QStringLiteral("TRANSFERENCIA RECEBIDA")), QStringLiteral("Pendente"));
+    QCOMPARE(foto(b), antes);
+    QCOMPARE(quebraNaOrdemDasDatas(b), QString());
 }
 
 QTEST_MAIN(TesteConciliacao)

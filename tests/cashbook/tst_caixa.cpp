@@ -3,6 +3,9 @@
 #include "contas/uCaixa.h"
 #include "dados/uSenhas.h"
 #include "cashbook/uModuloCaixaConferir.h"
+#include "contas/uConta.h"
+#include "contas/uContaOperacoes.h"
+#include "cashbook/uModuloCaixaLivro.h"
 #include "cashbook/uModuloCaixaEditar.h"
 #include "core/uGlobais.h"
 #include "platform/uModal.h"
@@ -317,6 +320,82 @@ private slots:
         QCOMPARE(corrigirOferecido, abrirConferir);
     }
 
+    // The book runs in date order: a settlement dated days back (on the bank's date), an entry
+    // moved back or forward, a back-dated entry removed: every balance is the one of the row
+    // before it by date, time and number plus its own movement, the list shows the latest date
+    // first and the balance at a date holds nothing dated after it.
+    void livroNaOrdemDasDatas_data()
+    {
+        QTest::addColumn<QString>("operacao");
+        QTest::addColumn<QVector<QVariantList>>("saldos"); // per row, in date order: day, balance
+        const auto d = [](int dia) { return QVariant(QDate(2026, 12, dia)); };
+        QTest::newRow("quitação datada antes") << "quitar9" << QVector<QVariantList>{{d(9), 300.0}, {d(10), 400.0}, {d(11), 600.0}, {d(13), 650.0}};
+        QTest::newRow("lançamento movido para trás") << "mover13para9" << QVector<QVariantList>{{d(9), 50.0}, {d(10), 150.0}, {d(11), 350.0}};
+        QTest::newRow("lançamento movido para a frente") << "mover10para14" << QVector<QVariantList>{{d(11), 200.0}, {d(13), 250.0}, {d(14), 350.0}};
+        QTest::newRow("excluir o datado antes") << "excluir9" << QVector<QVariantList>{{d(10), 100.0}, {d(11), 300.0}, {d(13), 350.0}};
+        QTest::newRow("no mesmo dia, mais cedo") << "lancar11cedo" << QVector<QVariantList>{{d(10), 100.0}, {d(11), 75.0}, {d(11), 275.0}, {d(13), 325.0}};
+    }
+    void livroNaOrdemDasDatas()
+    {
+        QFETCH(QString, operacao);
+        QFETCH(QVector<QVariantList>, saldos);
+        BancoTeste b;
+        prepararUsuario(b);
+        const QString c = formBanco->Banco();
+        const auto em = [](int dia, int hora = 10) { return QDateTime(QDate(2026, 12, dia), QTime(hora, 0)); };
+        const auto lancar = [&](int dia, double entrada, double saida, int hora = 10) {
+            uCaixa::TLancamentoCaixa l = novoLancamento(entrada, saida);
+            l.quando = em(dia, hora);
+            return uCaixa::lancar(l, c);
+        };
+        const qlonglong dez = lancar(10, 100, 0);
+        lancar(11, 200, 0);
+        const qlonglong treze = lancar(13, 50, 0);
+        if (operacao == "quitar9") {
+            b.executar("INSERT INTO RECEBER (REC_CODIGO, REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                       "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, "
+                       "REC_COMISSAO) VALUES (1, 'VENDAS', '1/1', 'NF1', NULL, '2026-11-01', '09:00', '2026-12-09', 0, 300, 0, 1, 0)");
+            uContaOperacoes::TQuitacao q;
+            q.codigoParcela = 1;
+            q.valor = TDinheiro::deReais(300);
+            q.formaPagamento = QStringLiteral("PIX");
+            q.quando = em(9);
+            const TResultado r = uContaOperacoes::quitar(contaReceber(), q, sessao());
+            QVERIFY2(r.ok, qPrintable(r.recusa + r.erroBanco));
+        } else if (operacao == "mover13para9" || operacao == "mover10para14") {
+            const bool para9 = operacao == "mover13para9";
+            const qlonglong codigo = para9 ? treze : dez;
+            uCaixa::TLancamentoCaixa l = uCaixa::lancamento(codigo, c);
+            l.quando = em(para9 ? 9 : 14);
+            const TResultado r = uContaOperacoes::alterarLancamento(codigo, l, nullptr, sessao());
+            QVERIFY2(r.ok, qPrintable(r.recusa + r.erroBanco));
+        } else if (operacao == "excluir9") {
+            const qlonglong nove = lancar(9, 0, 80);
+            QCOMPARE(uCaixa::saldoGravado(treze, c), TDinheiro::deReais(270));
+            const TResultado r = uContaOperacoes::excluirLancamento(nove, false, sessao());
+            QVERIFY2(r.ok, qPrintable(r.recusa + r.erroBanco));
+        } else {
+            lancar(11, 0, 25, 8);
+        }
+        QCOMPARE(b.linhas("SELECT CAIXA_DATA, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_DATA, CAIXA_HORA, CAIXA_CODIGO"), saldos);
+        QCOMPARE(quebraNaOrdemDasDatas(b), QString());
+        QCOMPARE(uCaixa::primeiraQuebra(c), 0LL);
+        // The balance at a date: what the last row dated on or before it left.
+        for (int i = 0; i < saldos.size(); ++i)
+            if (i + 1 == saldos.size() || saldos[i][0] != saldos[i + 1][0])
+                QCOMPARE(uCaixa::saldoEm(saldos[i][0].toDate(), c), TDinheiro::deReais(saldos[i][1].toDouble()));
+        QCOMPARE(uCaixa::saldoEm(QDate(2026, 12, 8), c), TDinheiro());
+        QCOMPARE(uCaixa::saldoAnterior(c), saldos.last()[1].toDouble());
+        // The list, newest date first.
+        TformModuloCaixaLivro f(sessao());
+        f.show();
+        QTest::mouseClick(f.bntTodos, Qt::LeftButton);
+        QVector<QVariantList> lista;
+        for (f.caixa()->first(); !f.caixa()->eof(); f.caixa()->next())
+            lista.prepend({f.caixa()->field("CAIXA_DATA"), f.caixa()->field("CAIXA_VATUAL")});
+        QCOMPARE(lista, saldos);
+    }
+
     void cancelarEdicaoDeixaALinhaComoEstava()
     {
         BancoTeste b;
@@ -372,8 +451,8 @@ private slots:
         b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('A', 10, 10)");
         auto *g = formBanco->qClientesGrupo;
         g->open();
-        QVERIFY_THROWS_EXCEPTION(EBancoErro, uCaixa::comSaldo([g](double anterior) {
-            uCaixa::gravar(novoLancamento(5, 0), TDinheiro::deReais(anterior), formBanco->Banco());
+        QVERIFY_THROWS_EXCEPTION(EBancoErro, uCaixa::comSaldo([g](double) {
+            uCaixa::gravar(novoLancamento(5, 0), formBanco->Banco());
             g->append();
             g->setField("CLI_GRUPO_NOME", "OK");
             g->post();
@@ -411,7 +490,7 @@ private slots:
             QCOMPARE(p->exitCode(), 0);
         }
         const auto linhas = b.linhas("SELECT CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_SAIDA, CAIXA_PJUROS, CAIXA_VATUAL "
-                                     "FROM CAIXA ORDER BY CAIXA_CODIGO");
+                                     "FROM CAIXA ORDER BY CAIXA_DATA, CAIXA_HORA, CAIXA_CODIGO");
         QCOMPARE(linhas.size(), 1000);
         qint64 saldo = 0; // in cents, exact
         for (const QVariantList &l : linhas) {

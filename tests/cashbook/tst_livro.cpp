@@ -27,6 +27,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <tuple>
 
 using namespace tqteste;
 
@@ -190,44 +192,29 @@ private slots:
         QVERIFY2(m.textos().isEmpty(), qPrintable(m.textos().join(QLatin1Char('|'))));
     }
 
-    // Document (exact) and description (part of a memo) searches with hostile texts.
-    // A period with many entries posted after it and the latest period are read through
-    // different plans: both list the period's rows only, newest code first, entries posted
-    // later with older dates included in their place.
-    // Every way of reading a period lists the same rows as the plain statement, newest code
-    // first: few or many entries in it, many or none posted after it, entries back-dated or
-    // moved into it after the rest, and a database made before the months were kept.
-    void filtroDoPeriodoAntigoOuRecente_data()
+    // A period lists its rows newest first in the book's order (date, time, entry number), rows
+    // entered out of date order and moved into it included, however many lie after it.
+    void filtroDoPeriodoNaOrdemDasDatas_data()
     {
         QTest::addColumn<int>("noPeriodo");
         QTest::addColumn<int>("depois");
-        QTest::addColumn<bool>("semMeses");
-        QTest::addColumn<QString>("plano");
-        QTest::newRow("poucas, antigo") << 0 << 300 << false << "+ 0";
-        QTest::newRow("poucas, recente") << 0 << 0 << false << "+ 0";
-        QTest::newRow("muitas, antigo") << 100 << 300 << false << "BETWEEN";
-        QTest::newRow("muitas, recente") << 100 << 0 << false << "BETWEEN";
-        QTest::newRow("sem meses, antigo") << 100 << 300 << true << "+ 0";
-        QTest::newRow("sem meses, recente") << 100 << 0 << true << "ORDER BY CAIXA_CODIGO DESC";
+        QTest::newRow("poucas, antigo") << 0 << 300;
+        QTest::newRow("poucas, recente") << 0 << 0;
+        QTest::newRow("muitas, antigo") << 100 << 300;
+        QTest::newRow("muitas, recente") << 100 << 0;
     }
 
-    void filtroDoPeriodoAntigoOuRecente()
+    void filtroDoPeriodoNaOrdemDasDatas()
     {
         QFETCH(int, noPeriodo);
         QFETCH(int, depois);
-        QFETCH(bool, semMeses);
-        QFETCH(QString, plano);
         BancoTeste b;
         base(b);
-        if (semMeses) {
-            b.executar("DROP TRIGGER CAIXA_MESES_AIU");
-            b.executar("DROP TABLE CAIXA_MESES");
-        }
         auto lancarDesde = [&b](int n, const QDate &d) {
             b.executar("EXECUTE BLOCK (N INTEGER = ?, D DATE = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
                        "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, "
-                       "CAIXA_FUNCIONARIO, CAIXA_OBS) VALUES ('VENDAS', DATEADD(MOD(:I, 28) DAY TO :D), '10:00', 1, 0, 0, 1, "
-                       "'P' || :I); I = I + 1; END END",
+                       "CAIXA_FUNCIONARIO, CAIXA_OBS) VALUES ('VENDAS', DATEADD(MOD(:I, 28) DAY TO :D), "
+                       "DATEADD(MOD(:I * 7, 600) MINUTE TO TIME '08:00'), 1, 0, 0, 1, 'P' || :I); I = I + 1; END END",
                        {n, d});
         };
         caixa(b, QDate(2020, 3, 10), 10, 0, 0, 10, "A");
@@ -242,16 +229,24 @@ private slots:
         caixa(b, QDate(2020, 3, 31), 10, 0, 0, 40, "D"); // posted last, dated in the period
         caixa(b, QDate(2020, 3, 1), 10, 0, 0, 50, "E");
         caixa(b, QDate(2020, 1, 15), 10, 0, 0, 60, "F"); // posted last, dated before it
-        caixa(b, QDate(2020, 3, 25), 10, 0, 0, 80, "H");
-        b.executar("DELETE FROM CAIXA WHERE CAIXA_OBS = 'H'"); // leaves its month's range as it was
         caixa(b, QDate(2020, 5, 2), 10, 0, 0, 70, "G"); // posted last, then moved into the period
         b.executar("UPDATE CAIXA SET CAIXA_DATA = '2020-03-20' WHERE CAIXA_OBS = 'G'");
+        caixa(b, QDate(2020, 3, 10), 10, 0, 0, 80, "I"); // the same day and time as A, entered after it
+        // The expected order, sorted here.
+        struct Linha { QDate d; QTime h; qlonglong c; QString obs; };
+        QVector<Linha> linhas;
+        for (const QVariantList &l : b.linhas("SELECT CAIXA_DATA, CAIXA_HORA, CAIXA_CODIGO, CAIXA_OBS FROM CAIXA WHERE "
+                                              "CAIXA_DATA BETWEEN '2020-03-01' AND '2020-03-31'"))
+            linhas.append({l[0].toDate(), l[1].toTime(), l[2].toLongLong(), l[3].toString()});
+        std::sort(linhas.begin(), linhas.end(), [](const Linha &a, const Linha &c) {
+            return std::make_tuple(a.d, a.h, a.c) > std::make_tuple(c.d, c.h, c.c);
+        });
         QStringList esperado;
-        for (const QVariantList &l : b.linhas("SELECT CAIXA_OBS FROM CAIXA WHERE CAIXA_DATA BETWEEN '2020-03-01' AND "
-                                              "'2020-03-31' ORDER BY CAIXA_CODIGO DESC"))
-            esperado << l.value(0).toString();
-        QCOMPARE(esperado.size(), noPeriodo + 5);
-        QCOMPARE(esperado.mid(0, 3), (QStringList{"G", "E", "D"}));
+        for (const Linha &l : linhas)
+            esperado << l.obs;
+        QCOMPARE(esperado.size(), noPeriodo + 6);
+        QCOMPARE(esperado.first(), QStringLiteral("D"));
+        QVERIFY(esperado.indexOf("I") < esperado.indexOf("A"));
 
         Mensagens m;
         TformModuloCaixaLivro f(sessao());
@@ -260,7 +255,6 @@ private slots:
         f.datafinal->setDate(QDate(2020, 3, 31));
         QTest::mouseClick(f.bntFiltrarDatas, Qt::LeftButton);
         TDataSet *q = f.caixa();
-        QVERIFY2(q->sql().contains(plano), qPrintable(q->sql()));
         QStringList obs;
         for (q->first(); !q->eof(); q->next())
             obs << q->fieldTexto("CAIXA_OBS");
@@ -268,6 +262,7 @@ private slots:
         QVERIFY(m.textos().isEmpty());
     }
 
+    // Document (exact) and description (part of a memo) searches with hostile texts.
     void pesquisasComTextosHostis_data()
     {
         QTest::addColumn<QString>("campo");
@@ -330,10 +325,10 @@ private slots:
         BancoTeste b;
         base(b);
         const QDate hoje = QDate::currentDate();
-        caixa(b, hoje, 100, 0, 60, 100);       // profit +40
-        caixa(b, hoje, 0, 50, 50, 50);         // profit -50
-        caixa(b, hoje, 0, 50, 0, 0);           // profit unchanged
-        caixa(b, hoje.addDays(-1), 10, 0, 0, 10);
+        caixa(b, hoje, 100, 0, 60, 115);       // profit +40
+        caixa(b, hoje, 0, 50, 50, 65);         // profit -50
+        caixa(b, hoje, 0, 50, 0, 15);          // profit unchanged
+        caixa(b, hoje.addDays(-1), 15, 0, 0, 15); // entered last, dated before the others
         TformModuloCaixaSaldo f(sessao());
         f.show();
         f.datainicial->setDate(hoje);
@@ -343,7 +338,7 @@ private slots:
         QCOMPARE(f.ed_entrada->text(), QString("R$ 100,00"));
         QCOMPARE(f.ed_saida->text(), QString("R$ 100,00"));
         QCOMPARE(f.ed_custo->text(), QString("R$ 110,00"));
-        QCOMPARE(f.saldo_atual->text(), QString("R$ 10,00")); // the latest entry's balance, whatever the period
+        QCOMPARE(f.saldo_atual->text(), QString("R$ 15,00")); // the book's last entry's balance, whatever the period
         QCOMPARE(f.status->text(), QString("Exibindo valores com base nos laçamentos entre as datas: %1 e %1.").arg(hoje.toString("dd/MM/yyyy")));
     }
 

@@ -59,7 +59,7 @@ void livroDeCaixa(BancoTeste &b)
     caixa(b, QDate(2023, 5, 10), "10:00", 100.00, 0, 60.00, 0, 0, 100.00);       // profit 40,00
     caixa(b, QDate(2023, 11, 2), "10:00", 0, 50.00, 50.00, 0, 1.50, 48.50);      // profit -51,50
     caixa(b, QDate(2025, 3, 4), "18:00", 1234.56, 0, 234.56, 10.01, 0, 1283.07); // profit 1.010,01
-    caixa(b, QDate(2025, 3, 4), "09:00", 0, 200.00, 0, 0, 0, 1083.07);           // the day's last code, typed earlier
+    caixa(b, QDate(2025, 3, 4), "09:00", 0, 200.00, 0, 0, 0, 1083.07);           // the day's last code, but earlier in the day
     caixa(b, QDate(2025, 3, 20), "10:00", 99.99, 0.01, 0, 0, 0, 1183.05);        // profit 99,99
     caixa(b, QDate(2025, 7, 15), "10:00", 10.00, 0, 5.00, nulo, 0, 1193.05);     // empty interest: no profit term
     caixa(b, QVariant(QMetaType(QMetaType::QDate)), "10:00", 500.00, 0, 0, 0, 0, 1693.05); // no date: in no period
@@ -231,12 +231,12 @@ private slots:
         const auto trintaEUm = [](qint64 dia4, qint64 dia20) { return serie(31, 3, dia4, 19, dia20); };
         QCOMPARE(barras(diario),
                  (QVector<Serie>{trintaEUm(123456, 9999), trintaEUm(20000, 1), trintaEUm(1001, 0), trintaEUm(0, 0), trintaEUm(101001, 9999)}));
-        // The balance line: the day's highest code, on the days that have entries.
+        // The balance line: the day's last entry by time (then code), on the days that have entries.
         QVERIFY(diario.saldo);
-        QCOMPARE(diario.saldo->points(), (QList<QPointF>{{3, 1083.07}, {19, 1183.05}}));
+        QCOMPARE(diario.saldo->points(), (QList<QPointF>{{3, 1283.07}, {19, 1183.05}}));
         QCOMPARE(cabecalho(diario.tabela), (QStringList{"Dia", "Entrada", "Saída", "Juros Recebidos", "Juros Pagos", "Lucro", "Saldo"}));
         QCOMPARE(linha(diario.tabela, 0),
-                 (QStringList{"04/03/2025", "R$ 1.234,56", "R$ 200,00", "R$ 10,01", "R$ 0,00", "R$ 1.010,01", "R$ 1.083,07"}));
+                 (QStringList{"04/03/2025", "R$ 1.234,56", "R$ 200,00", "R$ 10,01", "R$ 0,00", "R$ 1.010,01", "R$ 1.283,07"}));
         QCOMPARE(linha(diario.tabela, 2), (QStringList{"Total", "R$ 1.334,55", "R$ 200,01", "R$ 10,01", "R$ 0,00", "R$ 1.110,00", ""}));
         QVERIFY(!rotulosEixo(diario, Qt::AlignRight).isEmpty());
         // A month without entries: empty bars, no line, and the message.

@@ -1,5 +1,5 @@
 // The cash book as a ledger: every row written knows its origin, every stored balance is
-// the one before it plus its own movement after any sequence of receipts, payments,
+// the one before it in date order plus its own movement after any sequence of receipts, payments,
 // spreads, payroll payments, manual entries, edits, deletes and reversals, and every
 // installment's settled amount is what its linked rows settled. A recompute killed
 // halfway leaves the book as it was. The totals kept for the charts and notices equal a
@@ -105,7 +105,7 @@ int filho(const QString &arquivo)
                 TDataSet d(QStringLiteral("filho"), QStringLiteral("qApagar"));
                 d.setSQL(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MIN(CAIXA_CODIGO) FROM CAIXA)"));
                 d.execSQL();
-                uCaixa::refazerSaldos(0, QStringLiteral("filho"), [](double) {
+                uCaixa::refazerSaldos(uCaixa::TPosicao(), QStringLiteral("filho"), [](double) {
                     std::fputs("bloco\n", stdout);
                     std::fflush(stdout);
                     QThread::msleep(300);
@@ -146,8 +146,9 @@ private slots:
         QVector<QVariant> pagamentos;
         QStringList feitos;
         for (int passo = 0; passo < 60; ++passo) {
-            // A few days, so the kept day totals have several keys to keep apart.
-            const QDateTime quando(QDate(2024, 5, 13).addDays(r.bounded(3)), QTime(10, 0));
+            // Days and hours drawn in any order, so most rows land before others already written
+            // (a settlement on the bank's date) and the kept day totals have several keys.
+            const QDateTime quando(QDate(2024, 5, 13).addDays(r.bounded(20)), QTime(8 + r.bounded(10), 0));
             const int tipo = int(r.bounded(9));
             QString feito;
             if (tipo == 0 || tipo == 1) { // receipt or payment of one installment, maybe with interest
@@ -186,13 +187,13 @@ private slots:
                 pagamentos.append(codigo);
                 feito = QStringLiteral("folha");
             } else if (tipo == 4) { // manual entry
-                uCaixa::comSaldo([&](double anterior) {
+                uCaixa::comSaldo([&](double) {
                     uCaixa::TLancamentoCaixa l;
                     l.conta = QStringLiteral("AVULSO");
                     l.quando = quando;
                     (r.bounded(2) ? l.entrada : l.saida) = cent(1 + r.bounded(90000));
                     l.origens = {{QString::fromLatin1(uCaixa::origem::kManual), {}, {}, {}, {}}};
-                    uCaixa::gravar(l, TDinheiro::deReais(anterior), formBanco->Banco());
+                    uCaixa::gravar(l, formBanco->Banco());
                 }, formBanco->Banco());
                 feito = QStringLiteral("manual");
             } else if (tipo == 5) { // edit an amount, sometimes typing the balance too
@@ -257,6 +258,8 @@ private slots:
                                                   .arg(quebra)
                                                   .arg(esperado.centavos())
                                                   .arg(feitos.join(QStringLiteral(", ")))));
+            const QString ordem = quebraNaOrdemDasDatas(b);
+            QVERIFY2(ordem.isEmpty(), qPrintable(ordem + QStringLiteral(" depois de: ") + feitos.join(", ")));
             const QString parcelasErradas = conferirParcelas(b, parcelas);
             QVERIFY2(parcelasErradas.isEmpty(), qPrintable(parcelasErradas + QStringLiteral(" depois de: ") + feitos.join(", ")));
             const QString totais = totaisErrados();

@@ -915,6 +915,25 @@ const QVector<OperacaoComChave> &operacoes()
                                           return resposta(uConciliacao::conciliar(l, s));
                                       };
                                   }};
+        // Matched by hand: the same line linked to Beto's payment exit, and Zulu's installment settled.
+        o << OperacaoComChave{"uConciliacao::ligarLancamento", "ConciliarExtratos", [](BancoTeste &b) -> Ato {
+                                  const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(-100000));
+                                  return [l](const TSessao &s) {
+                                      if (l.proposta.tipo != uConciliacao::TProposta::Tipo::Caixa)
+                                          return QStringLiteral("sem lançamento de R$ 1.000,00");
+                                      return resposta(uConciliacao::ligarLancamento(l, l.proposta.codigo, s));
+                                  };
+                              }};
+        for (const char *chave : {"ConciliarExtratos", "RealizarRecebimentoEmContasReceber"})
+            o << OperacaoComChave{"uConciliacao::quitarParcelas", chave, [](BancoTeste &b) -> Ato {
+                                      const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(30000));
+                                      return [l](const TSessao &s) {
+                                          if (l.proposta.tipo != uConciliacao::TProposta::Tipo::Receber)
+                                              return QStringLiteral("sem parcela de R$ 300,00");
+                                          return resposta(uConciliacao::quitarParcelas(l, {l.proposta.codigo},
+                                                                                       uConciliacao::Falta::Parcial, s));
+                                      };
+                                  }};
         o << OperacaoComChave{"uConciliacao::excluirLinhas", "ConciliarExtratos", [](BancoTeste &b) -> Ato {
                                   const uConciliacao::TLinha l = linhaProposta(b, TDinheiro::deCentavos(-7500));
                                   return [l](const TSessao &s) { return resposta(uConciliacao::excluirLinhas({l.codigo}, s)); };

@@ -217,7 +217,7 @@ private slots:
                                           << "versão mais nova do programa (versão 99";
         QTest::newRow("banco de outro programa")
             << QStringList{"DROP TRIGGER CAIXA_MESES_AIU", "DROP TRIGGER CAIXA_CONTAS", "DROP TRIGGER CAIXA_BI",
-                           "DROP TRIGGER CAIXA_ORIGEM_AD", "DROP PROCEDURE CAIXA_REFAZER_SALDOS",
+                           "DROP TRIGGER CAIXA_ORIGEM_AD", "DROP PROCEDURE CAIXA_REFAZER_SALDOS", "DROP PROCEDURE CAIXA_CADEIA", "DROP PROCEDURE CAIXA_SALDO_ANTES",
                            "DROP PROCEDURE CAIXA_PRIMEIRA_QUEBRA", "DROP TRIGGER CAIXA_TOTAIS",
                            "DROP PROCEDURE TOTAIS_REFAZER", "DROP PROCEDURE TOTAIS_CAIXA_DIA",
                            "DROP TABLE CAIXA", "DROP TABLE ESQUEMA_VERSAO"}

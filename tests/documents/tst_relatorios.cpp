@@ -221,7 +221,7 @@ private slots:
                                       << QStringList{"Relação de Fornecedores", "DISTRIBUIDORA NORTE", "00001", "(21) 22223333"};
         QTest::newRow("Funcionários") << 2 << "qFuncionarios" << "SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"
                                       << QStringList{"Relação de Funcionários", "MARIA VENDEDORA", "VENDEDORA", "15/01/2020", "001"};
-        QTest::newRow("Livro do Caixa") << 3 << "qCaixa" << "SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"
+        QTest::newRow("Livro do Caixa") << 3 << "qCaixa" << "SELECT * FROM CAIXA ORDER BY CAIXA_DATA DESC, CAIXA_HORA DESC, CAIXA_CODIGO DESC"
                                         << QStringList{"Livro do Caixa", "VENDA BALCAO", "1.500,00", "ALUGUEL", "350,25",
                                                        "Total do dia", "Total geral", "1.149,75"};
         QTest::newRow("Contas a Pagar") << 4 << "qPagar" << "SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC"

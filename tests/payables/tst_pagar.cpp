@@ -63,11 +63,11 @@ void caixaInicial(BancoTeste &b, double saldo)
 
 qint64 cents(const QVariant &v) { return TDinheiro::deVariant(v).centavos(); }
 
-// Every running balance is the previous one plus what came in less what went out.
+// Every running balance is the previous one in the book's order (date, time, code) plus what came in less what went out.
 void verificarCadeia(BancoTeste &b)
 {
     const auto l = b.linhas("SELECT COALESCE(CAIXA_ENTRADA,0), COALESCE(CAIXA_RJUROS,0), COALESCE(CAIXA_SAIDA,0), "
-                            "COALESCE(CAIXA_PJUROS,0), CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO");
+                            "COALESCE(CAIXA_PJUROS,0), CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_DATA, CAIXA_HORA, CAIXA_CODIGO");
     qint64 saldo = 0;
     for (const QVariantList &r : l) {
         saldo += cents(r[0]) + cents(r[1]) - cents(r[2]) - cents(r[3]);

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
+#include <tuple>
 
 namespace tqteste {
 
@@ -371,6 +373,42 @@ int Mensagens::contar(mensagem::Tipo tipo) const
     for (const auto &m : m_vistas)
         n += m.tipo == tipo;
     return n;
+}
+
+} // namespace tqteste
+
+namespace tqteste {
+
+QString quebraNaOrdemDasDatas(BancoTeste &b)
+{
+    struct Linha {
+        QDate data;
+        QTime hora;
+        qlonglong codigo;
+        qint64 movimento, saldo;
+    };
+    const auto centavos = [](const QVariant &v) { return qRound64(v.toDouble() * 100.0); };
+    QVector<Linha> l;
+    for (const QVariantList &r : b.linhas(QStringLiteral(
+             "SELECT C.CAIXA_DATA, C.CAIXA_HORA, C.CAIXA_CODIGO, COALESCE(C.CAIXA_ENTRADA, 0) + COALESCE(C.CAIXA_RJUROS, 0) "
+             "- COALESCE(C.CAIXA_SAIDA, 0) - COALESCE(C.CAIXA_PJUROS, 0) + COALESCE((SELECT SUM(O.CO_VALOR) FROM CAIXA_ORIGEM O "
+             "WHERE O.CO_CAIXA = C.CAIXA_CODIGO AND O.CO_TIPO = 'CORRECAO'), 0), C.CAIXA_VATUAL FROM CAIXA C")))
+        l.append({r[0].toDate(), r[1].toTime(), r[2].toLongLong(), centavos(r[3]), centavos(r[4])});
+    std::sort(l.begin(), l.end(), [](const Linha &a, const Linha &c) {
+        return std::make_tuple(a.data.isValid(), a.data, a.hora.isValid(), a.hora, a.codigo)
+            < std::make_tuple(c.data.isValid(), c.data, c.hora.isValid(), c.hora, c.codigo);
+    });
+    qint64 saldo = 0;
+    for (const Linha &x : l) {
+        saldo += x.movimento;
+        if (x.saldo != saldo)
+            return QStringLiteral("lançamento %1 (%2 %3): gravado %4, deveria ser %5")
+                .arg(x.codigo)
+                .arg(x.data.toString(Qt::ISODate), x.hora.toString(Qt::ISODate))
+                .arg(x.saldo)
+                .arg(saldo);
+    }
+    return QString();
 }
 
 } // namespace tqteste

@@ -59,6 +59,12 @@ private:
     QString m_pastaServidor;
 };
 
+// The first cash row whose stored balance is not the one of the row before it plus its own
+// movement (and what a balance typed by hand adds), the rows taken in the book's order (date,
+// time, entry number; none before any) as sorted here, not by the program; empty when the
+// whole chain holds.
+QString quebraNaOrdemDasDatas(BancoTeste &b);
+
 // How an outside tool ended, said as what it was: not started, out of time,
 // ended abnormally, or its exit code with what it wrote.
 struct ResultadoFerramenta {
