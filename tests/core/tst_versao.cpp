@@ -541,6 +541,33 @@ private slots:
         uVersaoBanco::conferirSaldosAposAtualizar(sessao(1));
         QCOMPARE(m.textos(), QStringList());
     }
+
+    // A book the earlier program kept in the order rows were entered, with a row dated back: after
+    // the upgrade the book runs in date order, so the check names the first row that order moves
+    // and, accepted, brings it and the rest in line by date.
+    void livroForaDaOrdemDasDatasAposAtualizar()
+    {
+        BancoTeste b;
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('ABERTURA', '2015-01-05', '10:00', 500, 500)");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_VATUAL) VALUES ('VENDAS', '2015-03-02', '10:00', 10, 510)");
+        b.executar("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_SAIDA, CAIXA_VATUAL) VALUES ('LUZ', '2015-01-20', '10:00', 50, 460)");
+        const qlonglong luz = b.escalar("SELECT CAIXA_CODIGO FROM CAIXA WHERE CAIXA_CONTA = 'LUZ'").toLongLong();
+        b.executar("UPDATE ESQUEMA_VERSAO SET EV_VERSAO = ?", {uVersaoBanco::versaoPrograma() - 1});
+        Mensagens m;
+        m.responder({true});
+        Encerrar e;
+        QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
+        const QString pergunta = m.vistas().first().texto;
+        QVERIFY2(pergunta.contains(QStringLiteral("lançamento nº %1 (20/01/2015, conta \"LUZ\"): está gravado R$ 460,00, mas "
+                                                  "deveria ser R$ 450,00")
+                                       .arg(luz))
+                     && pergunta.contains(QStringLiteral("ordem das datas")),
+                 qPrintable(pergunta));
+        QCOMPARE(b.linhas("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_DATA, CAIXA_HORA, CAIXA_CODIGO"),
+                 (QVector<QVariantList>{{500.0}, {450.0}, {460.0}}));
+        QCOMPARE(quebraNaOrdemDasDatas(b), QString());
+    }
 };
 
 QTEST_MAIN(TstVersao)
