@@ -257,8 +257,12 @@ private slots:
     {
         BancoTeste b;
         bancoDaPrimeiraVersao(b);
-        // The version before passwords were hashed.
-        const int anterior = uVersaoBanco::versaoPrograma() - 1;
+        // The version before passwords were hashed (later steps run after it too).
+        int anterior = 0;
+        for (const uVersaoBanco::Passo &p : uVersaoBanco::passos())
+            if (p.arquivo.contains(QLatin1String("senhas")))
+                anterior = p.versao - 1;
+        QVERIFY(anterior > 0);
         uVersaoBanco::aplicar(formBanco->Banco(), 1, anterior);
         QCOMPARE(uVersaoBanco::versao(formBanco->Banco()), anterior);
         const QStringList senhas{QStringLiteral("486"), QStringLiteral("ZEBRA-7781-QUARTZO"), QStringLiteral("P@SSAROVERDE9923")};
