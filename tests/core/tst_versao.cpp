@@ -561,6 +561,7 @@ private slots:
         m.responder({true});
         Encerrar e;
         QCOMPARE(uConexao::conectarBanco(), uConexao::Resultado::Conectado);
+        uVersaoBanco::conferirSaldosAposAtualizar(sessao(1));
         QCOMPARE(m.contar(mensagem::Tipo::Pergunta), 1);
         const QString pergunta = m.vistas().first().texto;
         QVERIFY2(pergunta.contains(QStringLiteral("lançamento nº %1 (20/01/2015, conta \"LUZ\"): está gravado R$ 460,00, mas "
