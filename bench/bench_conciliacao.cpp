@@ -8,16 +8,24 @@
 //     keeping a statement writes its lines whatever else it does.
 // A third of the lines carry a movement the cash book has, a third the open amount of the
 // receivables, a third nothing to match.
+// A settlement dated 30 days back (on the bank's date) at ten years, which brings every later
+// balance of the book in line, against the bare rewrite of those balances: one INSERT of the row,
+// one UPDATE of the balances after it and one of the installment, in one transaction.
+//   build/bench/bench_conciliacao --benchmark_filter='Atras'
 // The readers alone, against reading the file's bytes (no database needed):
 //   build/bench/bench_conciliacao --benchmark_filter='Leitor|Bytes'
-// Run: build/bench/bench_conciliacao  (first run generates the data, kept in /tmp/tq-bench)
+// Run: build/bench/bench_conciliacao  (first run generates the data, kept in /tmp/tq-bench or
+// the folder named by TQ_BENCH_DADOS)
 #include "bank/uConciliacao.h"
 #include "bank/uExtratoArquivo.h"
+#include "contas/uConta.h"
+#include "contas/uContaOperacoes.h"
 #include "core/uBanco.h"
 #include "core/uGlobais.h"
 #include "gerador.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -165,14 +173,16 @@ struct Ambiente {
     QTemporaryDir pasta;
     QByteArray dados = extrato();
     qlonglong primeiro = 0, ultimo = 0;
+    QDate ultimoDia;
     Ambiente()
     {
         gerador::abrirCopia(pasta.path(), gerador::bancoDaLoja(1000000), QStringLiteral("loja.fdb"));
         QSqlQuery q(banco());
-        q.exec(QStringLiteral("SELECT MIN(CAIXA_CODIGO), MAX(CAIXA_CODIGO) FROM CAIXA"));
+        q.exec(QStringLiteral("SELECT MIN(CAIXA_CODIGO), MAX(CAIXA_CODIGO), MAX(CAIXA_DATA) FROM CAIXA"));
         q.next();
         primeiro = q.value(0).toLongLong();
         ultimo = q.value(1).toLongLong();
+        ultimoDia = q.value(2).toDate();
     }
 };
 Ambiente &amb()
@@ -291,6 +301,103 @@ void BM_Conciliacao_ImportarEPropor(benchmark::State &st)
     st.counters["propor_ms"] = double(proporMs) / double(st.iterations());
 }
 
+
+// An installment open and issued before the day the settlement is dated on.
+qlonglong parcelaAberta(const QDate &dia)
+{
+    QSqlQuery q(banco());
+    q.prepare(QStringLiteral("SELECT FIRST 1 REC_CODIGO FROM RECEBER WHERE REC_VR_RECEBIDO < REC_VR_TOTAL AND REC_DT_EMISSAO <= ? "
+                             "ORDER BY REC_DT_EMISSAO DESC"));
+    q.addBindValue(dia);
+    if (!q.exec() || !q.next())
+        qFatal("nenhuma parcela em aberto antes de %s", qPrintable(dia.toString(Qt::ISODate)));
+    return q.value(0).toLongLong();
+}
+
+qlonglong depoisDe(const QDate &dia)
+{
+    QSqlQuery q(banco());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_DATA > ?"));
+    q.addBindValue(dia);
+    q.exec();
+    q.next();
+    return q.value(0).toLongLong();
+}
+
+void executarCom(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(banco());
+    q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// The program: R$ 50,00 of an installment received 30 days back, as the receiving window and the
+// reconciliation write it; undone (untimed) for the next round.
+void BM_Caixa_QuitacaoDe30DiasAtras(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    const QDate dia = a.ultimoDia.addDays(-30);
+    const qlonglong parcela = parcelaAberta(dia);
+    for (auto _ : st) {
+        uContaOperacoes::TQuitacao q;
+        q.codigoParcela = parcela;
+        q.valor = TDinheiro::deCentavos(5000);
+        q.formaPagamento = QStringLiteral("PIX");
+        q.quando = QDateTime(dia, QTime(12, 0));
+        const TResultado r = uContaOperacoes::quitar(contaReceber(), q, gerador::sessaoBench());
+        st.PauseTiming();
+        if (!r.ok)
+            st.SkipWithError(qPrintable(r.recusa + r.erroBanco));
+        QSqlQuery m(banco());
+        m.exec(QStringLiteral("SELECT MAX(CAIXA_CODIGO) FROM CAIXA"));
+        m.next();
+        const TResultado d = uContaOperacoes::excluirLancamento(m.value(0).toLongLong(), true, gerador::sessaoBench());
+        if (!d.ok)
+            st.SkipWithError(qPrintable(d.recusa + d.erroBanco));
+        st.ResumeTiming();
+    }
+    st.counters["saldos_refeitos"] = double(depoisDe(dia));
+}
+
+// The bare way: the row with its balance read before it, the balances after it moved by its
+// amount in one UPDATE, the installment raised; one transaction. Undone (untimed).
+void BM_SqlPuro_ReescreverSaldosDe30DiasAtras(benchmark::State &st)
+{
+    Ambiente &a = amb();
+    const QDate dia = a.ultimoDia.addDays(-30);
+    const qlonglong parcela = parcelaAberta(dia);
+    for (auto _ : st) {
+        QSqlDatabase db = banco();
+        db.transaction();
+        QVariant saldo;
+        {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA WHERE CAIXA_DATA <= ? ORDER BY CAIXA_DATA DESC, "
+                                     "CAIXA_HORA DESC, CAIXA_CODIGO DESC"));
+            q.addBindValue(dia);
+            q.exec();
+            q.next();
+            saldo = q.value(0).toDouble() + 50.0;
+        }
+        executarCom(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_VATUAL, "
+                                   "CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO) VALUES ('VENDAS', ?, '12:00', 50, ?, 'PIX', 1)"),
+                    {dia, saldo});
+        executarCom(QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = CAIXA_VATUAL + 50 WHERE CAIXA_DATA > ?"), {dia});
+        executarCom(QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = REC_VR_RECEBIDO + 50 WHERE REC_CODIGO = ?"), {parcela});
+        db.commit();
+        st.PauseTiming();
+        db.transaction();
+        executarCom(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = (SELECT MAX(CAIXA_CODIGO) FROM CAIXA)"), {});
+        executarCom(QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = CAIXA_VATUAL - 50 WHERE CAIXA_DATA > ?"), {dia});
+        executarCom(QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = REC_VR_RECEBIDO - 50 WHERE REC_CODIGO = ?"), {parcela});
+        db.commit();
+        st.ResumeTiming();
+    }
+    st.counters["saldos_refeitos"] = double(depoisDe(dia));
+}
 } // namespace
 
 BENCHMARK(BM_Bytes_Ofx)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -300,5 +407,7 @@ BENCHMARK(BM_Leitor_Csv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqlPuro_LerEUmaBuscaPorLinha)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_SqlPuro_LerGravarEUmaBuscaPorLinha)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Conciliacao_ImportarEPropor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SqlPuro_ReescreverSaldosDe30DiasAtras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Caixa_QuitacaoDe30DiasAtras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char **argv) { return gerador::executar(argc, argv); }
