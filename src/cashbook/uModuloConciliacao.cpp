@@ -36,6 +36,7 @@ namespace {
 const QString kTitulo = QStringLiteral("Conciliação Bancária");
 const QString kChave = QStringLiteral("ConciliarExtratos");
 const QString kSeparador = QStringLiteral(" / ");
+const int kTamanhoConta = 40; // EXTRATO_LINHAS.EL_BANCO and EL_CONTA
 const QString kTodas = QStringLiteral("Todas as contas");
 
 // The most fields a record of the sample has: one means it is no table at all.
@@ -677,6 +678,17 @@ TformExtratoConta::TformExtratoConta(const QStringList &contas, const QString &p
             mensagem::aviso(windowTitle(), QStringLiteral("Informe a conta como banco / conta, por exemplo 341 / 1234-5."));
             return;
         }
+        // The columns hold 40 characters each: refused here rather than cut unseen.
+        const QString t = cbConta->currentText().trimmed();
+        const int i = t.indexOf(kSeparador);
+        const int tamBanco = t.left(i).trimmed().size(), tamConta = t.mid(i + kSeparador.size()).trimmed().size();
+        if (tamBanco > kTamanhoConta || tamConta > kTamanhoConta) {
+            mensagem::aviso(windowTitle(), QStringLiteral("O %1 digitado tem %2 caracteres; o programa guarda até %3.")
+                                               .arg(tamBanco > kTamanhoConta ? QStringLiteral("banco") : QStringLiteral("número da conta"))
+                                               .arg(qMax(tamBanco, tamConta))
+                                               .arg(kTamanhoConta));
+            return;
+        }
         accept();
     });
     connect(bntCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -686,14 +698,14 @@ QString TformExtratoConta::banco() const
 {
     const QString t = cbConta->currentText().trimmed();
     const int i = t.indexOf(kSeparador);
-    return i < 0 ? QString() : t.left(i).trimmed().left(40);
+    return i < 0 ? QString() : t.left(i).trimmed().left(kTamanhoConta);
 }
 
 QString TformExtratoConta::conta() const
 {
     const QString t = cbConta->currentText().trimmed();
     const int i = t.indexOf(kSeparador);
-    return i < 0 ? QString() : t.mid(i + kSeparador.size()).trimmed().left(40);
+    return i < 0 ? QString() : t.mid(i + kSeparador.size()).trimmed().left(kTamanhoConta);
 }
 
 TformExtratoColunas::TformExtratoColunas(const QVector<QStringList> &amostra, QWidget *pai) : QDialog(pai)

@@ -446,6 +446,20 @@ void TesteConciliacao::contaNoLimiteDaColuna()
         QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("linha 17")), qPrintable(m.vistas().first().texto));
         QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 0);
     }
+    // The same limit for the account a person types for a CSV.
+    m.limpar();
+    const QString digitada = QStringLiteral("237 / ") + QString::fromLatin1(conta);
+    importarNaJanela(f, m, csv({"04/12/2026;TARIFA;-12,90"}), digitada);
+    if (tamanho <= 40) {
+        QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS WHERE EL_BANCO = '237' AND EL_CONTA = ?"),
+                        {QString::fromLatin1(conta)}),
+                 1);
+    } else {
+        QVERIFY(!m.vistas().isEmpty());
+        QVERIFY2(m.vistas().first().texto.contains(QStringLiteral("tem 41 caracteres; o programa guarda até 40")),
+                 qPrintable(m.vistas().first().texto));
+        QCOMPARE(contar(b, QStringLiteral("SELECT COUNT(*) FROM EXTRATO_LINHAS")), 0);
+    }
 }
 
 void TesteConciliacao::periodosSobrepostos()
