@@ -67,6 +67,7 @@ inline const char *kManual = "MANUAL";           // typed in the cash entry wind
 inline const char *kCorrecao = "CORRECAO";       // a correction of the book
 inline const char *kExtrato = "EXTRATO";         // written by reconciling a bank statement line (EXTRATO_LINHAS)
 inline const char *kDesconto = "DESCONTO";       // what an installment was settled for beyond the money: a discount
+inline const char *kSaldoInicial = "SALDOINICIAL"; // the opening balance typed in the first-run assistant
 } // namespace origem
 struct TOrigem {
     QString tipo;

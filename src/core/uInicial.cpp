@@ -49,6 +49,7 @@
 #endif
 
 TformInicial *formInicial = nullptr;
+const QString TformInicial::kAssistenteInicial = QStringLiteral("AssistenteInicial");
 
 namespace {
 const QLocale kBrasil(QLocale::Portuguese, QLocale::Brazil);
@@ -508,11 +509,17 @@ TformInicial::Inicio TformInicial::executarInicio()
             return m_inicio = Inicio::SemConexao; // the program was asked to terminate
         if (!formBanco->qConfiguracoes->isOpen())
             formBanco->qConfiguracoes->open();
-        const std::optional<TSessao> s = TformModuloLogin::mostrarInicio(this);
+        bool bancoNovo = false;
+        const std::optional<TSessao> s = TformModuloLogin::mostrarInicio(this, &bancoNovo);
         if (!s)
             return m_inicio = Inicio::SemLogin;
         m_sessao = *s;
         uVersaoBanco::conferirSaldosAposAtualizar(m_sessao);
+        // A database just created: the shop's first data, once, before anything else.
+        if (bancoNovo && uLancadores::registrado(kAssistenteInicial)) {
+            uLancadores::lancador(kAssistenteInicial)(this, m_sessao);
+            atualizarBarraStatus();
+        }
         atualizarAvisos();
         atualizarBotoes();
     } catch (const std::exception &e) {

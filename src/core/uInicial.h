@@ -31,6 +31,10 @@ public:
     explicit TformInicial(QWidget *pai = nullptr);
     ~TformInicial() override;
 
+    // The launcher of the first-run assistant, run once after the first login on a database
+    // just created (registered by the module that has it; no menu item).
+    static const QString kAssistenteInicial;
+
     // How the start-up sequence ended.
     enum class Inicio { NaoExecutado, Completo, SemConexao, Abortado, SemLogin, Erro };
     Inicio inicio() const { return m_inicio; }

@@ -25,6 +25,7 @@
 //   Relatórios:  MenuRelClientes, MenuRelFornecedores, MenuRelFuncionarios, MenuRelCaixa,
 //                MenuRelPagar, MenuRelReceber
 //   Ferramentas: MenuBackup, MenuConferirSaldos, configConexao, MenuConfigGerais
+//   Start-up:    AssistenteInicial (the first-run assistant; no menu item)
 // The main window's own items (help, about, contact, update, calculator, user
 // switch, "Sair") are built in and need no registration.
 #include "dados/uSessao.h"

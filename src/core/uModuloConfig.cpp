@@ -417,18 +417,10 @@ QWidget *TformModuloConfig::paginaReceber()
     auto *l = new QVBoxLayout(p);
     auto *encargos = frame(QStringLiteral("Encargos por Atraso (propostos ao receber e impressos nos carnês, promissórias e duplicatas):"), p);
     auto *lf = new QFormLayout(encargos);
-    auto campo = [this, encargos](const QString &chave) {
-        auto *e = new QLineEdit(encargos);
-        e->setObjectName(chave);
-        e->setMaxLength(12);
-        return e;
-    };
-    ed_juros_atraso = campo(uConfiguracoes::kChaveJurosAtraso);
-    ed_multa_atraso = campo(uConfiguracoes::kChaveMultaAtraso);
-    ed_carencia_atraso = campo(uConfiguracoes::kChaveCarenciaAtraso);
-    lf->addRow(QStringLiteral("Juros por mês (%):"), ed_juros_atraso);
-    lf->addRow(QStringLiteral("Multa (%, no máximo 2,00):"), ed_multa_atraso);
-    lf->addRow(QStringLiteral("Dias de carência:"), ed_carencia_atraso);
+    const TCamposEncargos c = camposEncargos(encargos, lf);
+    ed_juros_atraso = c.juros;
+    ed_multa_atraso = c.multa;
+    ed_carencia_atraso = c.carencia;
     l->addWidget(encargos);
 
     auto *conciliacao = frame(QStringLiteral("Conciliação Bancária:"), p);
@@ -589,41 +581,91 @@ void TformModuloConfig::bntTrocarImagemClick()
         formInicial->ImgFundo->setPixmap(QPixmap(logo));
 }
 
+TformModuloConfig::TCamposEncargos TformModuloConfig::camposEncargos(QWidget *pai, QFormLayout *l)
+{
+    auto campo = [pai](const QString &chave) {
+        auto *e = new QLineEdit(pai);
+        e->setObjectName(chave);
+        e->setMaxLength(12);
+        return e;
+    };
+    TCamposEncargos c{campo(uConfiguracoes::kChaveJurosAtraso), campo(uConfiguracoes::kChaveMultaAtraso),
+                      campo(uConfiguracoes::kChaveCarenciaAtraso)};
+    l->addRow(QStringLiteral("Juros por mês (%):"), c.juros);
+    l->addRow(QStringLiteral("Multa (%, no máximo 2,00):"), c.multa);
+    l->addRow(QStringLiteral("Dias de carência:"), c.carencia);
+    return c;
+}
+
+namespace {
+// The three charges read; false with a message naming the first that does not.
+bool lerEncargos(const TformModuloConfig::TCamposEncargos &c, qint64 *juros, qint64 *multa, int *carencia, bool avisar)
+{
+    auto recusar = [avisar](QLineEdit *e, const QString &texto) {
+        if (avisar) {
+            mensagem::aviso(globais::tituloMensagemCurto(), texto);
+            e->setFocus();
+        }
+        return false;
+    };
+    if (!uReceberCalculos::lerPercentual(c.juros->text(), juros))
+        return recusar(c.juros, QStringLiteral("Informe os juros por mês em porcentagem, por exemplo 1,00."));
+    if (!uReceberCalculos::lerPercentual(c.multa->text(), multa))
+        return recusar(c.multa, QStringLiteral("Informe a multa em porcentagem, por exemplo 2,00."));
+    // Above what the consumer code allows.
+    if (*multa > uReceberCalculos::kMultaMaxima)
+        return recusar(c.multa, QStringLiteral("A multa por atraso não pode passar de 2,00 % (Código de Defesa do Consumidor)."));
+    const QString dias = c.carencia->text().trimmed();
+    bool ok = dias.isEmpty();
+    *carencia = dias.isEmpty() ? 0 : dias.toInt(&ok);
+    if (!ok || *carencia < 0 || *carencia > 365)
+        return recusar(c.carencia, QStringLiteral("Informe os dias de carência: um número de 0 a 365."));
+    return true;
+}
+} // namespace
+
+bool TformModuloConfig::conferirEncargos(const TCamposEncargos &c)
+{
+    qint64 juros = 0, multa = 0;
+    int carencia = 0;
+    return lerEncargos(c, &juros, &multa, &carencia, true);
+}
+
+QStringList TformModuloConfig::gravarEncargos(const TCamposEncargos &c)
+{
+    qint64 juros = 0, multa = 0;
+    int carencia = 0;
+    if (!lerEncargos(c, &juros, &multa, &carencia, false))
+        return {};
+    QStringList falharam;
+    const auto gravar = [&falharam](QLineEdit *e, const QString &valor, const QString &chave) {
+        if (!uConfiguracoes::gravar(e->text().trimmed().isEmpty() ? QString() : valor, chave))
+            falharam << chave;
+    };
+    gravar(c.juros, uReceberCalculos::percentualTexto(juros), uConfiguracoes::kChaveJurosAtraso);
+    gravar(c.multa, uReceberCalculos::percentualTexto(multa), uConfiguracoes::kChaveMultaAtraso);
+    gravar(c.carencia, QString::number(carencia), uConfiguracoes::kChaveCarenciaAtraso);
+    return falharam;
+}
+
+bool TformModuloConfig::conferirChavePix(QLineEdit *campo, QString *chave)
+{
+    chave->clear();
+    // A key of no kind would print codes no bank reads (or none at all): refused before anything is stored.
+    if (!campo->text().trimmed().isEmpty() && funcaoPix::tipoChave(campo->text(), chave) == funcaoPix::TipoChave::Invalida) {
+        mensagem::aviso(globais::tituloMensagemCurto(), funcaoPix::mensagemChaveInvalida());
+        campo->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TformModuloConfig::bntOKClick()
 {
-    // A key of no kind would print codes no bank reads (or none at all): refused before anything is stored.
     QString chavePix;
-    if (!formConfig_PIX_CHAVE->text().trimmed().isEmpty()
-        && funcaoPix::tipoChave(formConfig_PIX_CHAVE->text(), &chavePix) == funcaoPix::TipoChave::Invalida) {
-        mensagem::aviso(globais::tituloMensagemCurto(), funcaoPix::mensagemChaveInvalida());
-        formConfig_PIX_CHAVE->setFocus();
+    const TCamposEncargos encargos{ed_juros_atraso, ed_multa_atraso, ed_carencia_atraso};
+    if (!conferirChavePix(formConfig_PIX_CHAVE, &chavePix) || !conferirEncargos(encargos))
         return;
-    }
-    // Charges that do not read, and a fine above what the consumer code allows, are refused first.
-    qint64 juros = 0, multa = 0;
-    if (!uReceberCalculos::lerPercentual(ed_juros_atraso->text(), &juros)) {
-        mensagem::aviso(globais::tituloMensagemCurto(), QStringLiteral("Informe os juros por mês em porcentagem, por exemplo 1,00."));
-        ed_juros_atraso->setFocus();
-        return;
-    }
-    if (!uReceberCalculos::lerPercentual(ed_multa_atraso->text(), &multa)) {
-        mensagem::aviso(globais::tituloMensagemCurto(), QStringLiteral("Informe a multa em porcentagem, por exemplo 2,00."));
-        ed_multa_atraso->setFocus();
-        return;
-    }
-    if (multa > uReceberCalculos::kMultaMaxima) {
-        mensagem::aviso(globais::tituloMensagemCurto(),
-                        QStringLiteral("A multa por atraso não pode passar de 2,00 % (Código de Defesa do Consumidor)."));
-        ed_multa_atraso->setFocus();
-        return;
-    }
-    bool diasOk = false;
-    const int carencia = ed_carencia_atraso->text().trimmed().isEmpty() ? 0 : ed_carencia_atraso->text().trimmed().toInt(&diasOk);
-    if ((!diasOk && !ed_carencia_atraso->text().trimmed().isEmpty()) || carencia < 0 || carencia > 365) {
-        mensagem::aviso(globais::tituloMensagemCurto(), QStringLiteral("Informe os dias de carência: um número de 0 a 365."));
-        ed_carencia_atraso->setFocus();
-        return;
-    }
     bool diasConciliacaoOk = false;
     const int diasConciliacao = ed_dias_conciliacao->text().trimmed().toInt(&diasConciliacaoOk);
     if ((!diasConciliacaoOk && !ed_dias_conciliacao->text().trimmed().isEmpty()) || diasConciliacao < 0 || diasConciliacao > 365) {
@@ -642,11 +684,7 @@ void TformModuloConfig::bntOKClick()
         gravar(textoDe(m_controles.value(k)), k);
     gravar(ed_dias_conciliacao->text().trimmed().isEmpty() ? QString() : QString::number(diasConciliacao),
            uConfiguracoes::kChaveDiasConciliacao);
-    // Stored as they are shown next time; an empty field stays empty (no charge).
-    const auto vazio = [](QLineEdit *e) { return e->text().trimmed().isEmpty(); };
-    gravar(vazio(ed_juros_atraso) ? QString() : uReceberCalculos::percentualTexto(juros), uConfiguracoes::kChaveJurosAtraso);
-    gravar(vazio(ed_multa_atraso) ? QString() : uReceberCalculos::percentualTexto(multa), uConfiguracoes::kChaveMultaAtraso);
-    gravar(vazio(ed_carencia_atraso) ? QString() : QString::number(carencia), uConfiguracoes::kChaveCarenciaAtraso);
+    falharam << gravarEncargos(encargos);
     formConfig_PIX_CHAVE->setText(chavePix);
     gravar(chavePix, chavePixChave);
     gravar(formConfig_PIX_CIDADE->text(), chavePixCidade);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,20 @@ public:
     static const QString chaveBackupAoFechar;
     // Receivables planning: installments rounded to multiples of R$ 0,05 ("true", the default) or to the cent.
     static const QString chaveMultiplos005;
+
+    // The late charges of receivables as this window and the first-run assistant take them:
+    // interest a month, fine and days of grace, each field named as its key.
+    struct TCamposEncargos {
+        QLineEdit *juros = nullptr, *multa = nullptr, *carencia = nullptr;
+    };
+    static TCamposEncargos camposEncargos(QWidget *pai, QFormLayout *l);
+    // Refuses (message, focus on the field) charges that do not read and a fine above 2 %.
+    static bool conferirEncargos(const TCamposEncargos &c);
+    // Stores what conferirEncargos accepted, as it is shown next time; an empty field stays empty.
+    // The keys that could not be stored.
+    static QStringList gravarEncargos(const TCamposEncargos &c);
+    // The PIX key as stored (an empty field gives ""); refuses a key of no kind. False when refused.
+    static bool conferirChavePix(QLineEdit *campo, QString *chave);
 
     // The control of a text key (a QLineEdit or an editable QComboBox).
     QWidget *controle(const QString &chave) const { return m_controles.value(chave); }

@@ -291,7 +291,8 @@ void TformModuloLogin::preparar()
         return;
     }
 
-    // A table without employees gets the default one and the program restarts.
+    // A table without employees is a database just created: it gets the default administrator,
+    // who logs in at once; nothing needs a restart.
     try {
         if (formBanco->qFuncionarios->isOpen() && formBanco->qFuncionarios->isEmpty()) {
             TDataSet *q = formBanco->qExecuta;
@@ -301,11 +302,8 @@ void TformModuloLogin::preparar()
             // The default password is kept as every other one is.
             uSenhas::converterSenhas(formBanco->Banco());
             ajustarGerador();
-            mensagem::simples(globais::tituloMensagemSimples(),
-                              QStringLiteral("ATENÇÃO: Não localizamos nenhum tipo de funcionário, vamos tentar resolver, "
-                                             "o programa será reiniciado!"));
-            reiniciando = true;
-            uServicos::reiniciar();
+            carregarFuncionarios();
+            bancoNovo = true;
         }
     } catch (const EBancoErro &) {
     }
@@ -487,11 +485,13 @@ void TformModuloLogin::bntCancelarClick()
     ambiente::encerrarPrograma();
 }
 
-std::optional<TSessao> TformModuloLogin::mostrarInicio(QWidget *pai)
+std::optional<TSessao> TformModuloLogin::mostrarInicio(QWidget *pai, bool *bancoNovo)
 {
     debugLog(QStringLiteral("Eu vou chamar o formulário de LOGIN padrão do framework"));
     TformModuloLogin f(pai);
     f.preparar();
+    if (bancoNovo)
+        *bancoNovo = f.bancoNovo;
     if (f.abandonada)
         return std::nullopt;
     executarModal(&f);

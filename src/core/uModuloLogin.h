@@ -1,7 +1,7 @@
 #pragma once
 // The login window: who is using the program. Shown at start-up (with the
 // automatic login) and for "Troca de Usuário...". Completes a database that has
-// no employee table or no employee, and restarts the program when it did.
+// no employee table (and restarts the program) or no employee (a database just created).
 #include "dados/uSessao.h"
 
 #include <QDialog>
@@ -19,8 +19,9 @@ class TformModuloLogin : public QDialog
 public:
     explicit TformModuloLogin(QWidget *pai = nullptr);
 
-    // Start-up: log line, create, show modally, destroy. The new session when someone logged in.
-    static std::optional<TSessao> mostrarInicio(QWidget *pai);
+    // Start-up: log line, create, show modally, destroy. The new session when someone logged in;
+    // *bancoNovo tells whether the database had no employee yet (the default one was added).
+    static std::optional<TSessao> mostrarInicio(QWidget *pai, bool *bancoNovo = nullptr);
     // "Troca de Usuário...": automatic login off, INI file untouched by failures.
     static std::optional<TSessao> trocarUsuario(QWidget *pai);
 
@@ -41,6 +42,8 @@ public:
     bool abandonada = false;
     // Set when the window asked for a restart (self-repair).
     bool reiniciando = false;
+    // Set when the database had no employee: the default administrator was just added.
+    bool bancoNovo = false;
 
     QComboBox *ed_funcionario;
     QLineEdit *ed_senha;

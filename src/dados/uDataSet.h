@@ -151,6 +151,8 @@ public:
     void cancel();
     void remove();
     bool modificado() const { return !m_alterados.isEmpty(); }
+    // Refuses (EBancoErro naming the field's label) a required column left empty, as post does first.
+    void validarObrigatorios() const;
     // Whether a column of the row being edited or inserted was set since edit/append.
     bool campoAlterado(const QString &nome) const;
 
@@ -193,7 +195,6 @@ private:
     void exigirCampo(int i, const QString &nome) const;
     QVariant converterLido(int coluna, const QVariant &v) const;
     QVariant converterGravar(int coluna, const QVariant &v) const;
-    void validarObrigatorios() const;
     QVector<QVariant> executarRetorno(QSqlQuery &q, const QVector<int> &colunas);
     // One write in the current transaction, or in its own when there is none; whatever
     // aposExecutar throws undoes the write.

@@ -15,6 +15,24 @@ class QPushButton;
 namespace comportamentoCampo {
 class TCampoDocumento;
 }
+class QWidget;
+
+// The company's fields, bound to the single row of EMPRESA in `ds`: the company window and the
+// first-run assistant show the same ones, with the same checks (CNPJ/CPF) and colours.
+struct TCamposEmpresa {
+    QLineEdit *ed_razao_social, *ed_nome_fantasia, *ed_doc_fin, *DBEdit4, *ed_telefone, *DBEdit6, *DBEdit7, *DBEdit8,
+        *ed_logadouro, *ed_numero, *DBEdit11, *ed_bairro, *ed_cep, *ed_cidade, *ed_pais, *ed_slogan;
+    QComboBox *ed_estado;
+    QLabel *lb_doc_fin, *foto, *lb_foto;
+    comportamentoCampo::TCampoDocumento *documento;
+    // The fields in the order Tab and Enter follow.
+    QList<QWidget *> ordem() const;
+
+    // Builds them on `pagina`; `janela` owns the picture dialog.
+    static TCamposEmpresa montar(QWidget *pagina, TDataSet *ds, QWidget *janela);
+    // Opens the row for editing (an empty table gets its first row) and shows the logo. Throws EBancoErro.
+    void abrir(TDataSet *ds);
+};
 
 class TformModuloEmpresa : public QDialog
 {
@@ -47,6 +65,6 @@ private:
     void bntSalvarCadastroClick();
     void bntCancelarEdicaoClick();
 
-    comportamentoCampo::TCampoDocumento *m_documento;
+    TCamposEmpresa m_campos;
     bool m_mostrado = false;
 };

@@ -79,31 +79,7 @@ struct Mundo {
     }
 };
 
-// Modal windows handled by object name; the default closes them.
-struct Modais {
-    QStringList vistas;
-    QMap<QString, std::function<int(QDialog *)>> acoes;
-    Modais()
-    {
-        instalarManipuladorModal([this](QDialog *d) {
-            vistas << d->objectName();
-            if (acoes.contains(d->objectName()))
-                return acoes.value(d->objectName())(d);
-            return 0;
-        });
-    }
-    ~Modais() { instalarManipuladorModal({}); }
-};
 
-// Waits for a modal window to close itself (timers inside it run meanwhile).
-int esperarFechar(QDialog *d, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (d->isVisible() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return d->result();
-}
 
 void funcionario(BancoTeste &b, int codigo, const QString &nome, const QString &senha, const QVariant &status = 1)
 {
@@ -175,7 +151,7 @@ private slots:
         Mundo mundo;
         Mensagens m;
         m.responder({false});
-        Modais modais;
+        ModaisPorNome modais;
         int perguntasAntesDoLogin = -1;
         modais.acoes.insert(QStringLiteral("formModuloLogin"), [&](QDialog *d) {
             perguntasAntesDoLogin = m.contar(mensagem::Tipo::Pergunta);
@@ -196,7 +172,7 @@ private slots:
         funcionario(b, 1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("486"));
         Mundo mundo;
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d); });
         TformInicial janela;
         janela.show();
@@ -241,7 +217,7 @@ private slots:
         Mundo mundo;
         Mensagens m;
         m.responder({true});
-        Modais modais;
+        ModaisPorNome modais;
         TformInicial janela;
         QCOMPARE(janela.executarInicio(), TformInicial::Inicio::Abortado);
         QCOMPARE(m.vistas().size(), 1);
@@ -260,7 +236,7 @@ private slots:
         p.escreverIni(QStringLiteral("[Banco_Dados]\nHostName=host-que-nao-existe.invalid\n"));
         Mundo mundo;
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         TformInicial janela;
         QCOMPARE(janela.executarInicio(), TformInicial::Inicio::SemConexao);
         QVERIFY(mundo.encerrar >= 1);
@@ -590,7 +566,7 @@ private slots:
     {
         Mundo mundo;
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         TformInicial janela;
         janela.acao(QStringLiteral("MenuCalculadora"))->trigger();
         QCOMPARE(mundo.calculadoras, 1);
@@ -650,7 +626,7 @@ private slots:
     void ajudaMostraArquivoDaPasta()
     {
         PastaPrograma p;
-        Modais modais;
+        ModaisPorNome modais;
         QString texto;
         modais.acoes.insert(QStringLiteral("formModuloAjuda"), [&texto](QDialog *d) -> int {
             [&] {
@@ -886,7 +862,7 @@ private slots:
         funcionario(b, 2, QStringLiteral("ANA"), QStringLiteral("ABC"));
         Mundo mundo;
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         QString campo;
         bool temporizador = false;
         modais.acoes.insert(QStringLiteral("formModuloLogin"), [&](QDialog *d) {
@@ -979,7 +955,7 @@ private slots:
         janela.definirSessao(TSessao(formBanco->Banco(), 1, QStringLiteral("FUNCIONARIO PADRAO")));
         Mundo mundo;
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         modais.acoes.insert(QStringLiteral("formModuloLogin"), [&](QDialog *d) -> int {
             [&] {
                 auto *l = static_cast<TformModuloLogin *>(d);
@@ -1034,7 +1010,7 @@ private slots:
         uIni::gravar(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomBemVindo"), QStringLiteral("nao"));
         Mundo mundo;
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         TformModuloLogin f;
         f.preparar();
         f.ed_funcionario->setEditText(QStringLiteral("ANA"));
@@ -1064,20 +1040,22 @@ private slots:
 
     // ------------------------------------------------------------ self-repair of FUNCIONARIOS
 
-    void semFuncionariosCriaPadraoEReinicia()
+    // A database just created has no employee: the default administrator is added and logs in at
+    // once, with no restart and no alarm; the start-up is told the database is new.
+    void semFuncionariosCriaPadraoSemReiniciar()
     {
         BancoTeste b;
         Mundo mundo;
         Mensagens m;
-        Modais modais;
-        const std::optional<TSessao> semLogin = TformModuloLogin::mostrarInicio(nullptr);
-        QCOMPARE(m.vistas().size(), 1);
-        QCOMPARE(m.vistas()[0].tipo, mensagem::Tipo::Simples);
-        QCOMPARE(m.vistas()[0].texto, QStringLiteral("ATENÇÃO: Não localizamos nenhum tipo de funcionário, vamos tentar "
-                                                     "resolver, o programa será reiniciado!"));
-        QCOMPARE(mundo.scripts.size(), 1);
-        QVERIFY(mundo.scripts[0].contains(QStringLiteral("setsid")));
-        QCOMPARE(semLogin ? semLogin->usuario() : 0, 0);
+        ModaisPorNome modais;
+        modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d); });
+        bool novo = false;
+        const std::optional<TSessao> entrou = TformModuloLogin::mostrarInicio(nullptr, &novo);
+        QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
+        QVERIFY(mundo.scripts.isEmpty());
+        QVERIFY(novo);
+        QVERIFY(entrou);
+        QCOMPARE(entrou->usuario(), 1);
         const auto linhas = b.linhas(QStringLiteral("SELECT FUN_CODIGO, FUN_NOME, FUN_SEXO, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS"));
         QCOMPARE(linhas.size(), 1);
         QCOMPARE(linhas[0].size(), 5);
@@ -1089,18 +1067,10 @@ private slots:
         b.executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('NOVO')"));
         QCOMPARE(b.escalar(QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_NOME = 'NOVO'")).toInt(), 2);
 
-        // The next start logs in by itself.
-        delete formBanco;
-        formBanco = new TformBanco();
-        formBanco->conectar();
-        mundo.scripts.clear();
-        m.limpar();
-        modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d); });
-        const std::optional<TSessao> entrou = TformModuloLogin::mostrarInicio(nullptr);
-        QVERIFY(entrou);
-        QCOMPARE(entrou->usuario(), 1);
-        QVERIFY(m.vistas().isEmpty());
-        QVERIFY(mundo.scripts.isEmpty());
+        // The next start is not a new database.
+        const std::optional<TSessao> outra = TformModuloLogin::mostrarInicio(nullptr, &novo);
+        QVERIFY(outra);
+        QVERIFY(!novo);
     }
 
     void tabelaAusenteECriada()
@@ -1112,7 +1082,7 @@ private slots:
         formBanco->conectar();
         Mundo mundo;
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         TformModuloLogin f;
         f.preparar();
         QVERIFY(f.abandonada);
@@ -1290,7 +1260,7 @@ private slots:
         funcionario(b, 1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("486"));
         funcionario(b, 7, QStringLiteral("Carlos"), QStringLiteral("1"));
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         QString nome;
         modais.acoes.insert(QStringLiteral("formModuloPermissoes"), [&nome](QDialog *d) -> int {
             [&] {
@@ -1327,7 +1297,7 @@ private slots:
         funcionario(b, 2, QStringLiteral("ANA"), QStringLiteral("ABC"));
         funcionario(b, 3, QStringLiteral("BETO"), QStringLiteral("XYZ"));
         Mensagens m;
-        Modais modais;
+        ModaisPorNome modais;
         QString senha;
         QString titulo;
         modais.acoes.insert(QStringLiteral("formModuloPedirSenha"), [&](QDialog *d) {

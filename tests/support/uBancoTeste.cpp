@@ -6,6 +6,7 @@
 #include "core/uModuloLogin.h"
 #include "core/uPermissoes.h"
 #include "platform/uAmbiente.h"
+#include "platform/uModal.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
 #include <QSqlError>
@@ -288,6 +290,27 @@ QVariant BancoTeste::escalar(const QString &sql, const QVariantList &params)
 {
     const auto l = linhas(sql, params);
     return l.isEmpty() || l.first().isEmpty() ? QVariant() : l.first().first();
+}
+
+ModaisPorNome::ModaisPorNome()
+{
+    instalarManipuladorModal([this](QDialog *d) {
+        vistas << d->objectName();
+        if (acoes.contains(d->objectName()))
+            return acoes.value(d->objectName())(d);
+        return 0;
+    });
+}
+
+ModaisPorNome::~ModaisPorNome() { instalarManipuladorModal({}); }
+
+int esperarFechar(QDialog *d, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (d->isVisible() && t.elapsed() < ms)
+        QTest::qWait(5);
+    return d->result();
 }
 
 bool entrarSenha(QDialog *d, const QString &senha)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <QMap>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -95,6 +96,17 @@ bool servidorExigido();
 
 // When `d` is the password confirmation, types the password and confirms it; true then.
 bool entrarSenha(QDialog *d, const QString &senha);
+
+// Modal windows handled by object name (the windows seen, in order); any other is closed at once.
+struct ModaisPorNome {
+    QStringList vistas;
+    QMap<QString, std::function<int(QDialog *)>> acoes;
+    ModaisPorNome();
+    ~ModaisPorNome();
+};
+
+// Waits for a modal window to close itself (timers inside it run meanwhile); its result.
+int esperarFechar(QDialog *d, int ms = 3000);
 
 // Grants an employee these permissions, each row as the permissions window writes it.
 void conceder(BancoTeste &b, int codigo, const QStringList &chaves);
