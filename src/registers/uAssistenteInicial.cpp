@@ -30,7 +30,6 @@ const QString TformAssistenteInicial::contaSaldoInicial = QStringLiteral("SALDO 
 namespace {
 // Employee 1 is the administrator: every key is his.
 constexpr int kAdministrador = 1;
-const QString kSenhaPadrao = QStringLiteral("486");
 
 QString titulo() { return globais::tituloMensagemCurto(); }
 
@@ -261,7 +260,7 @@ bool TformAssistenteInicial::conferirSenha()
     QLineEdit *campo = ed_senha_nova;
     if (nova.isEmpty())
         aviso = QStringLiteral("Informe a nova senha.");
-    else if (nova == kSenhaPadrao)
+    else if (nova == uSenhas::senhaPadrao())
         aviso = QStringLiteral("A senha 486 é a senha padrão do programa: escolha outra.");
     else if (nova != ed_senha_confirmar->text()) {
         aviso = QStringLiteral("A confirmação não é igual à nova senha.");
@@ -315,16 +314,14 @@ bool TformAssistenteInicial::gravar()
 
         // Through the one writer of passwords; the default one stops opening the program.
         uSenhas::gravar(kAdministrador, ed_senha_nova->text(), m_sessao.conexao());
+        // The INI file keeps no password: a token bound to this machine and to him, when chosen.
         const QString autoLogin = QStringLiteral("Auto_Login");
-        if (ChecaAutoLogin->isChecked()) {
-            uIni::gravar(autoLogin, QStringLiteral("Habilitado"), QStringLiteral("sim"));
-            uIni::gravar(autoLogin, QStringLiteral("Funcionario"), m_sessao.usuarioNome());
-            uIni::gravar(autoLogin, QStringLiteral("Senha"), ed_senha_nova->text());
-        } else {
-            uIni::gravar(autoLogin, QStringLiteral("Habilitado"), QStringLiteral("nao"));
-            uIni::gravar(autoLogin, QStringLiteral("Funcionario"), QStringLiteral("**"));
-            uIni::gravar(autoLogin, QStringLiteral("Senha"), QStringLiteral("**"));
-        }
+        const bool automatico = ChecaAutoLogin->isChecked();
+        const QString token = automatico ? uSenhas::criarLoginAutomatico(kAdministrador, m_sessao.conexao()) : QString();
+        uIni::gravar(autoLogin, QStringLiteral("Habilitado"), automatico ? QStringLiteral("sim") : QStringLiteral("nao"));
+        uIni::gravar(autoLogin, QStringLiteral("Funcionario"), automatico ? m_sessao.usuarioNome() : QStringLiteral("**"));
+        uIni::gravar(autoLogin, QStringLiteral("Senha"), QString());
+        uIni::gravar(autoLogin, QStringLiteral("Token"), token);
     } catch (const EBancoErro &e) {
         mensagem::erro(titulo(), QStringLiteral("Não foi possível salvar os dados.") + mensagem::dadosTecnicos(e.mensagem()));
         return false;

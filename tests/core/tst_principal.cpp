@@ -894,7 +894,7 @@ private slots:
         uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario"), QStringLiteral("ANA"));
         uIni::gravar(QStringLiteral("Auto_Login"), QStringLiteral("Senha"), QStringLiteral("ABC"));
         Mundo mundo;
-        Modais modais;
+        ModaisPorNome modais;
         modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d, 1500); });
         auto entrada = [] {
             Mensagens m;

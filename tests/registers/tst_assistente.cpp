@@ -284,6 +284,47 @@ private slots:
         QCOMPARE(outra.executarInicio(), TformInicial::Inicio::Completo);
         QCOMPARE(modais.vistas, QStringList{QStringLiteral("formModuloLogin")});
     }
+
+    // Chosen in the assistant, the automatic login keeps a token in the INI file, never the
+    // password, and the next start logs in by itself.
+    void loginAutomaticoEscolhido()
+    {
+        BancoTeste b;
+        Mundo mundo;
+        Mensagens m;
+        ModaisPorNome modais;
+        modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d); });
+        modais.acoes.insert(QStringLiteral("formAssistenteInicial"), [](QDialog *d) -> int {
+            clicar(d, "bntAvancar");
+            clicar(d, "bntAvancar"); // no company yet
+            digitar(d, "ed_senha_nova", QStringLiteral("caixa9"));
+            digitar(d, "ed_senha_confirmar", QStringLiteral("caixa9"));
+            QTest::mouseClick(campo<QCheckBox>(d, "ChecaAutoLogin"), Qt::LeftButton);
+            clicar(d, "bntAvancar");
+            clicar(d, "bntAvancar"); // no opening balance
+            clicar(d, "bntConcluir");
+            return d->result();
+        });
+        {
+            TformInicial janela;
+            QCOMPARE(janela.executarInicio(), TformInicial::Inicio::Completo);
+        }
+        QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
+        QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 0);
+        QCOMPARE(b.escalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 0);
+        QCOMPARE(uIni::ler(QStringLiteral("Auto_Login"), QStringLiteral("Habilitado")), QStringLiteral("sim"));
+        QCOMPARE(uIni::ler(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario")), QStringLiteral("FUNCIONARIO PADRAO"));
+        QCOMPARE(uIni::ler(QStringLiteral("Auto_Login"), QStringLiteral("Senha")), QString());
+        QVERIFY(!uIni::ler(QStringLiteral("Auto_Login"), QStringLiteral("Token")).isEmpty());
+
+        modais.vistas.clear();
+        delete formBanco;
+        formBanco = nullptr;
+        TformInicial outra;
+        QCOMPARE(outra.executarInicio(), TformInicial::Inicio::Completo);
+        QCOMPARE(modais.vistas, QStringList{QStringLiteral("formModuloLogin")});
+        QCOMPARE(outra.sessao().usuario(), 1);
+    }
 };
 
 QTEST_MAIN(TstAssistente)
