@@ -351,6 +351,36 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)
     });
 }
 
+namespace {
+struct Aberta {
+    QVariant codigo;
+    TDinheiro total, quitado;
+    QDate vencimento;
+};
+// The counterparty's open installments in the order a spread settles them.
+QVector<Aberta> lerAbertas(const TConta &c, const QVariant &contraparte, const QString &conexao)
+{
+    QVector<Aberta> abertas;
+    TDataSet p(conexao, QStringLiteral("qContaAbertas"));
+    // Sorted rather than read in code order: walking the key index would visit every row.
+    p.setSQL(QStringLiteral("SELECT %1, %2, %3, %6 FROM %4 WHERE %5 ORDER BY %1 + 0")
+                 .arg(c.cCodigo, c.cVrTotal, c.cVrQuitado, c.tabela, uConta::abertasDaContraparte(c), c.cDtVencimento),
+             {contraparte, contraparte});
+    p.open();
+    for (p.first(); !p.eof(); p.next())
+        abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado), p.field(c.cDtVencimento).toDate()});
+    return abertas;
+}
+} // namespace
+
+QVector<uReceberCalculos::TAberta> abertasEmOrdem(const TConta &c, const QVariant &contraparte, const TSessao &sessao)
+{
+    QVector<uReceberCalculos::TAberta> l;
+    for (const Aberta &a : lerAbertas(c, contraparte, sessao.conexao()))
+        l.append({uConta::emAberto(a.total, a.quitado), a.vencimento});
+    return l;
+}
+
 TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &sessao)
 {
     // Receiving by client or paying by supplier settles installments as the browser does: the same key.

@@ -5,6 +5,7 @@
 // row and the installments it settles are stored together or not at all) and
 // returns a result for the window to show.
 #include "contas/uCaixa.h"
+#include "contas/uReceberCalculos.h"
 #include "contas/uConta.h"
 #include "dados/uDataSet.h"
 #include "dados/uSessao.h"
@@ -141,6 +142,10 @@ TDinheiro abertoNoPeriodo(const TConta &c, const QDate &de, const QDate &ate, co
 
 // What a counterparty owes: the open balance and the sums behind the average cost and commission
 // rates of a spread payment (cost share of an amount v = v.proporcao(custo, total)).
+// The counterparty's open installments in the order a spread settles them (code order): what is
+// open of each and its due date. Throws EBancoErro.
+QVector<uReceberCalculos::TAberta> abertasEmOrdem(const TConta &c, const QVariant &contraparte, const TSessao &sessao);
+
 struct TResumoAberto { TDinheiro emAberto, total, custo, comissao; int parcelas = 0; };
 // Throws EBancoErro.
 TResumoAberto resumoAberto(const TConta &c, const QVariant &contraparte, const TSessao &sessao);

@@ -32,6 +32,25 @@ TEncargos encargos(TDinheiro aberto, const TRegraAtraso &regra, const QDate &ven
     return e;
 }
 
+TEncargos encargosDoRateio(const QVector<TAberta> &abertas, TDinheiro valor, const TRegraAtraso &regra, const QDate &hoje)
+{
+    TEncargos total;
+    TDinheiro resto = valor;
+    for (const TAberta &a : abertas) {
+        if (!resto.positivo())
+            break;
+        if (!a.aberto.positivo())
+            continue;
+        const TDinheiro parte = TDinheiro::menor(resto, a.aberto);
+        const TEncargos e = encargos(parte, regra, a.vencimento, hoje);
+        total.juros += e.juros;
+        total.multa += e.multa;
+        total.dias = qMax(total.dias, e.dias);
+        resto -= parte;
+    }
+    return total;
+}
+
 bool lerPercentual(const QString &texto, qint64 *dezmilesimos)
 {
     QString t = texto.trimmed();

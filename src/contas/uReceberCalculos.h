@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 
 namespace uReceberCalculos {
 
@@ -27,6 +28,15 @@ struct TEncargos {
 // Nothing on or before the due date, nor within the days of grace; after them, interest
 // counts from the due date: open x rate / 30.5 x days, and the fine: open x fine.
 TEncargos encargos(TDinheiro aberto, const TRegraAtraso &regra, const QDate &vencimento, const QDate &hoje);
+
+// An open installment as a spread walks it: what is open of it and its due date.
+struct TAberta {
+    TDinheiro aberto;
+    QDate vencimento;
+};
+// The charges on what `valor` settles of `abertas`, walked in their order as a spread settles
+// them (oldest first): each share by `encargos`, with its own installment's due date.
+TEncargos encargosDoRateio(const QVector<TAberta> &abertas, TDinheiro valor, const TRegraAtraso &regra, const QDate &hoje);
 
 // "1", "1,5", "1.5", "2,00 %" read as a percentage; false when not a non-negative number
 // (at most four decimals).

@@ -75,6 +75,8 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TC
     edAgora->setObjectName(QString::fromLatin1(t.edAgora));
     edJuros = new QLineEdit(QStringLiteral("0,00"), grupoQuitacao);
     edJuros->setObjectName(QString::fromLatin1(t.edJuros));
+    edMulta = new QLineEdit(QStringLiteral("0,00"), grupoQuitacao);
+    edMulta->setObjectName(QStringLiteral("edMulta"));
     auto combo = [this](const char *nome) {
         auto *c = new QComboBox(grupoQuitacao);
         c->setObjectName(QString::fromLatin1(nome));
@@ -100,17 +102,19 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TC
     gr->addWidget(new QLabel(QStringLiteral("Saldo Devedor:"), grupoQuitacao), 0, 0);
     gr->addWidget(new QLabel(QString::fromUtf8(t.rotuloAgora), grupoQuitacao), 0, 1);
     gr->addWidget(new QLabel(QString::fromUtf8(t.rotuloJuros), grupoQuitacao), 0, 2);
-    gr->addWidget(new QLabel(QStringLiteral("Forma de Pagamento:"), grupoQuitacao), 0, 3);
+    gr->addWidget(new QLabel(QStringLiteral("Multa:"), grupoQuitacao), 0, 3);
+    gr->addWidget(new QLabel(QStringLiteral("Forma de Pagamento:"), grupoQuitacao), 0, 4);
     gr->addWidget(edValorDevido, 1, 0);
     gr->addWidget(edAgora, 1, 1);
     gr->addWidget(edJuros, 1, 2);
-    gr->addWidget(ed_pagamento, 1, 3);
+    gr->addWidget(edMulta, 1, 3);
+    gr->addWidget(ed_pagamento, 1, 4);
     gr->addWidget(new QLabel(QStringLiteral("Conta de Lançamento:"), grupoQuitacao), 2, 0, 1, 2);
     gr->addWidget(new QLabel(QStringLiteral("Documento:"), grupoQuitacao), 2, 2);
     gr->addWidget(edContaLacamento, 3, 0, 1, 2);
-    gr->addWidget(ed_documento, 3, 2, 1, 2);
-    gr->addWidget(new QLabel(QStringLiteral("Observações/Descrição/Motivo:"), grupoQuitacao), 4, 0, 1, 4);
-    gr->addWidget(ed_obs, 5, 0, 1, 4);
+    gr->addWidget(ed_documento, 3, 2, 1, 3);
+    gr->addWidget(new QLabel(QStringLiteral("Observações/Descrição/Motivo:"), grupoQuitacao), 4, 0, 1, 5);
+    gr->addWidget(ed_obs, 5, 0, 1, 5);
 
     bntQuitar = new QPushButton(QString::fromUtf8(t.textoQuitar) + QStringLiteral(" (R$ 0,00)"), this);
     bntQuitar->setObjectName(QString::fromLatin1(t.bntQuitar));
@@ -147,13 +151,14 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TC
     controles::maiusculas(ed_documento);
     comportamentoCampo::campoValor(edAgora, comportamentoCampo::EstiloValor::Prefixado, nomeCampo(t.rotuloAgora));
     comportamentoCampo::campoValor(edJuros, comportamentoCampo::EstiloValor::Prefixado, nomeCampo(t.rotuloJuros));
+    comportamentoCampo::campoValor(edMulta, comportamentoCampo::EstiloValor::Prefixado, QStringLiteral("Multa"));
     comportamentoCampo::campos({edContaLacamento, ed_documento, ed_obs});
     comportamentoCampo::campo(ed_pagamento);
     comportamentoCampo::aoEntrar(edValorDevido, [this] {
         if (edAgora->isEnabled())
             edAgora->setFocus();
     });
-    for (QLineEdit *e : {edAgora, edJuros}) {
+    for (QLineEdit *e : {edAgora, edJuros, edMulta}) {
         connect(e, &QLineEdit::textChanged, this, [this, e] {
             if (!edAgora->isEnabled())
                 return;
@@ -161,6 +166,9 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TC
                 e->setText(QStringLiteral("0,00"));
                 e->selectAll();
             }
+            // A new amount settles other installments: its charges are proposed again.
+            if (e == edAgora)
+                proporEncargos();
             atualizarBotao();
         });
     }
@@ -171,21 +179,35 @@ TParcelasPorContraparte::TParcelasPorContraparte(const TSessao &sessao, const TC
 
 QString TParcelasPorContraparte::pergunta() const { return QString::fromUtf8(m_textos.perguntaFechar); }
 
+uReceberCalculos::TEncargos TParcelasPorContraparte::encargosPropostos(const TDinheiro &) { return {}; }
+
+void TParcelasPorContraparte::proporEncargos()
+{
+    bool ok = false;
+    const TDinheiro a = funcaoMoeda::moedaParaDinheiro(edAgora->text(), &ok);
+    if (!ok)
+        return;
+    const uReceberCalculos::TEncargos e = encargosPropostos(a);
+    edJuros->setText(funcaoMoeda::valorParaTexto(e.juros));
+    edMulta->setText(funcaoMoeda::valorParaTexto(e.multa));
+}
+
 void TParcelasPorContraparte::atualizarBotao()
 {
     if (!bntQuitar->isEnabled())
         return;
-    bool okA = false, okJ = false;
+    bool okA = false, okJ = false, okM = false;
     const TDinheiro a = funcaoMoeda::moedaParaDinheiro(edAgora->text(), &okA);
     const TDinheiro j = funcaoMoeda::moedaParaDinheiro(edJuros->text(), &okJ);
-    if (!okA || !okJ)
+    const TDinheiro m = funcaoMoeda::moedaParaDinheiro(edMulta->text(), &okM);
+    if (!okA || !okJ || !okM)
         return;
-    bntQuitar->setText(QString::fromUtf8(m_textos.textoQuitar) + QStringLiteral(" (R$ ") + semPontos(a + j) + QLatin1Char(')'));
+    bntQuitar->setText(QString::fromUtf8(m_textos.textoQuitar) + QStringLiteral(" (R$ ") + semPontos(a + j + m) + QLatin1Char(')'));
 }
 
 void TParcelasPorContraparte::habilitar(bool sim)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{edAgora, bntQuitar, edJuros, ed_pagamento, edContaLacamento,
+    for (QWidget *w : std::initializer_list<QWidget *>{edAgora, bntQuitar, edJuros, edMulta, ed_pagamento, edContaLacamento,
                                                         ed_documento, ed_obs})
         w->setEnabled(sim);
 }
@@ -202,6 +224,7 @@ void TParcelasPorContraparte::bntVerificarClick()
         soma_totais = resumo.total;
         soma_custos = resumo.custo;
         soma_comissoes = resumo.comissao;
+        m_abertas = uContaOperacoes::abertasEmOrdem(m_conta, codigo, m_sessao);
     } catch (const EBancoErro &e) {
         mensagem::erro(globais::tituloMensagem(), e.mensagem());
         return;
@@ -228,6 +251,7 @@ void TParcelasPorContraparte::showEvent(QShowEvent *e)
         edAgora->setFocus();
     edAgora->setText(QStringLiteral("0,00"));
     edJuros->setText(QStringLiteral("0,00"));
+    edMulta->setText(QStringLiteral("0,00"));
     ed_pagamento->setEditText(QString());
     ed_documento->clear();
     ed_obs->clear();
@@ -243,7 +267,8 @@ void TParcelasPorContraparte::bntQuitarClick()
     // Amounts are read as every money field reads them; what is no amount, or no money column
     // holds, is refused naming the field before anything is asked.
     if (!controles::lerValor(edAgora, nomeCampo(m_textos.rotuloAgora), &valor)
-        || !controles::lerValor(edJuros, nomeCampo(m_textos.rotuloJuros), &juros))
+        || !controles::lerValor(edJuros, nomeCampo(m_textos.rotuloJuros), &juros)
+        || !controles::lerValor(edMulta, QStringLiteral("Multa"), &multa))
         return;
     if (!valor.positivo()) {
         mensagem::aviso(kTitulo, QStringLiteral("Informe um valor positivo."));
@@ -258,6 +283,11 @@ void TParcelasPorContraparte::bntQuitarClick()
     if (juros < TDinheiro()) {
         mensagem::aviso(kTitulo, QStringLiteral("Os juros não podem ser negativos."));
         edJuros->setFocus();
+        return;
+    }
+    if (multa.negativo()) {
+        mensagem::aviso(kTitulo, QStringLiteral("A multa não pode ser negativa."));
+        edMulta->setFocus();
         return;
     }
     const std::pair<QWidget *, const char *> vazios[] = {
@@ -277,6 +307,8 @@ void TParcelasPorContraparte::bntQuitarClick()
                                          + funcaoMoeda::valorParaTextoAgrupado(valor.reais())
                                          + QStringLiteral(" com juros de: R$ ")
                                          + funcaoMoeda::valorParaTextoAgrupado(juros.reais())
+                                         + (multa.positivo() ? QStringLiteral(" e Multa: R$ ") + funcaoMoeda::valorParaTextoAgrupado(multa.reais())
+                                                             : QString())
                                          + QString::fromUtf8(m_textos.contrapartePergunta) + nome)) {
         mensagem::aviso(kTitulo, QStringLiteral("Operação cancelada!"));
         return;
@@ -287,7 +319,8 @@ void TParcelasPorContraparte::bntQuitarClick()
     uContaOperacoes::TDistribuicao d;
     d.contraparte = m_codigo;
     d.valor = valor;
-    d.juros = juros;
+    // The fine is booked as interest received, as the single installment's receipt books it.
+    d.juros = juros + multa;
     d.formaPagamento = ed_pagamento->currentText();
     d.contaLancamento = edContaLacamento->currentText();
     d.documento = ed_documento->text();
@@ -306,6 +339,7 @@ void TParcelasPorContraparte::bntQuitarClick()
     }
     edAgora->setText(QStringLiteral("0,00"));
     edJuros->setText(QStringLiteral("0,00"));
+    edMulta->setText(QStringLiteral("0,00"));
     edValorDevido->setText(funcaoMoeda::valorParaMoedaExibicao((valor_devido - valor).reais()));
     mensagem::informacao(kTitulo, QStringLiteral("Operação concluída com sucesso!"));
     bntFechar->setFocus();

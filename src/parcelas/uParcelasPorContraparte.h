@@ -2,6 +2,7 @@
 // Everything one counterparty has open, and one amount spread over those
 // installments, oldest first, with one cash row for the whole of it.
 #include "dados/uSessao.h"
+#include "contas/uReceberCalculos.h"
 #include "parcelas/uParcelasComum.h"
 #include "helpers/uDinheiro.h"
 #include "platform/uGrade.h"
@@ -39,11 +40,12 @@ public:
 
     // Sum of the open balances, and the sums of totals, costs and commissions of the open installments.
     TDinheiro valor_devido, soma_totais, soma_custos, soma_comissoes;
-    TDinheiro valor, juros, valor_de_custo, comissao;
+    TDinheiro valor, juros, multa, valor_de_custo, comissao;
 
     QLineEdit *ed_codigo, *ed_nome, *ed_apelido, *ed_doc_fin;
     TGrade *ExibeDados;
     QLineEdit *edValorDevido, *edAgora, *edJuros, *ed_documento;
+    QLineEdit *edMulta; // the late fine, booked with the interest
     QComboBox *ed_pagamento, *edContaLacamento;
     QPlainTextEdit *ed_obs;
     QPushButton *bntQuitar, *bntFechar, *bntVerificar;
@@ -57,9 +59,15 @@ protected:
     TSessao m_sessao;
     void showEvent(QShowEvent *e) override;
     QString pergunta() const override;
+    // Late interest and fine proposed for an amount: nothing unless the kind of account has a rule.
+    virtual uReceberCalculos::TEncargos encargosPropostos(const TDinheiro &valor);
+    // The open installments in the order the amount settles them, as the last check read them.
+    const QVector<uReceberCalculos::TAberta> &abertas() const { return m_abertas; }
 
 private:
     void atualizarBotao();
+    void proporEncargos();
+    QVector<uReceberCalculos::TAberta> m_abertas;
     void habilitar(bool sim);
     const TConta &m_conta;
     const TPorContraparteTextos &m_textos;

@@ -1,6 +1,7 @@
 #include "receivables/uModuloReceberCliente.h"
 
 #include "contas/uConta.h"
+#include "core/uConfiguracoes.h"
 #include "core/uLancadores.h"
 #include "core/uPesquisas.h"
 #include "platform/uModal.h"
@@ -29,6 +30,11 @@ const TPorContraparteTextos kTextos{
 TformModuloReceberCliente::TformModuloReceberCliente(const TSessao &sessao, const QVariant &cliente, QWidget *pai)
     : TParcelasPorContraparte(sessao, contaReceber(), kTextos, cliente, pai)
 {
+}
+
+uReceberCalculos::TEncargos TformModuloReceberCliente::encargosPropostos(const TDinheiro &valor)
+{
+    return uReceberCalculos::encargosDoRateio(abertas(), valor, uConfiguracoes::regraAtraso(), QDate::currentDate());
 }
 
 TQ_REGISTRAR_LANCADOR("MenuReceberCliente", [](QWidget *pai, const TSessao &sessao) {

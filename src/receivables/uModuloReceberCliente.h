@@ -15,4 +15,8 @@ public:
     QPushButton *&bntReceber = bntQuitar;
     QPushButton *&bntVerificarCliente = bntVerificar;
     QGroupBox *&grupoRecebimento = grupoQuitacao;
+
+protected:
+    // Late interest pro rata and the fine once on each installment the amount settles.
+    uReceberCalculos::TEncargos encargosPropostos(const TDinheiro &valor) override;
 };

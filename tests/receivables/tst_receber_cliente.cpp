@@ -1,5 +1,6 @@
 // Receivables by client: one payment spread over the client's open installments.
 #include "core/uBanco.h"
+#include "core/uConfiguracoes.h"
 #include "core/uGlobais.h"
 #include "platform/uModal.h"
 #include "receivables/uModuloReceberCliente.h"
@@ -126,6 +127,65 @@ private slots:
         }
         QVERIFY(!habilitado);
         QCOMPARE(m.textos(), QStringList{"O cliente \"BIA\" não está em débito."});
+    }
+
+    // The charges proposed are those of the installments the amount settles, oldest first: each
+    // share's interest pro rata from its own due date and its fine once, shown apart; both are
+    // booked as interest received.
+    void propoeJurosEMultaDoQueOValorQuita()
+    {
+        BancoTeste b;
+        base(b);
+        uConfiguracoes::gravar(QStringLiteral("1,00"), uConfiguracoes::kChaveJurosAtraso);
+        uConfiguracoes::gravar(QStringLiteral("2,00"), uConfiguracoes::kChaveMultaAtraso);
+        const QDate hoje = QDate::currentDate();
+        b.executar("SET GENERATOR GEN_RECEBER_ID TO 9");
+        // 10: 64 days late; 11: 10 days late; 12: not due yet.
+        const QString sql = QStringLiteral("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, "
+                                           "REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES (1, '2024-01-01', '10:00', ?, ?, 0)");
+        b.executar(sql, {hoje.addDays(-64), 100});
+        b.executar(sql, {hoje.addDays(-10), 200});
+        b.executar(sql, {hoje.addDays(20), 100});
+        Mensagens m;
+        m.responder({true});
+        QStringList vistos;
+        instalarManipuladorModal([&](QDialog *d) -> int {
+            auto *f = qobject_cast<TformModuloReceberCliente *>(d);
+            auto *multa = f->findChild<QLineEdit *>(QStringLiteral("edMulta"));
+            if (!multa)
+                return 0;
+            auto digitar = [&](const QString &valor) {
+                f->edReceberAgora->setFocus();
+                f->edReceberAgora->selectAll();
+                QTest::keyClicks(f->edReceberAgora, valor);
+                vistos << f->edJurosReceber->text() + QLatin1Char('|') + multa->text() + QLatin1Char('|') + f->bntReceber->text();
+            };
+            digitar(QStringLiteral("50,00"));  // half of 10
+            digitar(QStringLiteral("250,00")); // all of 10 and 150,00 of 11
+            digitar(QStringLiteral("400,00")); // all of 11 too, and 12, not due
+            digitar(QStringLiteral("250,00"));
+            f->ed_pagamento->setCurrentIndex(0);
+            f->edContaLacamento->setEditText("VENDAS");
+            QTest::keyClicks(f->ed_documento, "rec1");
+            f->ed_obs->setPlainText("ACERTO");
+            QTest::mouseClick(f->bntReceber, Qt::LeftButton);
+            f->close();
+            return 1;
+        });
+        {
+            TformModuloReceberCliente f(sessao(), 1);
+            executarModal(&f);
+        }
+        // 50 x 1 % / 30,5 x 64 = 1,05 and 2 % of 50; 100 -> 2,10 + 150 x 1 % / 30,5 x 10 = 0,49;
+        // 200 of 11 -> 0,66; nothing on 12.
+        QCOMPARE(vistos, (QStringList{QStringLiteral("1,05|1,00|Receber (R$ 52,05)"), QStringLiteral("2,59|5,00|Receber (R$ 257,59)"),
+                                      QStringLiteral("2,76|6,00|Receber (R$ 408,76)"), QStringLiteral("2,59|5,00|Receber (R$ 257,59)")}));
+        QCOMPARE(m.textos().value(0),
+                 QString("Confirmar Recebimento de: R$ 250,00 com juros de: R$ 2,59 e Multa: R$ 5,00 do cliente: ANA"));
+        QCOMPARE(b.linhas("SELECT CAIXA_ENTRADA, CAIXA_RJUROS FROM CAIXA WHERE CAIXA_CONTA = 'VENDAS'"),
+                 (QVector<QVariantList>{{250.0, 7.59}}));
+        QCOMPARE(b.linhas("SELECT REC_CODIGO, REC_VR_RECEBIDO FROM RECEBER ORDER BY REC_CODIGO"),
+                 (QVector<QVariantList>{{10, 100.0}, {11, 150.0}, {12, 0.0}}));
     }
 };
 
