@@ -173,6 +173,19 @@ void declararColunas(TDataSet *ds, const TConta &c, TDataSet *contrapartes, TDat
                             QStringLiteral("CLI_CODIGO"), QString::fromLatin1(l.campo), TTipoCampo::Texto, l.tam,
                             QString::fromLatin1(l.mascara));
     declararEmAberto(ds, c);
+    // What was received apart: the part that brought the balance down (the total less what is
+    // open) and what came beyond it (interest and fine), so that total - principal = open.
+    auto principal = [&c](const auto &valorDe) {
+        const TDinheiro total = TDinheiro::deVariant(valorDe(c.cVrTotal));
+        return total - emAberto(total, TDinheiro::deVariant(valorDe(c.cVrQuitado)));
+    };
+    ds->adicionarCalculado(QStringLiteral("REC_VR_PRINCIPAL"), QStringLiteral("Principal Recebido"), TTipoCampo::Valor,
+                           [principal](const auto &valorDe) { return QVariant(principal(valorDe).reais()); });
+    ds->adicionarCalculado(QStringLiteral("REC_VR_JUROS"), QStringLiteral("Juros Recebidos"), TTipoCampo::Valor,
+                           [principal, &c](const auto &valorDe) {
+                               const TDinheiro juros = TDinheiro::deVariant(valorDe(c.cVrQuitado)) - principal(valorDe);
+                               return QVariant((juros.negativo() ? TDinheiro() : juros).reais());
+                           });
     // The duplicata's number: document and installment, or the installment alone.
     ds->adicionarCalculado(QStringLiteral("REC_NUMERO_DUPLICATA"), QStringLiteral("Duplicata Nº"), TTipoCampo::Texto,
                            [](const auto &valorDe) {

@@ -271,6 +271,25 @@ private slots:
         QCOMPARE(q->sql(), sql);
     }
 
+    // The receivables list shows the principal received and the interest apart, so its totals
+    // subtract: total - received = open, whatever interest and fine came with the receipts.
+    void contasReceberTotaisSubtraem()
+    {
+        Cenario c;
+        c.cliente(QStringLiteral("ANA SOUZA"), QString(), QStringLiteral("SANTOS"));
+        c.receber(1, QStringLiteral("1/2"), QStringLiteral("NF1"), QDate(2025, 4, 10), 1000, 1006.30); // 6,30 of interest
+        c.receber(1, QStringLiteral("2/2"), QStringLiteral("NF1"), QDate(2025, 5, 10), 1250, 500);
+        c.form.relatorioMenuReceber();
+        QCOMPARE(c.previews, 1);
+        const QString t = c.todoTexto();
+        // The sums of total, received and open, and the interest apart; the received column no
+        // longer carries the interest (1.506,30).
+        for (const QString &e : {QStringLiteral("2.250,00"), QStringLiteral("1.500,00"), QStringLiteral("6,30"),
+                                 QStringLiteral("Saldo a receber: R$ 750,00"), QStringLiteral("Juros")})
+            QVERIFY2(t.contains(e), qPrintable(e + QStringLiteral(" ausente em:\n") + t));
+        QVERIFY2(!t.contains(QStringLiteral("1.506,30")), qPrintable(t));
+    }
+
     // The cash book menu shows its message once its datasets are open, and leaves
     // the cash book with every entry, newest first.
     void menuCaixaMensagemDepoisDeAbrir()
