@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,6 +170,10 @@ void cores(QWidget *campo)
 {
     pintar(campo, corNormal());
     TComportamento::de(campo)->mudarCor = true;
+    // A list with free text offers what it has in a list under the field; what is typed stays
+    // as typed ("MOTORISTA" is not made a longer entry) unless the person picks one.
+    if (auto *c = qobject_cast<QComboBox *>(campo); c && c->isEditable() && c->completer())
+        c->completer()->setCompletionMode(QCompleter::PopupCompletion);
 }
 
 void enterProximo(QWidget *campo)

@@ -168,6 +168,7 @@ private slots:
 
     void novoClienteComPadroesDasConfiguracoes();
     void nomeRepetidoSoEmClienteNovo();
+    void listaLivreNaoCompletaSozinha();
     void salvarSemNomeESalvarENovo();
     void fotoGravadaCom200PixelsDeLargura();
     void grupoEscolhidoPeloCadastro();
@@ -282,6 +283,31 @@ void TesteCadastros::novoClienteComPadroesDasConfiguracoes()
     QCOMPARE(l.at(14).toDate(), QDate::currentDate());
     // The search moved to the new client.
     QCOMPARE(p.config().ds->fieldTexto(QStringLiteral("CLI_NOME")), QStringLiteral("COMERCIAL SILVA LTDA-ME."));
+}
+
+// A free-text list keeps what is typed: "motorista" stays "MOTORISTA", not the longer entry of the
+// list that starts with it, unless the person picks it.
+void TesteCadastros::listaLivreNaoCompletaSozinha()
+{
+    Mensagens m;
+    Modais modais;
+    QString digitado;
+    modais << [&](QDialog *d) {
+        auto *f = qobject_cast<TformModuloClientesCadastro *>(d);
+        digitar(f->ed_nome, QStringLiteral("JOANA"));
+        f->ed_profissao->setFocus();
+        QTest::keyClicks(f->ed_profissao->lineEdit(), QStringLiteral("motorista"));
+        digitado = f->ed_profissao->currentText();
+        QTest::keyClick(f->ed_profissao->lineEdit(), Qt::Key_Return);
+        QTest::mouseClick(f->bntSalvarCadastro, Qt::LeftButton);
+        return 0;
+    };
+    TformModuloClientesPesquisa p(sessao());
+    QVERIFY(ativar(&p));
+    p.bntCadastrar->click();
+    QCOMPARE(digitado, QStringLiteral("MOTORISTA"));
+    QCOMPARE(b->escalar(QStringLiteral("SELECT CLI_PROFISSAO FROM CLIENTES WHERE CLI_NOME = 'JOANA'")).toString(),
+             QStringLiteral("MOTORISTA"));
 }
 
 void TesteCadastros::nomeRepetidoSoEmClienteNovo()
