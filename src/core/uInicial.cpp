@@ -496,7 +496,9 @@ TformInicial::Inicio TformInicial::executarInicio()
 {
     QLocale::setDefault(kBrasil);
     TimerComeca->stop();
-    // After a restart by comando.sh: how the backup or restore went.
+    // After a restart by comando.sh: how the backup or restore went. The copy made at the last
+    // close needs no box: the status line says where it is.
+    const QString copiaAoFechar = uScriptComando::copiaAoFecharGravada();
     uScriptComando::informarResultado();
     try {
         const uConexao::Resultado r = uConexao::conectarBanco();
@@ -515,6 +517,8 @@ TformInicial::Inicio TformInicial::executarInicio()
             return m_inicio = Inicio::SemLogin;
         m_sessao = *s;
         uVersaoBanco::conferirSaldosAposAtualizar(m_sessao);
+        if (!copiaAoFechar.isEmpty())
+            BarraStatus->showMessage(QStringLiteral("Cópia de segurança feita ao fechar o programa: ") + copiaAoFechar, 30000);
         // A database just created: the shop's first data, once, before anything else.
         if (bancoNovo && uLancadores::registrado(kAssistenteInicial)) {
             uLancadores::lancador(kAssistenteInicial)(this, m_sessao);

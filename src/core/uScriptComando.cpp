@@ -688,6 +688,12 @@ QString textoRelatorio(const Relatorio &r, bool *erro)
     return t;
 }
 
+QString copiaAoFecharGravada()
+{
+    const Relatorio r = lerRelatorio();
+    return r.pendente && r.operacao == Operacao::BackupAoFechar && r.resultado == QLatin1String("ok") ? r.arquivo : QString();
+}
+
 bool informarResultado()
 {
     const Relatorio r = lerRelatorio();

@@ -119,5 +119,8 @@ Relatorio lerRelatorio();
 QString textoRelatorio(const Relatorio &r, bool *erro = nullptr);
 // Shows the pending report once (the log is marked as told); true when one was shown.
 bool informarResultado();
+// The file the last close-time backup wrote, while its good end is not yet told (read it before
+// informarResultado); empty otherwise.
+QString copiaAoFecharGravada();
 
 } // namespace uScriptComando

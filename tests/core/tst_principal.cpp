@@ -17,6 +17,7 @@
 #include "core/uModuloSobre.h"
 #include "core/uNavegador.h"
 #include "core/uPermissoes.h"
+#include "core/uScriptComando.h"
 #include "core/uServicos.h"
 #include "helpers/funcaoVersaoExe.h"
 #include "platform/funcaoAjustaStatusBar.h"
@@ -206,6 +207,38 @@ private slots:
         // Running it again does nothing more: the timer is single and stopped.
         QTest::qWait(30);
         QCOMPARE(modais.vistas.size(), 1);
+    }
+
+    // The copy the last close made is told on the status line, not in a box; the notices are
+    // filled by the start itself, before anyone clicks them.
+    void inicioContaACopiaAoFecharEPreencheOsAvisos()
+    {
+        BancoTeste b;
+        funcionario(b, 1, QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("486"));
+        b.executar(QStringLiteral("INSERT INTO RECEBER (REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, "
+                                  "REC_VR_RECEBIDO) VALUES (NULL, ?, '10:00', ?, 1500, 0)"),
+                   {QDate::currentDate(), QDate::currentDate()});
+        const QString copia = b.pasta().caminho() + QStringLiteral("backups/copia_ao_fechar_2026_12_01_180509.fbk");
+        QFile log(b.pasta().caminho() + QStringLiteral("comando.log"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(QStringLiteral("### TQ-OPERACAO: backup_ao_fechar\n### TQ-ARQUIVO: %1\n### TQ-PASSO: backup\n"
+                                 "### TQ-RESULTADO: ok\n").arg(copia).toUtf8());
+        log.close();
+        Mundo mundo;
+        Mensagens m;
+        ModaisPorNome modais;
+        modais.acoes.insert(QStringLiteral("formModuloLogin"), [](QDialog *d) { return esperarFechar(d); });
+        TformInicial janela;
+        janela.show();
+        QTRY_VERIFY_WITH_TIMEOUT(janela.inicio() != TformInicial::Inicio::NaoExecutado, 5000);
+        QCOMPARE(janela.inicio(), TformInicial::Inicio::Completo);
+        QVERIFY2(m.vistas().isEmpty(), qPrintable(m.textos().join('|')));
+        QCOMPARE(janela.BarraStatus->currentMessage(), QStringLiteral("Cópia de segurança feita ao fechar o programa: ") + copia);
+        QVERIFY(janela.panelAvisos->isVisible());
+        QCOMPARE(janela.lb_aviso03->text(), QStringLiteral("Contas a Receber Hoje [R$ 1.500,00]"));
+        QCOMPARE(janela.lb_aviso04->text(), QStringLiteral("Contas a Receber Neste Mês [R$ 1.500,00]"));
+        // Told once: the next start says nothing of it.
+        QCOMPARE(uScriptComando::copiaAoFecharGravada(), QString());
     }
 
     void primeiraExecucaoParaNoPassoDaConexao()
