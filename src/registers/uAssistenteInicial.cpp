@@ -298,9 +298,17 @@ bool TformAssistenteInicial::gravar()
         || !TformModuloConfig::conferirEncargos(encargos))
         return false;
     try {
-        uConfiguracoes::gravar(chavePix, TformModuloConfig::chavePixChave);
-        uConfiguracoes::gravar(formConfig_PIX_CIDADE->text().trimmed(), TformModuloConfig::chavePixCidade);
-        TformModuloConfig::gravarEncargos(encargos);
+        QStringList falharam = TformModuloConfig::gravarEncargos(encargos);
+        for (const auto &[valor, chave] : {std::pair{chavePix, TformModuloConfig::chavePixChave},
+                                           std::pair{formConfig_PIX_CIDADE->text().trimmed(), TformModuloConfig::chavePixCidade}})
+            if (!uConfiguracoes::gravar(valor, chave))
+                falharam << chave;
+        // A setting not stored is named; nothing else is written and success is not claimed.
+        if (!falharam.isEmpty()) {
+            mensagem::erro(titulo(), QStringLiteral("Não foi possível salvar a configuração \"%1\". Tente novamente.")
+                                         .arg(falharam.join(QStringLiteral("\", \""))));
+            return false;
+        }
 
         if (m_empresa->isOpen() && m_empresa->modificado()) {
             empresa.documento->antesDeGravar();
