@@ -354,21 +354,34 @@ TResultado quitar(const TConta &c, const TQuitacao &q, const TSessao &sessao)
 namespace {
 struct Aberta {
     QVariant codigo;
-    TDinheiro total, quitado;
+    TDinheiro total, quitado, custo, comissao;
     QDate vencimento;
 };
-// The counterparty's open installments in the order a spread settles them.
-QVector<Aberta> lerAbertas(const TConta &c, const QVariant &contraparte, const QString &conexao)
+// Open installments in the order a spread settles them: the counterparty's, or only the chosen ones.
+QVector<Aberta> lerAbertas(const TConta &c, const QVariant &contraparte, const QString &conexao,
+                           const QVariantList &escolhidas = {})
 {
     QVector<Aberta> abertas;
     TDataSet p(conexao, QStringLiteral("qContaAbertas"));
-    // Sorted rather than read in code order: walking the key index would visit every row.
-    p.setSQL(QStringLiteral("SELECT %1, %2, %3, %6 FROM %4 WHERE %5 ORDER BY %1 + 0")
-                 .arg(c.cCodigo, c.cVrTotal, c.cVrQuitado, c.tabela, uConta::abertasDaContraparte(c), c.cDtVencimento),
-             {contraparte, contraparte});
+    QString colunas = QStringList{c.cCodigo, c.cVrTotal, c.cVrQuitado, c.cVrCusto, c.cDtVencimento}.join(QStringLiteral(", "));
+    if (c.temComissao)
+        colunas += QStringLiteral(", ") + c.cComissao;
+    if (!escolhidas.isEmpty()) {
+        p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) AND %5 ORDER BY %3 + 0")
+                     .arg(colunas, c.tabela, c.cCodigo, QStringList(escolhidas.size(), QStringLiteral("?")).join(QLatin1Char(',')),
+                          uConta::condicao(c, uConta::Situacao::Aberta)),
+                 escolhidas);
+    } else {
+        // Sorted rather than read in code order: walking the key index would visit every row.
+        p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 + 0")
+                     .arg(colunas, c.tabela, uConta::abertasDaContraparte(c), c.cCodigo),
+                 {contraparte, contraparte});
+    }
     p.open();
     for (p.first(); !p.eof(); p.next())
-        abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado), p.field(c.cDtVencimento).toDate()});
+        abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado), dinheiro(p, c.cVrCusto),
+                        c.temComissao ? dinheiro(p, c.cComissao) : TDinheiro(), p.field(c.cDtVencimento).toDate()});
+    p.close();
     return abertas;
 }
 } // namespace
@@ -394,38 +407,12 @@ TResultado distribuir(const TConta &c, const TDistribuicao &d, const TSessao &se
     const QString &conexao = sessao.conexao();
     const QDateTime quando = d.quando.isValid() ? d.quando : QDateTime::currentDateTime();
     return noCaixa(conexao, [&](double) {
-        struct Aberta { QVariant codigo; TDinheiro total, quitado, custo, comissao; };
-        QVector<Aberta> abertas;
-        TDinheiro devido;
         const bool escolhidas = !d.parcelas.isEmpty();
-        {
-            TDataSet p(conexao, QStringLiteral("qContaAbertas"));
-            QString colunas = QStringList{c.cCodigo, c.cVrTotal, c.cVrQuitado, c.cVrCusto}.join(QStringLiteral(", "));
-            if (c.temComissao)
-                colunas += QStringLiteral(", ") + c.cComissao;
-            if (escolhidas) {
-                // Read under the lock: one settled meanwhile on another machine refuses the whole.
-                QVariantList codigos;
-                for (const QVariant &v : d.parcelas)
-                    codigos << v;
-                p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) AND %5 ORDER BY %3 + 0")
-                             .arg(colunas, c.tabela, c.cCodigo, QStringList(codigos.size(), QStringLiteral("?")).join(QLatin1Char(',')),
-                                  uConta::condicao(c, uConta::Situacao::Aberta)),
-                         codigos);
-            } else {
-                // Sorted rather than read in code order: walking the key index would visit every row.
-                p.setSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 + 0")
-                             .arg(colunas, c.tabela, uConta::abertasDaContraparte(c), c.cCodigo),
-                         {d.contraparte, d.contraparte});
-            }
-            p.open();
-            for (p.first(); !p.eof(); p.next()) {
-                abertas.append({p.field(c.cCodigo), dinheiro(p, c.cVrTotal), dinheiro(p, c.cVrQuitado), dinheiro(p, c.cVrCusto),
-                                c.temComissao ? dinheiro(p, c.cComissao) : TDinheiro()});
-                devido += uConta::emAberto(abertas.last().total, abertas.last().quitado);
-            }
-            p.close();
-        }
+        // Read under the lock: one settled meanwhile on another machine refuses the whole.
+        const QVector<Aberta> abertas = lerAbertas(c, d.contraparte, conexao, d.parcelas);
+        TDinheiro devido;
+        for (const Aberta &a : abertas)
+            devido += uConta::emAberto(a.total, a.quitado);
         if (abertas.isEmpty())
             throw Recusada{TResultado::Motivo::NadaEmAberto, escolhidas ? c.recusaJaQuitada : kNadaEmAberto};
         if (escolhidas && abertas.size() != d.parcelas.size())
